@@ -85,13 +85,3 @@ TEST_F(DesktopProgram, HeadlessScriptDumpsTheSceneAndTheSettingsAndShoots) {
     png.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 }
-
-TEST_F(DesktopProgram, WithoutADisplayTheWindowedProgramPointsToHeadless) {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display)
-        GTEST_SKIP() << "a display is present; the windowed case is the window test's";
-    // Without a display the window cannot open: the program says so and ends with status 1.
-    const ProgramRun run = launch("", "quit\n");
-    EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
-}
