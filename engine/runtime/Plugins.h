@@ -6,8 +6,6 @@
 #include <map>
 #include <string>
 
-struct _JavaVM;  // the Java virtual machine, as the JNI headers name it
-
 namespace engine {
 
 // The plug-in facility: loads the platform shell's plug-ins by name. A plug-in is made on its
@@ -24,13 +22,14 @@ public:
     void registerPlugin(const std::string& name, Ptr<Plugin> plugin);
     void unregisterPlugin(const std::string& name);
 
-    // The virtual machine that platform plug-ins call into (handed over by the native hook).
-    void setJavaVM(_JavaVM* vm) { _javaVM = vm; }
-    _JavaVM* getJavaVM() const { return _javaVM; }
+    // The Java virtual machine (a JavaVM*; JNI headers differ in its struct's name) that
+    // platform plug-ins call into, handed over by the native hook.
+    void setJavaVM(void* vm) { _javaVM = vm; }
+    void* getJavaVM() const { return _javaVM; }
 
 private:
     std::map<std::string, Ptr<Plugin>> _loaded;
-    _JavaVM* _javaVM = nullptr;
+    void* _javaVM = nullptr;
 };
 
 }  // namespace engine

@@ -668,29 +668,13 @@ constexpr ObjectInfo kLevel12[] = {
 const std::span<const ObjectInfo> kLevelOneRows(kLevel1);
 
 const ObjectInfo* const kLevelRows[kLevelRowTables] = {
-    kLevel2,
-    kLevel3,
-    kLevel4,
-    kLevel5,
-    kLevel6,
-    kLevel7,
-    kLevel8,
-    kLevel9,
-    kLevel10,
-    kLevel11,
-    kLevel12,
+    kLevel2, kLevel3, kLevel4,  kLevel5,  kLevel6,  kLevel7,
+    kLevel8, kLevel9, kLevel10, kLevel11, kLevel12,
 };
 
 const int kLevelRowCounts[kLevelRowTables] = {
-    int(std::size(kLevel2)),
-    int(std::size(kLevel3)),
-    int(std::size(kLevel4)),
-    int(std::size(kLevel5)),
-    int(std::size(kLevel6)),
-    int(std::size(kLevel7)),
-    int(std::size(kLevel8)),
-    int(std::size(kLevel9)),
-    int(std::size(kLevel10)),
-    int(std::size(kLevel11)),
-    int(std::size(kLevel12)),
+    int(std::size(kLevel2)),  int(std::size(kLevel3)),  int(std::size(kLevel4)),
+    int(std::size(kLevel5)),  int(std::size(kLevel6)),  int(std::size(kLevel7)),
+    int(std::size(kLevel8)),  int(std::size(kLevel9)),  int(std::size(kLevel10)),
+    int(std::size(kLevel11)), int(std::size(kLevel12)),
 };

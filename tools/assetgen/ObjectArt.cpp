@@ -18,7 +18,7 @@ constexpr ObjectArt kObjectArt[] = {
     {"Background 1", "🌕", FallbackShape::None, {0, 0, 0}, 130},
     {"Background 2", "🪦", FallbackShape::None, {0, 0, 0}, 110},
     {"Background 3", "⚰", FallbackShape::None, {0, 0, 0}, 120},
-    {"Background 4", "🏚", FallbackShape::None, {0, 0, 0}, 140},
+    {"Background 4", "🪵", FallbackShape::None, {0, 0, 0}, 140},
     {"Background 5", "🌲", FallbackShape::None, {0, 0, 0}, 140},
     {"Background 6", "🏰", FallbackShape::None, {0, 0, 0}, 140},
     {"Background balloon", "🎈", FallbackShape::None, {0, 0, 0}, 110},

@@ -56,6 +56,7 @@ SdlTextRasterizer::~SdlTextRasterizer() {
         if (font)
             TTF_CloseFont(font);
     }
+    FcFini();  // nothing else in the engine asks fontconfig anything
 }
 
 std::string SdlTextRasterizer::resolveSystemFont(const std::string& familyName) {

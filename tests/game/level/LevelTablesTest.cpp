@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
@@ -193,6 +194,51 @@ TEST(LevelTables, LaterRowsLeaveTwoThirdsOfEveryFindableObjectInSight) {
                     << "level " << level << " " << rows[i].name;
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What the player sees of an object: its emoji, or its drawn shape and colour.
+std::string lookOf(const assetgen::ObjectArt& art) {
+    if (art.emoji[0])
+        return art.emoji;
+    return std::to_string(int(art.shape)) + "/" + std::to_string(art.colour.red) + "," +
+           std::to_string(art.colour.green) + "," + std::to_string(art.colour.blue);
+}
+
+TEST(LevelTables, EveryObjectHasOnePictureThatNoOtherObjectOfItsLevelShares) {
+    for (const assetgen::ObjectArt& art : assetgen::allObjectArt()) {
+        const std::string emoji = art.emoji;
+        EXPECT_EQ(emoji.empty(), art.shape != assetgen::FallbackShape::None) << art.name;
+        if (!emoji.empty()) {
+            // One code point: a lead byte of a four-byte (or shorter) sequence and nothing more.
+            const unsigned char lead = emoji[0];
+            const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            EXPECT_EQ(emoji.size(), length) << art.name;
+        }
+        EXPECT_GE(art.size, 45) << art.name;
+        EXPECT_LE(art.size, 140) << art.name;
+    }
+    for (int level = 1; level <= 12; ++level) {
+        std::map<std::string, std::string> findableLooks;
+        for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
+            const assetgen::ObjectArt* art = assetgen::findObjectArt(row.name);
+            ASSERT_NE(art, nullptr) << row.name;
+            if (row.isObject) {
+                const auto [it, fresh] = findableLooks.emplace(lookOf(*art), row.name);
+                EXPECT_TRUE(fresh)
+                    << "level " << level << ": " << row.name << " looks like " << it->second;
+            }
+        }
+        for (const ObjectInfo& row : LevelTables::rowsForLevel(level))
+            if (!row.isObject) {
+                const auto it = findableLooks.find(lookOf(*assetgen::findObjectArt(row.name)));
+                EXPECT_TRUE(it == findableLooks.end()) << "level " << level << ": decoration "
+                                                       << row.name << " looks like " << it->second;
+            }
     }
 }
 
