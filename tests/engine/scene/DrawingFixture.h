@@ -54,7 +54,8 @@ protected:
 
     void start(Size frame, Size design) {
         harness.reset();
-        root = harness_root();
+        if (root.empty())
+            root = harness_root();
         Harness::Options options;
         options.frameSize = frame;
         options.designSize = design;
