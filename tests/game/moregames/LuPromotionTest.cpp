@@ -7,6 +7,7 @@
 #include "engine/runtime/Plugins.h"
 #include "engine/runtime/Settings.h"
 #include "engine/testing/FakeNativeUtils.h"
+#include "game/level/GameData.h"
 #include "game/moregames/LuDownloadManager.h"
 #include "game/moregames/LuGamesManager.h"
 
@@ -53,7 +54,8 @@ TEST_F(Promotion, WeightsDecideHowOftenAGameIsDrawn) {
     constexpr int kDraws = 20000;
     std::map<std::string, int> drawn;
     for (int i = 0; i < kDraws; ++i) {
-        ++drawn[LuPromotion::gameIdForPath(LuPromotion::drawFeaturePath())];
+        GameData* data = GameData::getInstance();
+        ++drawn[data->getGameId(data->getAdPopUp())];
     }
     // Expected 5000 and 15000; the bound is more than nine standard deviations (61) wide.
     EXPECT_NEAR(drawn["light"], kDraws / 4, 600);
