@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/render/null/NullRenderer.h"
 #include "engine/render/sdl/SdlImageDecoder.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/sdl/SdlTextRasterizer.h"
@@ -21,6 +22,8 @@ const char* RendererBackends::name(Kind kind) {
             return "offscreen";
         case Kind::SOFTWARE:
             return "software";
+        case Kind::NONE:
+            return "null";
     }
     return "?";
 }
@@ -39,6 +42,9 @@ RendererBackends::Choice RendererBackends::create(const std::vector<Kind>& order
                 break;
             case Kind::SOFTWARE:
                 renderer = SdlRenderer::createSoftware(width, height);
+                break;
+            case Kind::NONE:
+                renderer = std::make_unique<NullRenderer>();
                 break;
         }
         if (renderer)

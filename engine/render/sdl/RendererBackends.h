@@ -17,11 +17,12 @@ public:
         WINDOW,     // SDL's renderer in the view's window (hardware, else software)
         OFFSCREEN,  // SDL's "offscreen" video driver: OpenGL through EGL, no display needed
         SOFTWARE,   // SDL's software renderer into memory: works everywhere
+        NONE,       // the null renderer: draws nothing, fastest for logic tests
     };
 
     struct Choice {
         std::unique_ptr<Renderer> renderer;
-        Kind kind = Kind::SOFTWARE;
+        Kind kind = Kind::NONE;
     };
 
     // The first backend of `order` that starts. WINDOW needs `window`; OFFSCREEN starts SDL's
