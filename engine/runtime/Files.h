@@ -28,12 +28,12 @@ public:
     // Absolute path of a name through the search paths; an absolute name is returned as it is.
     // Empty when nothing is found.
     std::string fullPathForFilename(const std::string& name) const;
-    bool isFileExist(const std::string& name) const;       // a regular file, through the search paths
+    bool isFileExist(const std::string& name) const;  // a regular file, through the search paths
     bool isDirectoryExist(const std::string& name) const;  // a folder, through the search paths
 
     // Thread-safe: used by extraction workers.
     bool createDirectory(const std::string& path);  // with parents; true when it exists afterwards
-    std::string getStringFromFile(const std::string& name) const;   // empty when unreadable
+    std::string getStringFromFile(const std::string& name) const;         // empty when unreadable
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;  // empty when unreadable
 };
 

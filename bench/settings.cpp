@@ -1,0 +1,30 @@
+// One write to the settings store: a committed transaction on the real SQLite file.
+#include "engine/runtime/Settings.h"
+#include "engine/runtime/Files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+static void BM_SettingsWrite(benchmark::State& state) {
+    std::string dir = (fs::temp_directory_path() / "settings-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        state.SkipWithError("cannot make a temporary folder");
+        return;
+    }
+    engine::Files::getInstance()->setWritablePath(dir);
+    engine::Settings* settings = engine::Settings::getInstance();
+    settings->reopen();
+    int value = 0;
+    for (auto _ : state)
+        settings->setIntegerForKey("IMAGE_MODE_LEVEL_3_STAR", ++value);
+    engine::Files::getInstance()->setWritablePath(dir + "/idle");
+    settings->reopen();
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+BENCHMARK_MAIN();

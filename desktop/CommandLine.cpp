@@ -1,0 +1,138 @@
+#include "desktop/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace desktop {
+
+namespace {
+
+constexpr int kMaxFrameSide = 16384;
+
+bool parseSide(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out > 0 && out <= kMaxFrameSide;
+}
+
+std::optional<engine::Size> parseFrameSize(const std::string& text) {
+    const size_t x = text.find_first_of("xX");
+    int width = 0, height = 0;
+    if (x == std::string::npos || !parseSide(text.substr(0, x), width) ||
+        !parseSide(text.substr(x + 1), height))
+        return std::nullopt;
+    return engine::Size(static_cast<float>(width), static_cast<float>(height));
+}
+
+std::optional<double> parseSeconds(const std::string& text) {
+    if (text.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
+                                              std::string& error) {
+    CommandLine result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag.resize(eq);
+        }
+        auto takeValue = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                out = args[++i];
+            } else {
+                error = flag + " needs a value";
+                return false;
+            }
+            if (out.empty()) {
+                error = flag + " needs a value";
+                return false;
+            }
+            return true;
+        };
+        auto noValue = [&] {
+            if (!inlineValue)
+                return true;
+            error = flag + " takes no value";
+            return false;
+        };
+
+        std::string value;
+        if (flag == "--resources") {
+            if (!takeValue(result.resources))
+                return std::nullopt;
+        } else if (flag == "--writable") {
+            if (!takeValue(result.writable))
+                return std::nullopt;
+        } else if (flag == "--catalog-url") {
+            if (!takeValue(result.catalogUrl))
+                return std::nullopt;
+        } else if (flag == "--script") {
+            if (!takeValue(result.script))
+                return std::nullopt;
+        } else if (flag == "--frame-size") {
+            if (!takeValue(value))
+                return std::nullopt;
+            result.frameSize = parseFrameSize(value);
+            if (!result.frameSize) {
+                error = "--frame-size wants WIDTHxHEIGHT in pixels (1 to 16384 each), not '" +
+                        value + "'";
+                return std::nullopt;
+            }
+        } else if (flag == "--clock-start") {
+            if (!takeValue(value))
+                return std::nullopt;
+            result.clockStart = parseSeconds(value);
+            if (!result.clockStart) {
+                error =
+                    "--clock-start wants a Unix time in seconds (0 or more), not '" + value + "'";
+                return std::nullopt;
+            }
+        } else if (flag == "--headless") {
+            if (!noValue())
+                return std::nullopt;
+            result.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            if (!noValue())
+                return std::nullopt;
+            result.help = true;
+        } else {
+            error = "unknown flag '" + flag + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (result.headless && result.script.empty() && !result.help) {
+        error = "--headless needs --script FILE (or --script - for standard input)";
+        return std::nullopt;
+    }
+    if (result.clockStart && !result.headless) {
+        error = "--clock-start only works with --headless";
+        return std::nullopt;
+    }
+    return result;
+}
+
+const char* CommandLine::usage() {
+    return "usage: hollowseek [flags]\n"
+           "  --resources DIR        resource root (default: the assets beside the program)\n"
+           "  --writable DIR         writable directory (default: $XDG_DATA_HOME/hollowseek/)\n"
+           "  --catalog-url URL      catalog server base address\n"
+           "  --frame-size WxH       frame size in pixels (default 1280x720)\n"
+           "  --headless             no window, no sound; virtual clock, as fast as possible\n"
+           "  --script FILE|-        run automation commands, then exit\n"
+           "  --clock-start SECONDS  headless: Unix time at which the virtual clock starts\n";
+}
+
+}  // namespace desktop

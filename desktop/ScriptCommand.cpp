@@ -1,0 +1,161 @@
+#include "desktop/ScriptCommand.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace desktop {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct Syntax {
+    const char* name;
+    Kind kind;
+    const char* arguments;  // as the error message shows them
+};
+
+const Syntax kSyntax[] = {
+    {"wait", Kind::WAIT, "SECONDS"},
+    {"frames", Kind::FRAMES, "N"},
+    {"tap", Kind::TAP, "X Y"},
+    {"down", Kind::DOWN, "ID X Y"},
+    {"move", Kind::MOVE, "ID X Y"},
+    {"up", Kind::UP, "ID X Y"},
+    {"cancel", Kind::CANCEL, ""},
+    {"drag", Kind::DRAG, "X1 Y1 X2 Y2 SECONDS"},
+    {"pinch", Kind::PINCH, "CX CY D1 D2 SECONDS"},
+    {"key", Kind::KEY_BACK, "back"},
+    {"dump", Kind::DUMP, "[FILE]"},
+    {"shot", Kind::SHOT, "FILE.png"},
+    {"settings", Kind::SETTINGS, "[FILE]"},
+    {"clock", Kind::CLOCK, "+SECONDS"},
+    {"quit", Kind::QUIT, ""},
+};
+
+std::optional<double> number(const std::string& word) {
+    char* end = nullptr;
+    const double value = std::strtod(word.c_str(), &end);
+    if (word.empty() || *end != '\0' || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// Reads the words after the command name into `values`; false when any is not a number.
+bool numbers(const std::vector<std::string>& words, std::vector<double>& values) {
+    for (size_t i = 1; i < words.size(); ++i) {
+        auto value = number(words[i]);
+        if (!value)
+            return false;
+        values.push_back(*value);
+    }
+    return true;
+}
+
+bool wholeNumber(double value) {
+    return value >= 0 && value <= 1e9 && std::floor(value) == value;
+}
+
+// Fills `command` from the words; false when they do not fit the command's syntax.
+bool fill(ScriptCommand& command, const std::vector<std::string>& words) {
+    const size_t arguments = words.size() - 1;
+    std::vector<double> v;
+    switch (command.kind) {
+        case Kind::CANCEL:
+        case Kind::QUIT:
+            return arguments == 0;
+        case Kind::KEY_BACK:
+            return arguments == 1 && words[1] == "back";
+        case Kind::DUMP:
+        case Kind::SETTINGS:
+            if (arguments == 1)
+                command.file = words[1];
+            return arguments <= 1;
+        case Kind::SHOT:
+            if (arguments != 1)
+                return false;
+            command.file = words[1];
+            return true;
+        case Kind::CLOCK:
+            if (arguments != 1 || words[1].size() < 2 || words[1][0] != '+')
+                return false;
+            if (auto s = number(words[1].substr(1));
+                s && *s >= 0 && words[1][1] != '+' && words[1][1] != '-') {
+                command.seconds = *s;
+                return true;
+            }
+            return false;
+        case Kind::WAIT:
+            if (arguments != 1 || !numbers(words, v) || v[0] < 0)
+                return false;
+            command.seconds = v[0];
+            return true;
+        case Kind::FRAMES:
+            if (arguments != 1 || !numbers(words, v) || !wholeNumber(v[0]))
+                return false;
+            command.count = static_cast<int>(v[0]);
+            return true;
+        case Kind::TAP:
+            if (arguments != 2 || !numbers(words, v))
+                return false;
+            command.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+            return true;
+        case Kind::DOWN:
+        case Kind::MOVE:
+        case Kind::UP:
+            if (arguments != 3 || !numbers(words, v) || !wholeNumber(v[0]))
+                return false;
+            command.count = static_cast<int>(v[0]);
+            command.from = {static_cast<float>(v[1]), static_cast<float>(v[2])};
+            return true;
+        case Kind::DRAG:
+            if (arguments != 5 || !numbers(words, v) || v[4] < 0)
+                return false;
+            command.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+            command.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
+            command.seconds = v[4];
+            return true;
+        case Kind::PINCH:
+            if (arguments != 5 || !numbers(words, v) || v[2] <= 0 || v[3] <= 0 || v[4] < 0)
+                return false;
+            command.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+            command.startDistance = static_cast<float>(v[2]);
+            command.endDistance = static_cast<float>(v[3]);
+            command.seconds = v[4];
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<ScriptCommand> ScriptCommand::parse(const std::string& text, int line,
+                                                  std::string& error) {
+    error.clear();
+    std::istringstream in(text.substr(0, text.find('#')));
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    if (words.empty())
+        return std::nullopt;
+
+    for (const Syntax& syntax : kSyntax) {
+        if (words[0] != syntax.name)
+            continue;
+        ScriptCommand command;
+        command.kind = syntax.kind;
+        command.line = line;
+        if (fill(command, words))
+            return command;
+        error = "line " + std::to_string(line) + ": malformed '" + words[0] +
+                "' (want: " + syntax.name + (*syntax.arguments ? " " : "") + syntax.arguments +
+                "): " + text;
+        return std::nullopt;
+    }
+    error = "line " + std::to_string(line) + ": unknown command '" + words[0] + "': " + text;
+    return std::nullopt;
+}
+
+}  // namespace desktop

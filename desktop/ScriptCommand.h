@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+namespace desktop {
+
+// One automation command. Coordinates are design points; times are seconds.
+struct ScriptCommand {
+    enum class Kind {
+        WAIT,
+        FRAMES,
+        TAP,
+        DOWN,
+        MOVE,
+        UP,
+        CANCEL,
+        DRAG,
+        PINCH,
+        KEY_BACK,
+        DUMP,
+        SHOT,
+        SETTINGS,
+        CLOCK,
+        QUIT
+    };
+
+    Kind kind = Kind::WAIT;
+    int line = 0;                              // 1-based line of the script
+    double seconds = 0;                        // wait, drag, pinch, clock
+    int count = 0;                             // frames; touch id for down, move, up
+    engine::Vec2 from;                         // tap, down/move/up, drag start, pinch centre
+    engine::Vec2 to;                           // drag end
+    float startDistance = 0, endDistance = 0;  // pinch: finger spacing at start and end
+    std::string file;                          // dump, settings (empty: standard output), shot
+
+    // The command on one line, or none for a blank or comment line ('#' starts a comment).
+    // Sets `error` (naming the line and what is wrong) and returns none for a bad line.
+    static std::optional<ScriptCommand> parse(const std::string& text, int line,
+                                              std::string& error);
+};
+
+}  // namespace desktop

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Value.h"
+
+namespace desktop {
+
+// The settings store's entries as one JSON object: booleans, numbers (integers stay integers)
+// and texts as JSON has them.
+class SettingsDump {
+public:
+    static std::string toJson(const engine::ValueMap& entries);
+};
+
+}  // namespace desktop

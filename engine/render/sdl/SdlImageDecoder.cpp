@@ -1,0 +1,36 @@
+#include "engine/render/sdl/SdlImageDecoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <mutex>
+
+#include "engine/render/sdl/SurfaceImage.h"
+
+namespace engine {
+
+SdlImageDecoder::SdlImageDecoder() {
+    // IMG_Init is not thread-safe; after it, loading from several threads is.
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });
+}
+
+bool SdlImageDecoder::decode(const std::vector<uint8_t>& bytes, Image& out, std::string& error) {
+    if (bytes.empty()) {
+        error = "no data";
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!loaded) {
+        error = IMG_GetError();
+        return false;
+    }
+    bool copied = copySurfaceToImage(loaded, out);
+    SDL_FreeSurface(loaded);
+    if (!copied)
+        error = SDL_GetError();
+    return copied;
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/render/ImageDecoder.h"
+
+namespace engine {
+
+// Picture decoding through SDL2_image (WebP, PNG, JPEG and whatever else it reads).
+class SdlImageDecoder : public ImageDecoder {
+public:
+    SdlImageDecoder();  // initialises SDL2_image's format loaders once per process
+    bool decode(const std::vector<uint8_t>& bytes, Image& out, std::string& error) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/runtime/Application.h"
+
+#include "engine/core/Log.h"
+#include "engine/runtime/ProcessLauncher.h"
+
+#include <curl/curl.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+
+namespace {
+
+Application*& _running() {
+    static Application* application = nullptr;
+    return application;
+}
+
+const char* const _storeDetailsPrefix = "market://details?";
+const char* const _storeWebPage = "https://play.google.com/store/apps/details?id=";
+
+bool _isPackageName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '_';
+    });
+}
+
+// The package named by the "id" parameter of a store details link; empty when there is none.
+std::string _storePackage(const std::string& url) {
+    const size_t prefix = std::char_traits<char>::length(_storeDetailsPrefix);
+    if (url.size() < prefix || strncasecmp(url.c_str(), _storeDetailsPrefix, prefix) != 0)
+        return {};
+    const std::string query = url.substr(prefix);
+    for (size_t start = 0; start <= query.size();) {
+        size_t end = std::min(query.find('&', start), query.size());
+        std::string parameter = query.substr(start, end - start);
+        if (parameter.rfind("id=", 0) == 0)
+            return _isPackageName(parameter.substr(3)) ? parameter.substr(3) : std::string();
+        start = end + 1;
+    }
+    return {};
+}
+
+bool _isWebAddress(const std::string& url) {
+    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 127; }))
+        return false;
+    CURLU* parsed = curl_url();
+    char* scheme = nullptr;
+    bool web = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+               curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+               (strcasecmp(scheme, "http") == 0 || strcasecmp(scheme, "https") == 0);
+    curl_free(scheme);
+    curl_url_cleanup(parsed);
+    return web;
+}
+
+// What the opener gets for `url`; empty when the address is refused.
+std::string _desktopAddressFor(const std::string& url) {
+    if (_isWebAddress(url))
+        return url;
+    if (std::string package = _storePackage(url); !package.empty())
+        return _storeWebPage + package;
+    return {};
+}
+
+}  // namespace
+
+Application::Application() {
+    if (_running())
+        log("Application: a second application object replaces the running one");
+    _running() = this;
+}
+
+Application::~Application() {
+    if (_running() == this)
+        _running() = nullptr;
+}
+
+Application* Application::getInstance() {
+    return _running();
+}
+
+bool Application::openURL(const std::string& url) {
+    const std::string address = _desktopAddressFor(url);
+    if (address.empty()) {
+        log("Application: refusing to open \"%s\": only http, https and store details links",
+            url.c_str());
+        return false;
+    }
+    return ProcessLauncher::launch({"xdg-open", address});
+}
+
+}  // namespace engine

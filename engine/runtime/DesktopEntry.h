@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A freedesktop application entry ("<id>.desktop"), looked up in the XDG application folders:
+// $XDG_DATA_HOME/applications first (default ~/.local/share), then each of $XDG_DATA_DIRS
+// (default /usr/local/share:/usr/share). The first folder holding the id decides.
+class DesktopEntry {
+public:
+    // Nothing when no folder has the entry, when the first one found is hidden (deleted by the
+    // user) or not an application, or when `id` is not a plain entry id (no '/', no "..").
+    static std::optional<DesktopEntry> find(const std::string& id);
+    static std::vector<std::string> applicationFolders();
+
+    const std::string& getPath() const { return _path; }
+    // The Exec line as a program and its arguments, with the field codes removed; empty when
+    // the entry has none or it is malformed.
+    std::vector<std::string> getCommand() const { return splitExec(_exec); }
+
+    // Splits an Exec value by the desktop-entry quoting rules (after the string escapes).
+    static std::vector<std::string> splitExec(const std::string& exec);
+
+private:
+    static std::optional<DesktopEntry> _read(const std::string& path, bool& decided);
+
+    std::string _path;
+    std::string _exec;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#include "engine/scene/Layer.h"
+
+#include "engine/runtime/Director.h"
+
+namespace engine {
+
+Ptr<Layer> Layer::create() {
+    Ptr<Layer> layer(new Layer());
+    return layer->init() ? layer : nullptr;
+}
+
+bool Layer::init() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+}  // namespace engine

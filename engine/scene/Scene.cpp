@@ -1,0 +1,19 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/runtime/Director.h"
+
+namespace engine {
+
+Ptr<Scene> Scene::create() {
+    Ptr<Scene> scene(new Scene());
+    return scene->init() ? scene : nullptr;
+}
+
+bool Scene::init() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+}  // namespace engine

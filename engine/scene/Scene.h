@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+// The root of a tree that the director runs. Full screen (the design size), placed by its
+// bottom-left corner; its centre is the pivot of scale and rotation.
+class Scene : public Node {
+public:
+    static Ptr<Scene> create();
+    bool init() override;
+
+protected:
+    Scene() = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include "game/level/GameData.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <utility>
+
+#include "engine/core/Clock.h"
+#include "engine/runtime/Settings.h"
+#include "game/level/LevelTables.h"
+#include "game/moregames/LuPromotion.h"
+
+namespace {
+
+engine::Ptr<GameData> _instance;
+
+const char* const kLoadedFirstTimeKey = "IS_LOADED_FIRST_TIME";
+const PlayMode kModes[] = {RANDOM_MODE, IMAGE_MODE, SILHOUETTE_MODE};
+
+// The key prefix of a mode; null for a number that is no mode.
+const char* modePrefix(int mode) {
+    switch (mode) {
+        case RANDOM_MODE:
+            return "RANDOM_MODE";
+        case IMAGE_MODE:
+            return "IMAGE_MODE";
+        case SILHOUETTE_MODE:
+            return "SILHOUETTE_MODE";
+        default:
+            return nullptr;
+    }
+}
+
+engine::Settings& settings() {
+    return *engine::Settings::getInstance();
+}
+
+}  // namespace
+
+GameData* GameData::getInstance() {
+    if (!_instance)
+        _instance = engine::Ptr<GameData>(new GameData());
+    return _instance.get();
+}
+
+void GameData::destroyInstance() {
+    _instance.reset();
+}
+
+GameData::GameData() {
+    init();
+}
+
+void GameData::init() {
+    _playingMode = IMAGE_MODE;
+    _playingLevel = 1;
+}
+
+std::string GameData::openedLevelKey(int mode) {
+    const char* prefix = modePrefix(mode);
+    return prefix ? std::string(prefix) + "_OPENED_LEVEL" : std::string();
+}
+
+std::string GameData::starKey(int mode, int level) {
+    const char* prefix = modePrefix(mode);
+    if (!prefix)
+        return {};
+    char key[100] = {};
+    std::snprintf(key, sizeof key, "%s_LEVEL_%i_STAR", prefix, level);
+    return key;
+}
+
+bool GameData::isLoadedFirstTime() {
+    return settings().getBoolForKey(kLoadedFirstTimeKey, false);
+}
+
+void GameData::setLoaded() {
+    settings().setBoolForKey(kLoadedFirstTimeKey, true);
+}
+
+void GameData::initDataFirstTime() {
+    for (PlayMode mode : kModes)
+        settings().setIntegerForKey(openedLevelKey(mode), 0);
+    for (PlayMode mode : kModes)
+        for (int level = 1; level <= kLastLevel; ++level)
+            settings().setIntegerForKey(starKey(mode, level), 0);
+}
+
+int GameData::getOpenedLevel() {
+    const std::string key = openedLevelKey(_playingMode);
+    return key.empty() ? 0 : settings().getIntegerForKey(key, 0);
+}
+
+void GameData::setOpenedLevel(int level) {
+    const std::string key = openedLevelKey(_playingMode);
+    if (key.empty())
+        return;
+    const int opened = settings().getIntegerForKey(key, 0);
+    if (opened > level || opened >= kLastLevel)
+        return;
+    // Clearing the last level (or a number past it) never unlocks beyond the last level.
+    settings().setIntegerForKey(key, std::min(level + 1, kLastLevel));
+}
+
+int GameData::getStarFromLevel(int level) {
+    const std::string key = starKey(_playingMode, level);
+    return key.empty() ? 0 : settings().getIntegerForKey(key, 0);
+}
+
+void GameData::setStarToLevel(int stars, int level) {
+    const std::string key = starKey(_playingMode, level);
+    if (key.empty() || getStarFromLevel(level) >= stars)
+        return;
+    settings().setIntegerForKey(key, stars);
+}
+
+void GameData::generateLevelObjects(int level) {
+    _objects.clear();
+    for (const ObjectInfo row : LevelTables::rowsForLevel(level)) {
+        if (auto object = HiddenObject::create(row.name, row.x, row.y, row.isObject, row.filename))
+            _objects.push_back(std::move(object));
+    }
+}
+
+void GameData::generateLevelHiddenObjects() {
+    _hiddenObjects.clear();
+    std::vector<engine::Ptr<HiddenObject>> shuffled = _objects;
+
+    // Seeded by the second, so two draws within the same second give the same objects.
+    std::mt19937 random(
+        static_cast<std::mt19937::result_type>(engine::Clock::get().wallTime().seconds));
+    const size_t n = shuffled.size();
+    if (n >= 2) {
+        for (size_t k = 0; k + 2 <= n; ++k) {
+            const size_t j = std::uniform_int_distribution<size_t>(0, n - 1 - k)(random);
+            if (j != 0)
+                std::swap(shuffled[k], shuffled[k + j]);
+        }
+    }
+
+    const size_t wanted = size_t(getNumberOfObject());
+    for (const auto& object : shuffled) {
+        if (_hiddenObjects.size() >= wanted)
+            break;
+        if (object->getIsObject())
+            _hiddenObjects.push_back(object);
+    }
+}
+
+std::string GameData::getAdPopUp() {
+    return LuPromotion::drawFeaturePath();
+}
+
+std::string GameData::getGameId(const std::string& path) {
+    return LuPromotion::gameIdForPath(path);
+}

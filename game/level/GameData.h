@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "game/level/HiddenObject.h"
+#include "game/level/LevelData.h"
+#include "game/level/PlayMode.h"
+
+// The game's model: which mode and level are played, the progress kept on the device (unlocked
+// levels and best stars per mode, whether the game was played before), the fixed level rules,
+// and the current level's scene objects with the ten to find. Main thread only.
+class GameData : public engine::Ref {
+public:
+    static GameData* getInstance();  // created on first use, kept for the life of the process
+    static void destroyInstance();
+
+    void init();  // image mode, level 1 (what construction does)
+
+    void setPlayingMode(int mode) { _playingMode = mode; }  // a PlayMode
+    int getPlayingMode() const { return _playingMode; }
+    void setPlayingLevel(int level) { _playingLevel = level; }
+    int getPlayingLevel() const { return _playingLevel; }
+
+    // True once the game has been played at least once.
+    bool isLoadedFirstTime();
+    void setLoaded();
+    // Zeroes the opened level of every mode and every star count; leaves the played-before flag.
+    void initDataFirstTime();
+
+    // The highest unlocked level of the playing mode; 0 when none has been cleared yet.
+    int getOpenedLevel();
+    // Records that `level` was cleared in the playing mode: unlocks the level after it.
+    void setOpenedLevel(int level);
+    int getStarFromLevel(int level);
+    // Keeps the best star count of a level in the playing mode: stars only ever rise.
+    void setStarToLevel(int stars, int level);
+
+    float getPlayTime() const { return _rules.playTime; }
+    float getThreeStarTime() const { return _rules.threeStarTime; }
+    float getTwoStarTime() const { return _rules.twoStarTime; }
+    float getMinusTimePerWrongClick() const { return _rules.minusTimePerWrongClick; }
+    int getNumberOfHint() const { return _rules.numberOfHint; }
+    int getNumberOfObject() const { return _rules.numberOfObject; }
+    LevelData getLevelData() const { return _rules; }
+
+    // Every object of the level's scene in table order; levels outside 2..12 get level 1.
+    void generateLevelObjects(int level);
+    // Draws the objects to find from the scene objects, seeded by the wall clock's second.
+    void generateLevelHiddenObjects();
+    std::vector<engine::Ptr<HiddenObject>> getObjects() const { return _objects; }
+    std::vector<engine::Ptr<HiddenObject>> getHiddenObjects() const { return _hiddenObjects; }
+
+    // The cross-promotion draw: the feature-picture path of a listed, not installed game drawn by
+    // weight, or empty (no catalog, no candidate, or its picture not yet on the device).
+    std::string getAdPopUp();
+    // The id of the game whose feature-picture path is `path`, or empty.
+    std::string getGameId(const std::string& path);
+
+    // Settings keys of the progress; empty for a mode outside the three.
+    static std::string openedLevelKey(int mode);
+    static std::string starKey(int mode, int level);
+
+private:
+    GameData();
+
+    static constexpr int kLastLevel = 12;
+
+    std::vector<engine::Ptr<HiddenObject>> _objects;
+    std::vector<engine::Ptr<HiddenObject>> _hiddenObjects;
+    int _playingMode = IMAGE_MODE;
+    int _playingLevel = 1;
+    const LevelData _rules;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <span>
+
+#include "game/level/ObjectInfo.h"
+
+// The level tables' data (LevelObjectRows.cpp is written by tools/placement). Read them through
+// LevelTables, which applies the level 1 fallback.
+inline constexpr int kLevelRowTables = 11;  // levels 2 to 12, indexed by level - 2
+
+extern const std::span<const ObjectInfo> kLevelOneRows;
+extern const ObjectInfo* const kLevelRows[kLevelRowTables];
+extern const int kLevelRowCounts[kLevelRowTables];

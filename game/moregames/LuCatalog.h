@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <rapidjson/document.h>
+
+// The read rules of the more-games catalog ("manifest.js"), shared by every reader: the games
+// manager, the more-games scene and the cross-promotion draw. The catalog arrives from a server,
+// so a member of the wrong type reads as absent, and an entry that lacks a required text member
+// or whose id is not a safe file-name part is skipped by every reader.
+class LuCatalog {
+public:
+    static constexpr int kDefaultFrequency = 86400;  // seconds between two update checks
+
+    // A game id names files ("manifest/" + id + "-icon.webp"): no separator, no "..", not empty.
+    static bool isSafeId(std::string_view id);
+    // An object carrying the required text members "title", "bundleId" and "type".
+    static bool isReadableEntry(const rapidjson::Value& entry);
+    // What every reader takes: a safe id and a readable entry.
+    static bool isUsableGame(const rapidjson::Value& id, const rapidjson::Value& entry);
+
+    // The "games" object of an available catalog, or null (no document, no object root, no
+    // "games" object).
+    static const rapidjson::Value* getGames(const rapidjson::Value* manifest);
+    // The first usable entry named id, or null.
+    static const rapidjson::Value* findGame(const rapidjson::Value* manifest, std::string_view id);
+
+    // Members of the wrong type read as absent: 0, the fallback, or an empty text.
+    static int32_t readInt(const rapidjson::Value& object, const char* name);
+    static int64_t readInt64(const rapidjson::Value& object, const char* name);
+    static double readNumber(const rapidjson::Value& object, const char* name, double fallback);
+    static std::string readText(const rapidjson::Value& object, const char* name);
+    static bool hasText(const rapidjson::Value& object, const char* name);
+    static bool hasInteger(const rapidjson::Value& object, const char* name);
+
+    static std::string iconName(std::string_view id);     // id + "-icon.webp"
+    static std::string featureName(std::string_view id);  // id + "-feature.webp"
+    // The reader's form of a picture path: writable directory + "/manifest/" + name. The doubled
+    // separator is kept on purpose: every reader builds the text the same way, so equal pictures
+    // give equal texts.
+    static std::string picturePath(const std::string& writablePath, std::string_view name);
+};

@@ -1,0 +1,195 @@
+#include "game/services/LuUtils.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Files.h"
+
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+engine::Ptr<LuUtils>& _instance() {
+    static engine::Ptr<LuUtils> instance;
+    return instance;
+}
+
+// Builds the document from the reader's events, refusing to go deeper than the limit.
+class DepthLimitedHandler {
+public:
+    explicit DepthLimitedHandler(rapidjson::Document& document) : _document(document) {}
+
+    bool Null() { return _document.Null(); }
+    bool Bool(bool b) { return _document.Bool(b); }
+    bool Int(int i) { return _document.Int(i); }
+    bool Uint(unsigned u) { return _document.Uint(u); }
+    bool Int64(int64_t i) { return _document.Int64(i); }
+    bool Uint64(uint64_t u) { return _document.Uint64(u); }
+    // JSON has no infinities; a number too large for a double is malformed rather than one
+    // that could never be written back.
+    bool Double(double d) { return std::isfinite(d) && _document.Double(d); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) {
+        return _document.RawNumber(s, n, copy);
+    }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) {
+        return _document.String(s, n, copy);
+    }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return _document.Key(s, n, copy); }
+    bool StartObject() { return _enter() && _document.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) {
+        --_depth;
+        return _document.EndObject(n);
+    }
+    bool StartArray() { return _enter() && _document.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) {
+        --_depth;
+        return _document.EndArray(n);
+    }
+
+private:
+    bool _enter() { return ++_depth <= LuUtils::kMaxJsonDepth; }
+
+    rapidjson::Document& _document;
+    int _depth = 0;
+};
+
+engine::Value _toValue(const rapidjson::Value& v, int depth) {
+    if (v.IsBool())
+        return engine::Value(v.GetBool());
+    if (v.IsDouble())
+        return engine::Value(v.GetDouble());
+    if (v.IsNumber()) {
+        // The low 32 bits, as a two's-complement integer.
+        uint64_t bits = v.IsUint64() ? v.GetUint64() : static_cast<uint64_t>(v.GetInt64());
+        return engine::Value(static_cast<int32_t>(static_cast<uint32_t>(bits)));
+    }
+    if (v.IsString())
+        return engine::Value(std::string(v.GetString()));  // an embedded NUL ends the text
+    if ((v.IsObject() || v.IsArray()) && depth >= LuUtils::kMaxJsonDepth) {
+        engine::logAt(engine::LogLevel::WARNING, "LuUtils",
+                      "JSON nested deeper than %d levels: the rest is dropped",
+                      LuUtils::kMaxJsonDepth);
+        return {};
+    }
+    if (v.IsObject()) {
+        engine::ValueMap map;
+        for (const auto& member : v.GetObject())
+            map.emplace(member.name.GetString(), _toValue(member.value, depth + 1));
+        return engine::Value(std::move(map));
+    }
+    if (v.IsArray()) {
+        engine::ValueVector list;
+        list.reserve(v.Size());
+        for (const auto& element : v.GetArray())
+            list.push_back(_toValue(element, depth + 1));
+        return engine::Value(std::move(list));
+    }
+    return {};
+}
+
+// Writes the whole text to a fresh file and flushes it to disk; false on any failure.
+bool _writeSynced(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return ::fsync(fd) == 0;
+}
+
+}  // namespace
+
+LuUtils* LuUtils::getInstance() {
+    auto& instance = _instance();
+    if (!instance) {
+        instance = engine::Ptr<LuUtils>(new LuUtils());
+        instance->init();
+    }
+    return instance.get();
+}
+
+void LuUtils::destroyInstance() {
+    _instance().reset();
+}
+
+bool LuUtils::parseJson(const std::string& text, rapidjson::Document& document) {
+    document.SetNull();
+    rapidjson::ParseResult result;
+    auto generate = [&](rapidjson::Document& target) {
+        DepthLimitedHandler handler(target);
+        rapidjson::StringStream stream(text.c_str());
+        rapidjson::Reader reader;
+        result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+        return !result.IsError();
+    };
+    document.Populate(generate);
+    if (result.IsError()) {
+        document.SetNull();
+        return false;
+    }
+    return true;
+}
+
+engine::Value LuUtils::parseJsonValue(rapidjson::Value& value) {
+    return _toValue(value, 0);
+}
+
+engine::ValueMap LuUtils::getValueMapFromJsonFile(const std::string& path) {
+    rapidjson::Document document;
+    if (!parseJson(engine::Files::getInstance()->getStringFromFile(path), document) ||
+        !document.IsObject())
+        return {};
+    return parseJsonValue(document).asValueMap();
+}
+
+bool LuUtils::saveJsonToFile(const rapidjson::Document& document, const std::string& path) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    if (!document.Accept(writer))
+        return false;  // a value JSON cannot hold
+    const std::string text(buffer.GetString(), buffer.GetSize());
+
+    // A temporary file beside the target, renamed over it once complete: a crash leaves the old
+    // file or the new one, never a part of either.
+    std::string temporary = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, 0644);
+    bool written = _writeSynced(fd, text);
+    written = (::close(fd) == 0) && written;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        engine::logAt(engine::LogLevel::ERROR, "LuUtils", "cannot save %s", path.c_str());
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void LuUtils::copyFile(const std::string& src, const std::string& dst) {
+    std::vector<uint8_t> bytes = engine::Files::getInstance()->getDataFromFile(src);
+    std::FILE* out = std::fopen(dst.c_str(), "wb");
+    if (!out)
+        return;
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+}
+
+std::string LuUtils::basename(const std::string& path) const {
+    size_t p = path.find_last_of("/\\");
+    return p == std::string::npos ? path : path.substr(0, p);
+}
+
+int64_t LuUtils::getCurrentTimestamp() {
+    return engine::Clock::get().wallTime().seconds;
+}

@@ -1,0 +1,5 @@
+target_link_libraries(${target} PRIVATE hollowseek_shell)
+if(TARGET hollowseek)
+  add_dependencies(${target} hollowseek)
+  target_compile_definitions(${target} PRIVATE HOLLOWSEEK_BINARY="$<TARGET_FILE:hollowseek>")
+endif()

@@ -1,0 +1,109 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <webp/encode.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "PixelProbe.h"
+#include "engine/core/Log.h"
+#include "engine/render/sdl/PngWriter.h"
+#include "engine/render/sdl/SdlImageDecoder.h"
+
+using namespace engine;
+using namespace engine::testing_pixels;
+
+namespace {
+
+// 3 x 2 pixels: red, green, blue on top; white, half-transparent black, clear below.
+Image pattern() {
+    Image image;
+    image.width = 3, image.height = 2;
+    image.rgba = {255, 0,   0,   255, 0, 255, 0, 255, 0, 0, 255, 255,
+                  255, 255, 255, 255, 0, 0,   0, 128, 0, 0, 0,   0};
+    return image;
+}
+
+std::vector<uint8_t> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class PictureTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hs-picture-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    SdlImageDecoder decoder;
+};
+
+TEST_F(PictureTest, PngWrittenAndDecodedKeepsEveryPixelAndStraightAlpha) {
+    const std::string path = (dir / "shot.png").string();
+    ASSERT_TRUE(PngWriter::write(pattern(), path));
+    Image decoded;
+    std::string error;
+    ASSERT_TRUE(decoder.decode(readFile(path), decoded, error)) << error;
+    EXPECT_EQ(decoded.width, 3);
+    EXPECT_EQ(decoded.height, 2);
+    EXPECT_EQ(decoded.rgba, pattern().rgba);
+}
+
+TEST_F(PictureTest, WebpLosslessDecodesExactly) {
+    const Image source = pattern();
+    uint8_t* encoded = nullptr;
+    size_t size = WebPEncodeLosslessRGBA(source.rgba.data(), source.width, source.height,
+                                         source.width * 4, &encoded);
+    ASSERT_GT(size, 0u);
+    std::vector<uint8_t> bytes(encoded, encoded + size);
+    WebPFree(encoded);
+    Image decoded;
+    std::string error;
+    ASSERT_TRUE(decoder.decode(bytes, decoded, error)) << error;
+    // Fully transparent pixels may lose their colour in WebP; compare the rest exactly.
+    for (size_t i = 0; i < 20; ++i)
+        EXPECT_EQ(decoded.rgba[i], source.rgba[i]) << "byte " << i;
+    EXPECT_EQ(decoded.rgba[23], 0);
+}
+
+TEST_F(PictureTest, JpegDecodesOpaqueAndClose) {
+    Image big = solidImage(16, 8, {40, 120, 200, 255});
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(big.rgba.data(), 16, 8, 32, 64, SDL_PIXELFORMAT_RGBA32);
+    const std::string path = (dir / "picture.jpg").string();
+    ASSERT_EQ(IMG_SaveJPG(surface, path.c_str(), 95), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+    Image decoded;
+    std::string error;
+    ASSERT_TRUE(decoder.decode(readFile(path), decoded, error)) << error;
+    EXPECT_EQ(decoded.width, 16);
+    EXPECT_EQ(decoded.height, 8);
+    EXPECT_TRUE(near(pixelAt(decoded, 7, 3), {40, 120, 200, 255}));
+    EXPECT_EQ(pixelAt(decoded, 7, 3).a, 255);
+}
+
+TEST_F(PictureTest, BrokenOrEmptyBytesAreRefusedWithAReason) {
+    const std::vector<std::vector<uint8_t>> cases = {
+        {},
+        {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'},
+        {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0},
+    };
+    for (const auto& bytes : cases) {
+        Image decoded;
+        std::string error;
+        EXPECT_FALSE(decoder.decode(bytes, decoded, error)) << bytes.size() << " bytes";
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST_F(PictureTest, PngWriterRefusesEmptyPicturesAndUnwritablePaths) {
+    LogCapture capture;
+    EXPECT_FALSE(PngWriter::write(Image{}, (dir / "empty.png").string()));
+    EXPECT_FALSE(PngWriter::write(pattern(), (dir / "no-such-dir" / "x.png").string()));
+    EXPECT_TRUE(capture.contains("no-such-dir"));
+}
+
+}  // namespace

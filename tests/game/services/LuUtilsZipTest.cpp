@@ -1,0 +1,242 @@
+#include "game/services/LuUtils.h"
+
+#include "TempDir.h"
+#include "ZipFixture.h"
+#include "engine/core/Log.h"
+#include "engine/testing/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool extract(const std::string& zip, const std::string& root) {
+    return LuUtils::getInstance()->decompress(zip, root);
+}
+
+// Overwrites the stored bytes of an entry, found through its local header.
+void damageEntryData(const std::string& zipPath, const std::string& name, size_t at, char value) {
+    std::string bytes = TempDir::read(zipPath);
+    size_t header = 0;
+    for (;;) {
+        header = bytes.find(std::string("PK\3\4", 4), header);
+        ASSERT_NE(header, std::string::npos);
+        uint16_t nameLength, extraLength;
+        std::memcpy(&nameLength, &bytes[header + 26], 2);
+        std::memcpy(&extraLength, &bytes[header + 28], 2);
+        if (bytes.compare(header + 30, nameLength, name) == 0) {
+            bytes[header + 30 + nameLength + extraLength + at] = value;
+            break;
+        }
+        header += 4;
+    }
+    TempDir::write(zipPath, bytes);
+}
+
+TEST(LuUtilsZip, ExtractsFoldersAndFilesOverwritingOldOnes) {
+    TempDir dir;
+    const std::string big(300'000, 'q');
+    ASSERT_TRUE(writeZip(dir.path("pkg.zip"), {{"manifest.js", "{\"version\":1}"},
+                                               {"manifest/", ""},
+                                               {"manifest/deep/", ""},
+                                               {"manifest/a-icon.webp", big},
+                                               {"manifest/deep/raw.bin", "raw", true}}));
+    TempDir::write(dir.path("out/manifest.js"), "an older and much longer catalog");
+    engine::LogCapture log;
+    EXPECT_TRUE(extract(dir.path("pkg.zip"), dir.path("out/")));
+    EXPECT_TRUE(log.contains("unzip file: " + dir.path("pkg.zip") + ", path: " + dir.path("out/")));
+    EXPECT_EQ(TempDir::read(dir.path("out/manifest.js")), "{\"version\":1}");
+    EXPECT_EQ(TempDir::read(dir.path("out/manifest/a-icon.webp")), big);
+    EXPECT_EQ(TempDir::read(dir.path("out/manifest/deep/raw.bin")), "raw");
+}
+
+TEST(LuUtilsZip, RootRules) {
+    TempDir dir;
+    fs::create_directories(dir.path("a/b"));
+    ASSERT_TRUE(writeZip(dir.path("a/b/pkg.zip"), {{"x.txt", "x"}}));
+    // An empty root is the zip's own folder.
+    EXPECT_TRUE(extract(dir.path("a/b/pkg.zip"), ""));
+    EXPECT_EQ(TempDir::read(dir.path("a/b/x.txt")), "x");
+    // The root is a plain prefix.
+    EXPECT_TRUE(extract(dir.path("a/b/pkg.zip"), dir.path("pre-")));
+    EXPECT_TRUE(fs::exists(dir.path("pre-x.txt")));
+
+    engine::LogCapture log;
+    EXPECT_FALSE(extract("pkg.zip", ""));
+    EXPECT_TRUE(log.contains("LuUtils : no root path specified for zip file pkg.zip\n"));
+    EXPECT_FALSE(log.contains("can not open"));  // refused before the archive is opened
+}
+
+TEST(LuUtilsZip, FailuresAndTheirMessages) {
+    TempDir dir;
+    ASSERT_TRUE(writeZip(dir.path("empty.zip"), {}));
+    ASSERT_TRUE(writeZip(dir.path("nofolder.zip"), {{"first.txt", "1"}, {"sub/x.png", "x"}}));
+    TempDir::write(dir.path("garbage.zip"), "this is not an archive at all");
+    TempDir::write(dir.path("out/blocker"), "a file where a folder should go");
+    ASSERT_TRUE(writeZip(dir.path("blocked.zip"), {{"blocker/", ""}}));
+
+    struct Case {
+        const char* zip;
+        bool ok;
+        std::string message;
+    } cases[] = {
+        {"empty.zip", true, ""},
+        {"missing.zip", false,
+         "LuUtils : can not open downloaded zip file " + dir.path("missing.zip") + "\n"},
+        {"garbage.zip", false,
+         "LuUtils : can not open downloaded zip file " + dir.path("garbage.zip") + "\n"},
+        {"nofolder.zip", false,
+         "LuUtils : can not create decompress destination file " + dir.path("out/sub/x.png") +
+             "\n"},
+        {"blocked.zip", false,
+         "LuUtils : can not create directory " + dir.path("out/blocker/") + "\n"},
+    };
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        EXPECT_EQ(extract(dir.path(c.zip), dir.path("out/")), c.ok) << c.zip;
+        if (!c.message.empty()) {
+            EXPECT_TRUE(log.contains(c.message)) << c.zip << " logged " << log.lines().back();
+        } else {
+            EXPECT_EQ(log.lines().size(), 1u) << c.zip;  // only the opening line
+        }
+    }
+    // The empty archive created nothing; the entry before the missing folder stays.
+    EXPECT_TRUE(fs::exists(dir.path("out/first.txt")));
+    EXPECT_FALSE(fs::exists(dir.path("out/sub")));
+
+    // With the folder already there, the same archive goes through.
+    fs::create_directories(dir.path("out/sub"));
+    EXPECT_TRUE(extract(dir.path("nofolder.zip"), dir.path("out/")));
+}
+
+// A damaged deflate stream fails as it is read; a damaged stored entry reads fine and fails
+// only its check value when closed. Both are failures, and what came before stays.
+TEST(LuUtilsZip, CorruptEntryStopsWithItsNegativeCode) {
+    struct Case {
+        const char* name;
+        bool stored;
+        std::string codeText;
+    } cases[] = {
+        {"deflated", false, "error code is -3\n"},
+        {"stored, check value only", true, "error code is -105\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string content;
+        for (int i = 0; i < 20'000; ++i)
+            content += std::to_string(i * 7919 % 1000);
+        ASSERT_TRUE(writeZip(
+            dir.path("bad.zip"),
+            {{"before.txt", "kept"}, {"bad.txt", content, c.stored}, {"after.txt", "never"}}));
+        for (size_t at = 2; at < 40; ++at)
+            damageEntryData(dir.path("bad.zip"), "bad.txt", at, static_cast<char>(0xff));
+
+        fs::create_directories(dir.path("out"));
+        engine::LogCapture log;
+        EXPECT_FALSE(extract(dir.path("bad.zip"), dir.path("out/")));
+        EXPECT_TRUE(log.contains("LuUtils : can not read zip file bad.txt, " + c.codeText))
+            << log.lines().back();
+        EXPECT_EQ(TempDir::read(dir.path("out/before.txt")), "kept");
+        EXPECT_FALSE(fs::exists(dir.path("out/after.txt")));
+    }
+}
+
+TEST(LuUtilsZip, NamesThatCouldLeaveTheRootAreRefused) {
+    TempDir dir;
+    const std::string outside = dir.path("outside.txt");
+    struct Case {
+        std::string name;
+        bool accepted;
+    } cases[] = {
+        {"../outside.txt", false},
+        {"..\\outside.txt", false},
+        {"sub/../../outside.txt", false},
+        {"sub\\..\\..\\outside.txt", false},
+        {"sub/..", false},
+        {"..", false},
+        {outside, false},  // absolute
+        {"\\outside.txt", false},
+        {"C:\\outside.txt", false},
+        {std::string(512, 'n'), false},
+        {std::string(600, 'n'), false},
+        {"..name/a..b...txt", true},
+        {std::string(200, 'a') + "/" + std::string(200, 'b') + "/" + std::string(109, 'c'),
+         true},  // 511 bytes: the longest name that fits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 40));
+        TempDir::write(dir.path("root/sub/.keep"), "");
+        std::vector<ZipEntry> entries = {{"first.txt", "1"}};
+        if (c.accepted) {
+            for (size_t p = c.name.find('/'); p != std::string::npos; p = c.name.find('/', p + 1))
+                entries.push_back({c.name.substr(0, p + 1), ""});
+        }
+        entries.push_back({c.name, "escaped"});
+        entries.push_back({"after.txt", "after"});
+        ASSERT_TRUE(writeZip(dir.path("evil.zip"), entries));
+
+        engine::LogCapture log;
+        bool ok = extract(dir.path("evil.zip"), dir.path("root/"));
+        EXPECT_EQ(ok, c.accepted);
+        EXPECT_FALSE(fs::exists(outside));
+        EXPECT_FALSE(fs::exists(dir.path("C:\\outside.txt")));
+        EXPECT_EQ(fs::exists(dir.path("root/after.txt")), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(log.lines().size(), 2u);
+            EXPECT_EQ(log.lines().back().rfind("LuUtils : refused entry ", 0), 0u)
+                << log.lines().back();
+        }
+        fs::remove_all(dir.path("root"));
+    }
+}
+
+// The callback comes once, on the main thread, in a frame after the worker is done.
+TEST(LuUtilsZip, AsyncResultArrivesOnceOnTheMainThread) {
+    engine::Harness harness;
+    TempDir dir;
+    ASSERT_TRUE(writeZip(dir.path("pkg.zip"), {{"a.txt", "a"}, {"b/", ""}, {"b/c.txt", "c"}}));
+    fs::create_directories(dir.path("out"));
+
+    struct Case {
+        std::string zip;
+        bool expected;
+    } cases[] = {{dir.path("pkg.zip"), true}, {dir.path("missing.zip"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zip);
+        int calls = 0;
+        bool result = !c.expected;
+        std::thread::id caller;
+        LuUtils::getInstance()->decompressAsync(c.zip, dir.path("out/"), [&](bool ok) {
+            ++calls;
+            result = ok;
+            caller = std::this_thread::get_id();
+        });
+        for (int frame = 0; calls == 0 && frame < 20'000; ++frame) {
+            harness.runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        harness.runFrames(3);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(caller, std::this_thread::get_id());
+    }
+    EXPECT_EQ(TempDir::read(dir.path("out/b/c.txt")), "c");
+
+    // Without a callback the archive is still extracted, and nothing else happens. The worker
+    // holds a reference to the utilities until it has handed its result over.
+    fs::remove_all(dir.path("out/b"));
+    LuUtils::getInstance()->decompressAsync(dir.path("pkg.zip"), dir.path("out/"), nullptr);
+    for (int n = 0; LuUtils::getInstance()->getReferenceCount() > 1 && n < 20'000; ++n)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    harness.runFrames(3);
+    EXPECT_EQ(TempDir::read(dir.path("out/b/c.txt")), "c");
+}
+
+}  // namespace

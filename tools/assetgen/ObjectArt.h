@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace assetgen {
+
+// The drawn stand-in for an object that no emoji shows well: a plain shape in one colour.
+// Ring is an annulus (tape roll, necklace); Candle a stick with a flame on top; Stick a thin
+// slanted rod (match, whip); Bottle a body with a neck; Box a rectangle about 4:3; Oval an
+// upright ellipse about 2:3; Triangle points up (hat, harp, paper fold); Circle and Star as named.
+enum class FallbackShape { None, Circle, Oval, Box, Star, Bottle, Ring, Triangle, Candle, Stick };
+
+struct Rgb {
+    std::uint8_t red, green, blue;
+};
+
+// How one object of the level scenes is pictured, by its display name (names repeat across
+// levels and share one entry).
+//
+// emoji: one code point of the colour emoji font in UTF-8, at its emoji presentation (no
+//   joiner sequences, no variation selector), so a single glyph lookup finds it. Empty when
+//   the fallback shape is drawn instead.
+// size: the picture's bounding box is size x size design points (the emoji, or the fallback
+//   shape centred in it). Sizes follow the thing's real size: 45-55 for tiny things (coins,
+//   keys, insects, berries), 55-70 for hand-held things (fruit, cups, candles, tools), 70-90
+//   for larger things (bottles, shoes, hats, birds, books), 90-110 for the biggest (brooms,
+//   animals, figures, bags); "Background" decorations 100-140 so that the scene reads.
+struct ObjectArt {
+    const char* name;
+    const char* emoji;
+    FallbackShape shape;  // None exactly when emoji is not empty
+    Rgb colour;           // the fallback shape's colour; unused for emoji
+    int size;
+};
+
+// Every entry, sorted by name.
+std::span<const ObjectArt> allObjectArt();
+
+// The entry for a display name, or null when the name is not an object of any level.
+const ObjectArt* findObjectArt(std::string_view name);
+
+}  // namespace assetgen
