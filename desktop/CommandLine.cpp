@@ -113,6 +113,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    if (result.headless && result.script.empty() && !result.help) {
+        error = "--headless needs --script FILE (or --script - for standard input)";
+        return std::nullopt;
+    }
     if (result.clockStart && !result.headless) {
         error = "--clock-start only works with --headless";
         return std::nullopt;

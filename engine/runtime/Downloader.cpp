@@ -5,13 +5,16 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -107,6 +110,15 @@ struct Downloader::Worker : std::enable_shared_from_this<Worker> {
         std::shared_ptr<Progress> progress = std::make_shared<Progress>();
     };
 
+    // A body received whole, waiting to be flushed and renamed into place.
+    struct Received {
+        DownloadTask task;
+        int fd = -1;
+        std::string tempPath;
+        int64_t written = 0;
+        std::shared_ptr<Progress> progress;
+    };
+
     Worker(Scheduler& scheduler, Downloader* owner) : scheduler(scheduler), owner(owner) {}
 
     bool start();
@@ -124,7 +136,11 @@ private:
     std::string _openTempFile(Transfer& transfer);
     void _fail(const DownloadTask& task, Kind kind, const std::string& message, long status = 0);
     void _succeed(const DownloadTask& task);
-    void _reportProgress(Transfer& transfer, double total, double received);
+    void _reportProgress(const std::shared_ptr<Progress>& progress, const DownloadTask& task,
+                         double total, double received);
+    void _handOver(Received received);
+    void _runStoring();
+    void _store(Received& received);
     void _post(std::function<void(Downloader&)> call);
 
     static size_t _onBody(char* data, size_t size, size_t count, void* transfer);
@@ -133,10 +149,13 @@ private:
 
     CURLM* _multi = nullptr;
     std::thread _thread;
+    std::vector<std::thread> _storing;
     std::list<Transfer> _transfers;  // transfer thread only; nodes stay put for curl's pointers
 
     std::mutex _mutex;
     std::vector<Request> _pending;
+    std::deque<Received> _received;
+    std::condition_variable _receivedReady;
     bool _stopping = false;
 };
 
@@ -154,6 +173,8 @@ bool Downloader::Worker::start() {
         return false;
     }
     _thread = std::thread([this] { _run(); });
+    for (int i = 0; i < 4; ++i)
+        _storing.emplace_back([this] { _runStoring(); });
     return true;
 }
 
@@ -162,6 +183,9 @@ void Downloader::Worker::stop() {
         std::lock_guard lock(_mutex);
         _stopping = true;
     }
+    _receivedReady.notify_all();
+    for (std::thread& thread : _storing)
+        thread.join();
     if (_thread.joinable()) {
         curl_multi_wakeup(_multi);
         _thread.join();
@@ -292,8 +316,8 @@ int Downloader::Worker::_onProgress(void* p, curl_off_t total, curl_off_t receiv
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     // Redirect and error bodies are not the file: only the final 2xx answer counts.
     if (status / 100 == 2 && received > 0)
-        transfer.worker->_reportProgress(transfer, static_cast<double>(total),
-                                         static_cast<double>(received));
+        transfer.worker->_reportProgress(transfer.progress, transfer.task,
+                                         static_cast<double>(total), static_cast<double>(received));
     return 0;
 }
 
@@ -305,31 +329,18 @@ void Downloader::Worker::_finish(Transfer& transfer, CURLcode result) {
     transfer.easy = nullptr;
 
     const DownloadTask task = transfer.task;
+    if (result == CURLE_OK && status / 100 == 2) {
+        _handOver({task, transfer.fd, transfer.tempPath, transfer.written, transfer.progress});
+        _transfers.remove_if([&](const Transfer& t) { return &t == &transfer; });
+        return;
+    }
     const bool answered =
         result == CURLE_OK || result == CURLE_HTTP_RETURNED_ERROR || transfer.refusedStatus != 0;
-    bool stored = false;
-    int fileErrno = transfer.writeErrno;
-    if (result == CURLE_OK && status / 100 == 2) {
-        // Flushed before the rename, so a crash cannot leave a short file at the storage path.
-        if (::fsync(transfer.fd) != 0 || ::close(transfer.fd) != 0) {
-            fileErrno = errno;
-        } else if (std::rename(transfer.tempPath.c_str(), task.storagePath.c_str()) != 0) {
-            fileErrno = errno;
-        } else {
-            stored = true;
-        }
-        transfer.fd = -1;
-    }
-    if (transfer.fd >= 0)
-        ::close(transfer.fd);
-    if (!stored)
-        ::unlink(transfer.tempPath.c_str());
+    const int fileErrno = transfer.writeErrno;
+    ::close(transfer.fd);
+    ::unlink(transfer.tempPath.c_str());
 
-    if (stored) {
-        _reportProgress(transfer, static_cast<double>(transfer.written),
-                        static_cast<double>(transfer.written));
-        _succeed(task);
-    } else if (fileErrno != 0) {
+    if (fileErrno != 0) {
         _fail(task, Kind::FILE,
               "cannot write " + task.storagePath + ": " + std::strerror(fileErrno));
     } else if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
@@ -350,6 +361,55 @@ void Downloader::Worker::_finish(Transfer& transfer, CURLcode result) {
     _transfers.remove_if([&](const Transfer& t) { return &t == &transfer; });
 }
 
+// The fsync before the rename can take milliseconds; done on the storing threads, it does not
+// hold up the transfers still running.
+void Downloader::Worker::_handOver(Received received) {
+    {
+        std::lock_guard lock(_mutex);
+        _received.push_back(std::move(received));
+    }
+    _receivedReady.notify_one();
+}
+
+void Downloader::Worker::_runStoring() {
+    for (;;) {
+        Received received;
+        {
+            std::unique_lock lock(_mutex);
+            _receivedReady.wait(lock, [&] { return _stopping || !_received.empty(); });
+            if (_stopping)
+                return;
+            received = std::move(_received.front());
+            _received.pop_front();
+        }
+        _store(received);
+    }
+}
+
+// A file being replaced is flushed to the disk before the rename, so that even a power cut
+// cannot trade a good old file for a short new one. A new file is not: nothing was there to lose,
+// and the flush would cost about as much as the transfer itself.
+void Downloader::Worker::_store(Received& received) {
+    const DownloadTask& task = received.task;
+    int error = 0;
+    struct stat existing;
+    const bool replacing = ::stat(task.storagePath.c_str(), &existing) == 0;
+    if (replacing && ::fsync(received.fd) != 0)
+        error = errno;
+    if (::close(received.fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && std::rename(received.tempPath.c_str(), task.storagePath.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(received.tempPath.c_str());
+        return _fail(task, Kind::FILE,
+                     "cannot write " + task.storagePath + ": " + std::strerror(error));
+    }
+    const auto size = static_cast<double>(received.written);
+    _reportProgress(received.progress, task, size, size);
+    _succeed(task);
+}
+
 void Downloader::Worker::_abandonAll() {
     for (Transfer& transfer : _transfers) {
         curl_multi_remove_handle(_multi, transfer.easy);
@@ -358,6 +418,12 @@ void Downloader::Worker::_abandonAll() {
         ::unlink(transfer.tempPath.c_str());
     }
     _transfers.clear();
+    std::lock_guard lock(_mutex);
+    for (Received& received : _received) {
+        ::close(received.fd);
+        ::unlink(received.tempPath.c_str());
+    }
+    _received.clear();
 }
 
 void Downloader::Worker::_post(std::function<void(Downloader&)> call) {
@@ -388,8 +454,8 @@ void Downloader::Worker::_succeed(const DownloadTask& task) {
     });
 }
 
-void Downloader::Worker::_reportProgress(Transfer& transfer, double total, double received) {
-    std::shared_ptr<Progress> progress = transfer.progress;
+void Downloader::Worker::_reportProgress(const std::shared_ptr<Progress>& progress,
+                                         const DownloadTask& task, double total, double received) {
     {
         std::lock_guard lock(progress->mutex);
         progress->total = total;
@@ -398,7 +464,7 @@ void Downloader::Worker::_reportProgress(Transfer& transfer, double total, doubl
             return;
         progress->queued = true;
     }
-    _post([progress, task = transfer.task](Downloader& d) {
+    _post([progress, task](Downloader& d) {
         double total, received;
         {
             std::lock_guard lock(progress->mutex);

@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "engine/render/null/NullRenderer.h"
+#include "engine/runtime/Audio.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Files.h"
+#include "engine/runtime/RecordingAudioBackend.h"
 #include "engine/runtime/Settings.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
@@ -52,6 +54,7 @@ Harness::Harness(const Options& options)
     d->setView(_view);
     d->setAnimationInterval(options.frameInterval);
     d->setRenderer(nullptr);  // the null renderer
+    Audio::getInstance()->setBackend(std::make_unique<RecordingAudioBackend>());
 }
 
 Harness::~Harness() {
@@ -65,6 +68,11 @@ Harness::~Harness() {
 
 Director& Harness::director() const {
     return *Director::getInstance();
+}
+
+RecordingAudioBackend& Harness::audio() const {
+    // The harness installs the recording backend; a test that swaps it must not ask for this.
+    return static_cast<RecordingAudioBackend&>(*Audio::getInstance()->getBackend());
 }
 
 NullRenderer& Harness::renderer() const {

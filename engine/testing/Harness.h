@@ -15,13 +15,14 @@ class Director;
 class HeadlessView;
 class Node;
 class NullRenderer;
+class RecordingAudioBackend;
 class Scene;
 
 // The headless set-up for one test: a virtual clock, a fresh temporary writable directory (so a
-// fresh settings store), log capture, the null renderer and a headless view; plus helpers that
-// run frames and play input as a finger or a key would. Every input helper runs the frames it
-// needs, so its effect is visible when it returns. Its destructor resets the director and puts
-// the system clock back.
+// fresh settings store), log capture, the null renderer, recording audio and a headless view; plus
+// helpers that run frames and play input as a finger or a key would. Every input helper runs the
+// frames it needs, so its effect is visible when it returns. Its destructor resets the director and
+// puts the system clock back.
 class Harness {
 public:
     struct Options {
@@ -42,6 +43,7 @@ public:
     VirtualClock& clock() const { return *_clock; }
     LogCapture& logs() { return _logs; }
     NullRenderer& renderer() const;
+    RecordingAudioBackend& audio() const;  // every sound call the test made
     HeadlessView& view() const { return *_view; }
     const std::string& writablePath() const { return _writablePath; }  // ends with '/'
 

@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/runtime/Settings.h"
 #include "game/level/LevelTables.h"
+#include "game/moregames/LuPromotion.h"
 
 namespace {
 
@@ -144,4 +145,12 @@ void GameData::generateLevelHiddenObjects() {
         if (object->getIsObject())
             _hiddenObjects.push_back(object);
     }
+}
+
+std::string GameData::getAdPopUp() {
+    return LuPromotion::drawFeaturePath();
+}
+
+std::string GameData::getGameId(const std::string& path) {
+    return LuPromotion::gameIdForPath(path);
 }

@@ -52,6 +52,12 @@ public:
     std::vector<engine::Ptr<HiddenObject>> getObjects() const { return _objects; }
     std::vector<engine::Ptr<HiddenObject>> getHiddenObjects() const { return _hiddenObjects; }
 
+    // The cross-promotion draw: the feature-picture path of a listed, not installed game drawn by
+    // weight, or empty (no catalog, no candidate, or its picture not yet on the device).
+    std::string getAdPopUp();
+    // The id of the game whose feature-picture path is `path`, or empty.
+    std::string getGameId(const std::string& path);
+
     // Settings keys of the progress; empty for a mode outside the three.
     static std::string openedLevelKey(int mode);
     static std::string starKey(int mode, int level);

@@ -5,31 +5,6 @@ namespace {
 // The picture extension of every file name the game builds.
 constexpr std::string_view kImageExt = ".webp";
 
-// The deepest nesting of objects and arrays in text, counted without parsing (strings skipped).
-// Stops counting once the limit is passed.
-int _nestingDepth(const std::string& text, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size() && deepest <= limit; ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 const rapidjson::Value* _member(const rapidjson::Value& object, const char* name) {
     if (!object.IsObject()) {
         return nullptr;
@@ -128,17 +103,4 @@ std::string LuCatalog::featureName(std::string_view id) {
 
 std::string LuCatalog::picturePath(const std::string& writablePath, std::string_view name) {
     return writablePath + "/manifest/" + std::string(name);
-}
-
-bool LuCatalog::parse(const std::string& text, rapidjson::Document& doc) {
-    doc.SetNull();
-    if (_nestingDepth(text, kMaxDepth) > kMaxDepth) {
-        return false;
-    }
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        doc.SetNull();
-        return false;
-    }
-    return true;
 }

@@ -13,7 +13,6 @@
 class LuCatalog {
 public:
     static constexpr int kDefaultFrequency = 86400;  // seconds between two update checks
-    static constexpr int kMaxDepth = 64;             // deeper than any real catalog: malformed
 
     // A game id names files ("manifest/" + id + "-icon.webp"): no separator, no "..", not empty.
     static bool isSafeId(std::string_view id);
@@ -42,8 +41,4 @@ public:
     // separator is kept on purpose: every reader builds the text the same way, so equal pictures
     // give equal texts.
     static std::string picturePath(const std::string& writablePath, std::string_view name);
-
-    // Parses text into doc without recursion; a document nested deeper than kMaxDepth counts as
-    // malformed. On failure doc is null and false is returned.
-    static bool parse(const std::string& text, rapidjson::Document& doc);
 };

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -31,7 +32,9 @@ public:
     bool Uint(unsigned u) { return _document.Uint(u); }
     bool Int64(int64_t i) { return _document.Int64(i); }
     bool Uint64(uint64_t u) { return _document.Uint64(u); }
-    bool Double(double d) { return _document.Double(d); }
+    // JSON has no infinities; a number too large for a double is malformed rather than one
+    // that could never be written back.
+    bool Double(double d) { return std::isfinite(d) && _document.Double(d); }
     bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) {
         return _document.RawNumber(s, n, copy);
     }
@@ -151,7 +154,8 @@ engine::ValueMap LuUtils::getValueMapFromJsonFile(const std::string& path) {
 bool LuUtils::saveJsonToFile(const rapidjson::Document& document, const std::string& path) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    document.Accept(writer);
+    if (!document.Accept(writer))
+        return false;  // a value JSON cannot hold
     const std::string text(buffer.GetString(), buffer.GetSize());
 
     // A temporary file beside the target, renamed over it once complete: a crash leaves the old

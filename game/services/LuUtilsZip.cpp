@@ -2,15 +2,19 @@
 #include "game/services/LuUtils.h"
 
 #include "engine/core/Log.h"
+#include "engine/runtime/Director.h"
 #include "engine/runtime/Files.h"
+#include "engine/runtime/Scheduler.h"
 
 #include <unzip.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -128,6 +132,10 @@ bool LuUtils::decompress(const std::string& zipPath, const std::string& root) {
                 unzClose(zip);
                 return false;
             }
+            // A new file in place of the old one: writing through a link that stands there
+            // could land outside the root, and rewriting a truncated file forces an early
+            // flush on some file systems.
+            ::unlink(target.c_str());
             std::FILE* out = std::fopen(target.c_str(), "wb");
             if (!out) {
                 engine::log("LuUtils : can not create decompress destination file %s\n",
@@ -165,4 +173,25 @@ bool LuUtils::decompress(const std::string& zipPath, const std::string& root) {
     }
     unzClose(zip);
     return true;
+}
+
+void LuUtils::decompressAsync(const std::string& zipPath, const std::string& root,
+                              std::function<void(bool)> callback) {
+    // The worker keeps this object alive even if the instance is destroyed meanwhile, and finds
+    // the director that exists by now (it is never created off the main thread).
+    engine::Director::getInstance();
+    engine::Ptr<LuUtils> self(this);
+    std::thread([self, zipPath, root, callback = std::move(callback)]() mutable {
+        self->_decompress(std::move(zipPath), std::move(root), std::move(callback));
+    }).detach();
+}
+
+void LuUtils::_decompress(std::string zipPath, std::string root,
+                          std::function<void(bool)> callback) {
+    bool ok = decompress(zipPath, root);
+    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+        [callback = std::move(callback), ok]() {
+            if (callback)
+                callback(ok);
+        });
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "game/moregames/LuCatalog.h"
+#include "game/services/LuUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -63,9 +64,9 @@ bool CatalogCheck::readJson(const std::string& name, rapidjson::Document& doc) {
         _fault(name, "cannot be read (" + (_dir / name).string() + ")");
         return false;
     }
-    if (!LuCatalog::parse(text, doc)) {
+    if (!LuUtils::parseJson(text, doc)) {
         _fault(name, "is not valid JSON (or is nested deeper than " +
-                         std::to_string(LuCatalog::kMaxDepth) + " levels)");
+                         std::to_string(LuUtils::kMaxJsonDepth) + " levels)");
         return false;
     }
     if (!doc.IsObject()) {

@@ -195,12 +195,14 @@ TEST_F(RuntimeDownloader, StoresTheFileAndReportsProgressThenSuccess) {
     EXPECT_EQ(steps.back().received, 300 * 1024);
 }
 
-TEST_F(RuntimeDownloader, FollowsAnHttpRedirect) {
+TEST_F(RuntimeDownloader, FollowsAnHttpRedirectAndReplacesAnOldFileWhole) {
     const std::string path = (dir / "picture.webp").string();
+    _writeFile(path, "old picture");
     downloader->downloadFileAsync(server.url("/to-picture"), path, "pic");
     pumpUntilEnded(1);
     ASSERT_EQ(successes.size(), 1u);
-    EXPECT_EQ(_readFile(path).size(), 300u * 1024);
+    EXPECT_EQ(_readFile(path), std::string(300 * 1024, 'p'));
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"picture.webp"});
 }
 
 // Every failure: the right kind, nothing new at the storage path, an old file there untouched.

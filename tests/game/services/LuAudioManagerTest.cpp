@@ -2,35 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "engine/runtime/Audio.h"
-#include "engine/runtime/Files.h"
 #include "engine/runtime/RecordingAudioBackend.h"
 #include "engine/runtime/Settings.h"
+#include "engine/testing/Harness.h"
 
 namespace {
 
 class LuAudioManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/hs-audio-XXXXXX";
-        _dir = mkdtemp(pattern);
-        engine::Files::getInstance()->setWritablePath(_dir);
-        engine::Settings::getInstance()->reopen();
-        auto backend = std::make_unique<engine::RecordingAudioBackend>();
-        recorder = backend.get();
-        engine::Audio::getInstance()->setBackend(std::move(backend));
-    }
-    void TearDown() override { std::filesystem::remove_all(_dir); }
-
     engine::Settings& settings() { return *engine::Settings::getInstance(); }
     LuAudioManager& audio() { return *LuAudioManager::getInstance(); }
 
-    engine::RecordingAudioBackend* recorder = nullptr;
-
-private:
-    std::string _dir;
+    engine::Harness harness;  // fresh settings store and recording audio
+    engine::RecordingAudioBackend* recorder = &harness.audio();
 };
 
 }  // namespace

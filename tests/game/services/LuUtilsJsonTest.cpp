@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 namespace fs = std::filesystem;
 using engine::Value;
@@ -76,6 +77,8 @@ TEST(LuUtilsJson, MalformedAndTooDeepTextIsRefusedWithoutCrashing) {
         {"spaces", "   \n\t", false},
         {"truncated", "{\"a\":[1,2", false},
         {"trailing garbage", "{} x", false},
+        {"a number beyond a double", "[1e400]", false},
+        {"a negative one", "{\"a\":-184075112184405025e298}", false},
         {"64 levels", nested(64, "[", "]"), true},
         {"65 levels", nested(65, "[", "]"), false},
         {"64 levels of objects", nested(64, "{\"a\":", "}", "0"), true},
@@ -155,6 +158,10 @@ TEST(LuUtilsJson, SaveWritesCompactJsonAndReplacesTheFileWhole) {
 
     EXPECT_FALSE(LuUtils::getInstance()->saveJsonToFile(doc, dir.path("no/such/folder/m.js")));
     EXPECT_FALSE(fs::exists(dir.path("no")));
+    rapidjson::Document infinite;
+    infinite.SetArray().PushBack(std::numeric_limits<double>::infinity(), infinite.GetAllocator());
+    EXPECT_FALSE(LuUtils::getInstance()->saveJsonToFile(infinite, target));
+    EXPECT_EQ(TempDir::read(target), "{\"version\":2,\"games\":{\"a\":[1,2.5,\"t\"]}}");
     fs::create_directories(dir.path("taken"));
     EXPECT_FALSE(LuUtils::getInstance()->saveJsonToFile(doc, dir.path("taken")));
     EXPECT_TRUE(fs::is_directory(dir.path("taken")));

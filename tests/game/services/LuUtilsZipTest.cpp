@@ -3,11 +3,14 @@
 #include "TempDir.h"
 #include "ZipFixture.h"
 #include "engine/core/Log.h"
+#include "engine/testing/Harness.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -192,6 +195,60 @@ TEST(LuUtilsZip, NamesThatCouldLeaveTheRootAreRefused) {
         }
         fs::remove_all(dir.path("root"));
     }
+}
+
+TEST(LuUtilsZip, ALinkStandingInTheRootIsReplacedNotFollowed) {
+    TempDir dir;
+    TempDir::write(dir.path("precious.txt"), "precious");
+    fs::create_directories(dir.path("root"));
+    fs::create_symlink(dir.path("precious.txt"), dir.path("root/x.txt"));
+    ASSERT_TRUE(writeZip(dir.path("pkg.zip"), {{"x.txt", "new"}}));
+    EXPECT_TRUE(extract(dir.path("pkg.zip"), dir.path("root/")));
+    EXPECT_EQ(TempDir::read(dir.path("precious.txt")), "precious");
+    EXPECT_FALSE(fs::is_symlink(dir.path("root/x.txt")));
+    EXPECT_EQ(TempDir::read(dir.path("root/x.txt")), "new");
+}
+
+// The callback comes once, on the main thread, in a frame after the worker is done.
+TEST(LuUtilsZip, AsyncResultArrivesOnceOnTheMainThread) {
+    engine::Harness harness;
+    TempDir dir;
+    ASSERT_TRUE(writeZip(dir.path("pkg.zip"), {{"a.txt", "a"}, {"b/", ""}, {"b/c.txt", "c"}}));
+    fs::create_directories(dir.path("out"));
+
+    struct Case {
+        std::string zip;
+        bool expected;
+    } cases[] = {{dir.path("pkg.zip"), true}, {dir.path("missing.zip"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zip);
+        int calls = 0;
+        bool result = !c.expected;
+        std::thread::id caller;
+        LuUtils::getInstance()->decompressAsync(c.zip, dir.path("out/"), [&](bool ok) {
+            ++calls;
+            result = ok;
+            caller = std::this_thread::get_id();
+        });
+        for (int frame = 0; calls == 0 && frame < 20'000; ++frame) {
+            harness.runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        harness.runFrames(3);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(caller, std::this_thread::get_id());
+    }
+    EXPECT_EQ(TempDir::read(dir.path("out/b/c.txt")), "c");
+
+    // Without a callback the archive is still extracted, and nothing else happens. The worker
+    // holds a reference to the utilities until it has handed its result over.
+    fs::remove_all(dir.path("out/b"));
+    LuUtils::getInstance()->decompressAsync(dir.path("pkg.zip"), dir.path("out/"), nullptr);
+    for (int n = 0; LuUtils::getInstance()->getReferenceCount() > 1 && n < 20'000; ++n)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    harness.runFrames(3);
+    EXPECT_EQ(TempDir::read(dir.path("out/b/c.txt")), "c");
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "desktop/ScriptCommand.h"
+
+namespace engine {
+class VirtualClock;
+}
+
+namespace desktop {
+
+class TouchFeed;
+
+// Runs automation commands against the running program, one line at a time, so that a driver
+// on standard input can read each answer before it writes the next command.
+class Automation {
+public:
+    struct Host {
+        std::function<bool()> runFrame;  // one frame; false once the program is ending
+        TouchFeed& touches;
+        engine::VirtualClock* clock = nullptr;  // headless only
+        double frameInterval = 1.0 / 60;
+        std::ostream& out;  // where dump and settings go without a FILE
+    };
+
+    // Exit statuses of run().
+    static constexpr int kDone = 0;       // the script ended, or quit, or the program ended
+    static constexpr int kFailed = 1;     // a command could not do its work
+    static constexpr int kBadScript = 2;  // an unknown command or a malformed line
+
+    explicit Automation(Host host) : _host(host) {}
+
+    // Reads and runs commands until the end of `in`. A bad line stops it with a message on
+    // standard error naming the line.
+    int run(std::istream& in);
+
+private:
+    bool _execute(const ScriptCommand& command, std::string& error);
+    bool _frames(int count);  // false once the program is ending
+    int _framesFor(double seconds) const;
+    bool _write(const std::string& text, const std::string& file, std::string& error);
+
+    Host _host;
+    bool _ending = false;  // the program ended under the script (window closed, quit)
+};
+
+}  // namespace desktop

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Node;
+}
+
+namespace desktop {
+
+// The scene graph as JSON, for scripts: for every node its type, name, visible, opacity,
+// position (in its parent), world bounding box [minX, minY, maxX, maxY] in design points, the
+// frame or file name of what it shows, a label's text, and its children in draw order.
+class SceneDump {
+public:
+    static std::string toJson(const engine::Node& root);
+};
+
+}  // namespace desktop

@@ -1,0 +1,219 @@
+#include "desktop/Shell.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "desktop/Automation.h"
+#include "desktop/FirstApplication.h"
+#include "desktop/InputMapper.h"
+#include "desktop/TouchFeed.h"
+#include "desktop/WindowView.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/render/sdl/RendererBackends.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Audio.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Files.h"
+#include "engine/runtime/View.h"
+#include "engine/runtime/sdl/MixerAudioBackend.h"
+
+#ifndef CATALOG_BASE_URL
+#define CATALOG_BASE_URL ""
+#endif
+
+namespace desktop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kWindowTitle = "My Game";
+constexpr engine::Size kDefaultFrame(1280, 720);
+constexpr float kDefaultZoom = 0.75f;
+constexpr double kFrameInterval = 1.0 / 60;
+
+// The generated assets beside the program ("assets"), or one folder up as in the build tree.
+std::string defaultResources(const std::string& programPath) {
+    std::error_code ec;
+    fs::path program = fs::canonical("/proc/self/exe", ec);
+    if (ec)
+        program = fs::absolute(programPath, ec);
+    for (const fs::path& candidate :
+         {program.parent_path() / "assets", program.parent_path().parent_path() / "assets"}) {
+        if (fs::is_directory(candidate, ec))
+            return candidate.string();
+    }
+    engine::logAt(engine::LogLevel::WARNING, "hollowseek",
+                  "no assets folder beside %s; resources resolve against the working directory "
+                  "(use --resources DIR)",
+                  program.string().c_str());
+    return fs::current_path(ec).string();
+}
+
+std::string defaultWritable() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
+        return (fs::path(data) / "hollowseek").string() + "/";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local/share/hollowseek").string() + "/";
+    return (fs::current_path() / "hollowseek-data").string() + "/";
+}
+
+// The zoom that shows the frame whole on the screen, at most `wanted`.
+float zoomToFit(const engine::Size& frame, float wanted) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return wanted;
+    const float fit = std::min(usable.w / frame.width, usable.h / frame.height) * 0.95f;
+    return std::min(wanted, fit);
+}
+
+// Runs frames at the frame interval: in a window on the real clock, headless as fast as it can.
+class FrameLoop {
+public:
+    FrameLoop(WindowView* window, TouchFeed& touches, engine::Application& application)
+        : _window(window), _application(application) {
+        if (window)
+            _mapper = std::make_unique<InputMapper>(*window, touches);
+        _next = engine::Clock::get().monotonicSeconds();
+    }
+
+    // One frame; false once the program is ending.
+    bool step() {
+        engine::Director* director = engine::Director::getInstance();
+        if (_window)
+            _pumpEvents();
+        director->mainLoop();
+        if (_window)
+            _pace();
+        return !director->isEndRequested() && !(_window && _window->isClosed());
+    }
+
+private:
+    void _pumpEvents() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED &&
+                !_background) {
+                _background = true;
+                _application.applicationDidEnterBackground();
+            } else if (event.type == SDL_WINDOWEVENT &&
+                       event.window.event == SDL_WINDOWEVENT_RESTORED && _background) {
+                _background = false;
+                _application.applicationWillEnterForeground();
+            }
+            _mapper->handle(event);
+        }
+    }
+
+    void _pace() {
+        _next += kFrameInterval;
+        const double now = engine::Clock::get().monotonicSeconds();
+        if (_next > now)
+            SDL_Delay(static_cast<Uint32>((_next - now) * 1000));
+        else
+            _next = now;  // late: do not try to catch up
+    }
+
+    WindowView* _window;
+    engine::Application& _application;
+    std::unique_ptr<InputMapper> _mapper;
+    double _next = 0;
+    bool _background = false;
+};
+
+}  // namespace
+
+int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
+    engine::Files* files = engine::Files::getInstance();
+    files->setResourceRoot(commandLine.resources.empty() ? defaultResources(programPath)
+                                                         : commandLine.resources);
+    files->setWritablePath(commandLine.writable.empty() ? defaultWritable() : commandLine.writable);
+
+    std::shared_ptr<engine::VirtualClock> clock;
+    if (commandLine.headless) {
+        const double start = commandLine.clockStart.value_or(
+            static_cast<double>(engine::SystemClock().wallTime().seconds));
+        const double whole = std::floor(start);
+        clock = std::make_shared<engine::VirtualClock>(engine::WallTime{
+            static_cast<int64_t>(whole), static_cast<int64_t>((start - whole) * 1e6)});
+        engine::Clock::install(clock);
+    }
+
+    const engine::Size frame = commandLine.frameSize.value_or(kDefaultFrame);
+    engine::Director* director = engine::Director::getInstance();
+    director->setAnimationInterval(kFrameInterval);
+    engine::Ptr<WindowView> window;
+    if (commandLine.headless) {
+        // No window and no sound device: the recording sound backend stays in place.
+        director->setView(engine::HeadlessView::create(frame));
+        auto choice = engine::RendererBackends::createHeadless(static_cast<int>(frame.width),
+                                                               static_cast<int>(frame.height));
+        director->setRenderer(std::move(choice.renderer));
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::cerr << "hollowseek: no display: " << SDL_GetError()
+                      << " (use --headless to run without a window)" << std::endl;
+            return 1;
+        }
+        const float zoom = zoomToFit(frame, commandLine.frameSize ? 1.0f : kDefaultZoom);
+        window = WindowView::create(kWindowTitle, frame, zoom);
+        if (!window)
+            return 1;
+        director->setView(window);
+        auto choice = engine::RendererBackends::create(
+            {engine::RendererBackends::Kind::WINDOW}, static_cast<int>(frame.width),
+            static_cast<int>(frame.height), window->getWindow());
+        director->setRenderer(std::move(choice.renderer));
+        engine::Audio::getInstance()->setBackend(engine::MixerAudioBackend::create());
+    }
+    engine::RendererBackends::installPictureAndTextServices();
+
+    LaunchSettings launch;
+    launch.catalogUrl = commandLine.catalogUrl.empty() ? CATALOG_BASE_URL : commandLine.catalogUrl;
+    launch.headless = commandLine.headless;
+    std::unique_ptr<engine::Application> application = createFirstApplication(launch);
+
+    int status = 0;
+    if (!application->applicationDidFinishLaunching()) {
+        std::cerr << "hollowseek: the application did not start" << std::endl;
+        status = 1;
+    } else {
+        TouchFeed touches;
+        FrameLoop loop(window.get(), touches, *application);
+        if (commandLine.script.empty()) {
+            while (loop.step()) {
+            }
+        } else {
+            std::ifstream file;
+            if (commandLine.script != "-")
+                file.open(commandLine.script);
+            std::istream& in = commandLine.script == "-" ? std::cin : file;
+            if (!in) {
+                std::cerr << "hollowseek: cannot read the script '" << commandLine.script << "'"
+                          << std::endl;
+                status = Automation::kBadScript;
+            } else if (loop.step()) {  // the first scene on the stage before the first command
+                Automation automation(
+                    {[&] { return loop.step(); }, touches, clock.get(), kFrameInterval, std::cout});
+                status = automation.run(in);
+            }
+        }
+    }
+
+    engine::Audio::getInstance()->end();
+    engine::Director::destroyInstance();
+    application.reset();
+    window.reset();
+    engine::Clock::install(nullptr);
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace desktop

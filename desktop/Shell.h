@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "desktop/CommandLine.h"
+
+namespace desktop {
+
+// The desktop program from start to end: services, view, renderer, sound, the application,
+// then the frame loop (interactive, or driven by a script). Returns the exit status.
+class Shell {
+public:
+    // 0: ended normally; 1: could not start or a script command failed; 2: bad script line.
+    int run(const CommandLine& commandLine, const std::string& programPath);
+};
+
+}  // namespace desktop

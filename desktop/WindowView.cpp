@@ -1,0 +1,110 @@
+#include "desktop/WindowView.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace desktop {
+
+namespace {
+
+int onScreen(float pixels, float zoom) {
+    return std::max(1, static_cast<int>(std::lround(pixels * zoom)));
+}
+
+}  // namespace
+
+engine::Ptr<WindowView> WindowView::create(const std::string& title, const engine::Size& frameSize,
+                                           float zoom) {
+    if (zoom <= 0)
+        zoom = 1;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, onScreen(frameSize.width, zoom),
+                                          onScreen(frameSize.height, zoom), SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        engine::logAt(engine::LogLevel::ERROR, "Window", "no window could be opened: %s",
+                      SDL_GetError());
+        return nullptr;
+    }
+    engine::Ptr<WindowView> view(new WindowView(window, frameSize, zoom));
+    view->View::setTitle(title);
+    return view;
+}
+
+WindowView::WindowView(SDL_Window* window, const engine::Size& frameSize, float zoom)
+    : View(frameSize), _window(window) {
+    View::setFrameZoomFactor(zoom);
+}
+
+WindowView::~WindowView() {
+    end();
+}
+
+void WindowView::end() {
+    if (_window)
+        SDL_DestroyWindow(_window);
+    _window = nullptr;
+}
+
+void WindowView::_fitWindowToFrame() {
+    if (!_window || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP))
+        return;
+    SDL_SetWindowSize(_window, onScreen(getFrameSize().width, getFrameZoomFactor()),
+                      onScreen(getFrameSize().height, getFrameZoomFactor()));
+}
+
+void WindowView::setFrameSize(const engine::Size& pixels) {
+    View::setFrameSize(pixels);
+    _fitWindowToFrame();
+}
+
+void WindowView::setFrameZoomFactor(float zoom) {
+    if (zoom <= 0) {
+        engine::logAt(engine::LogLevel::WARNING, "Window", "zoom factor %g ignored", zoom);
+        return;
+    }
+    View::setFrameZoomFactor(zoom);
+    _fitWindowToFrame();
+}
+
+void WindowView::setTitle(const std::string& title) {
+    View::setTitle(title);
+    if (_window)
+        SDL_SetWindowTitle(_window, title.c_str());
+}
+
+void WindowView::toggleFullScreen() {
+    if (!_window)
+        return;
+    const bool full = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::logAt(engine::LogLevel::WARNING, "Window", "full screen not available: %s",
+                      SDL_GetError());
+    if (full)
+        _fitWindowToFrame();  // back to the frame's own size
+}
+
+void WindowView::windowResized() {
+    if (!_window)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    if (w <= 0 || h <= 0)
+        return;  // minimised
+    const float zoom = getFrameZoomFactor();
+    const engine::Size frame(std::round(w / zoom), std::round(h / zoom));
+    if (!(frame == getFrameSize()))
+        View::setFrameSize(frame);
+}
+
+engine::Vec2 WindowView::windowToFrame(int x, int y) const {
+    int w = 1, h = 1;
+    if (_window)
+        SDL_GetWindowSize(_window, &w, &h);
+    return {x * getFrameSize().width / std::max(w, 1), y * getFrameSize().height / std::max(h, 1)};
+}
+
+}  // namespace desktop

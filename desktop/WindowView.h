@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/runtime/View.h"
+
+struct SDL_Window;
+
+namespace desktop {
+
+// The desktop window: shows the frame at the zoom factor (1280 x 720 at 0.75 is a 960 x 540
+// window), resizable (the frame then follows the window, and the design area stays
+// letterboxed), and full screen on request. SDL video must be running.
+class WindowView : public engine::View {
+public:
+    // Null, with a log line, when SDL cannot open a window.
+    static engine::Ptr<WindowView> create(const std::string& title, const engine::Size& frameSize,
+                                          float zoom);
+    ~WindowView() override;
+
+    SDL_Window* getWindow() const { return _window; }
+
+    void setFrameSize(const engine::Size& pixels) override;  // resizes the window to match
+    void setFrameZoomFactor(float zoom) override;
+    void setTitle(const std::string& title) override;
+    void end() override;  // closes the window
+
+    void toggleFullScreen();
+    // The window changed size (the user, or full screen): the frame follows it.
+    void windowResized();
+    // A point in window coordinates as a frame pixel (origin top-left).
+    engine::Vec2 windowToFrame(int x, int y) const;
+    bool isClosed() const { return _window == nullptr; }
+
+private:
+    WindowView(SDL_Window* window, const engine::Size& frameSize, float zoom);
+    void _fitWindowToFrame();
+
+    SDL_Window* _window;
+};
+
+}  // namespace desktop

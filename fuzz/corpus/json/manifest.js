@@ -1,0 +1,1 @@
+{"version":3,"games":{"a":{"name":"A","weight":1,"since":1.5,"link":"https://x.example/a"}}}

@@ -1,0 +1,278 @@
+#include "game/moregames/LuDownloadManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Files.h"
+#include "game/moregames/LuCatalog.h"
+#include "game/moregames/LuEventDownload.h"
+#include "game/services/LuUtils.h"
+
+LuDownloadManager* LuDownloadManager::_instance = nullptr;
+
+namespace {
+
+constexpr const char* kListFile = "download.js";
+
+std::string _text(const rapidjson::Value& request, const char* name) {
+    return LuCatalog::readText(request, name);
+}
+
+}  // namespace
+
+LuDownloadManager* LuDownloadManager::getInstance() {
+    if (_instance == nullptr) {
+        _instance = new LuDownloadManager();
+        _instance->retain();
+        _instance->init();
+    }
+    return _instance;
+}
+
+void LuDownloadManager::destroyInstance() {
+    if (_instance != nullptr) {
+        _instance->release();
+        _instance = nullptr;
+    }
+}
+
+LuDownloadManager::LuDownloadManager() {
+    downloadList.SetObject();
+}
+
+LuDownloadManager::~LuDownloadManager() {
+    if (downloader) {
+        downloader->onTaskError = nullptr;
+        downloader->onTaskProgress = nullptr;
+        downloader->onTaskSuccess = nullptr;
+    }
+}
+
+bool LuDownloadManager::init() {
+    writablePath = engine::Files::getInstance()->getWritablePath();
+    downloader = engine::Downloader::create(*engine::Director::getInstance()->getScheduler());
+    if (downloader) {
+        downloader->setConnectTimeout(kConnectTimeoutSeconds);
+        downloader->onTaskError = [this](const engine::DownloadError& error) { onError(error); };
+        downloader->onTaskProgress = [this](const engine::DownloadTask& task, double total,
+                                            double received) {
+            onProgress(total, received, task.requestURL, task.identifier);
+        };
+        downloader->onTaskSuccess = [this](const engine::DownloadTask& task) {
+            onSuccess(task.requestURL, task.storagePath, task.identifier);
+        };
+    } else {
+        engine::log("LuDownloadManager : the web downloader could not start; downloads wait");
+    }
+    _loadDownloadList();
+    resetQueue();
+    return true;
+}
+
+// Requests are kept only when they are whole and write inside the writable directory; a broken
+// one is dropped alone so that the others survive.
+void LuDownloadManager::_loadDownloadList() {
+    downloadList.SetObject();
+    const std::string path = writablePath + kListFile;
+    if (!engine::Files::getInstance()->isFileExist(path)) {
+        return;
+    }
+    rapidjson::Document stored;
+    if (!LuUtils::parseJson(engine::Files::getInstance()->getStringFromFile(path), stored) ||
+        !stored.IsObject()) {
+        engine::log("LuDownloadManager : %s is not a download list; starting empty", path.c_str());
+        return;
+    }
+    auto& allocator = downloadList.GetAllocator();
+    for (auto& member : stored.GetObject()) {
+        const std::string id(member.name.GetString(), member.name.GetStringLength());
+        const rapidjson::Value& request = member.value;
+        const bool whole = request.IsObject() && LuCatalog::hasText(request, "srcUrl") &&
+                           LuCatalog::hasText(request, "storagePath") &&
+                           _text(request, "customId") == id && !id.empty() &&
+                           request.HasMember("resumeDownload") &&
+                           request["resumeDownload"].IsBool();
+        if (!whole || _findRequest(id) != nullptr ||
+            !_isStoragePathSafe(_text(request, "storagePath"))) {
+            engine::log("LuDownloadManager : dropped malformed request \"%s\" from %s", id.c_str(),
+                        path.c_str());
+            continue;
+        }
+        rapidjson::Value kept(rapidjson::kObjectType);
+        kept.AddMember("srcUrl", rapidjson::Value(_text(request, "srcUrl").c_str(), allocator),
+                       allocator);
+        kept.AddMember("storagePath",
+                       rapidjson::Value(_text(request, "storagePath").c_str(), allocator),
+                       allocator);
+        kept.AddMember("customId", rapidjson::Value(id.c_str(), allocator), allocator);
+        kept.AddMember("resumeDownload", request["resumeDownload"].GetBool(), allocator);
+        // Both are set afresh by resetQueue.
+        kept.AddMember("state", static_cast<int>(WAITING), allocator);
+        kept.AddMember("retry", kRetries, allocator);
+        downloadList.AddMember(rapidjson::Value(id.c_str(), allocator), kept, allocator);
+    }
+}
+
+// A stored or requested path must stay inside the writable directory.
+bool LuDownloadManager::_isStoragePathSafe(const std::string& storagePath) const {
+    if (storagePath.compare(0, writablePath.size(), writablePath) != 0 ||
+        storagePath.size() == writablePath.size()) {
+        return false;
+    }
+    const std::string rest = storagePath.substr(writablePath.size());
+    size_t start = 0;
+    while (start <= rest.size()) {
+        const size_t end = std::min(rest.find_first_of("/\\", start), rest.size());
+        if (rest.compare(start, end - start, "..") == 0) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return rest.find('\0') == std::string::npos;
+}
+
+rapidjson::Value* LuDownloadManager::_findRequest(const std::string& customId) {
+    const auto it = downloadList.FindMember(rapidjson::StringRef(customId.data(), customId.size()));
+    return it == downloadList.MemberEnd() ? nullptr : &it->value;
+}
+
+void LuDownloadManager::downloadAsync(const std::string& srcUrl, const std::string& storagePath,
+                                      const std::string& customId, bool resumeDownload) {
+    addToQueue(srcUrl, storagePath, customId, resumeDownload);
+    downloadQueue();
+}
+
+void LuDownloadManager::addToQueue(const std::string& srcUrl, const std::string& storagePath,
+                                   const std::string& customId, bool resumeDownload) {
+    if (customId.empty() || !_isStoragePathSafe(storagePath)) {
+        engine::log("LuDownloadManager : refused request \"%s\": %s is outside %s",
+                    customId.c_str(), storagePath.c_str(), writablePath.c_str());
+        return;
+    }
+    const std::string folder = LuUtils::getInstance()->basename(storagePath);
+    engine::Files* files = engine::Files::getInstance();
+    if (!files->isDirectoryExist(folder)) {
+        files->createDirectory(folder);
+    }
+    if (rapidjson::Value* known = _findRequest(customId)) {
+        if ((*known)["state"].GetInt() == GIVEN_UP) {
+            (*known)["state"].SetInt(WAITING);
+            (*known)["retry"].SetInt(kRetries);
+            ++queueCount;
+        }
+    } else {
+        auto& allocator = downloadList.GetAllocator();
+        rapidjson::Value request(rapidjson::kObjectType);
+        request.AddMember("srcUrl", rapidjson::Value(srcUrl.c_str(), allocator), allocator);
+        request.AddMember("storagePath", rapidjson::Value(storagePath.c_str(), allocator),
+                          allocator);
+        request.AddMember("customId", rapidjson::Value(customId.c_str(), allocator), allocator);
+        request.AddMember("resumeDownload", resumeDownload, allocator);
+        request.AddMember("state", static_cast<int>(WAITING), allocator);
+        request.AddMember("retry", kRetries, allocator);
+        downloadList.AddMember(rapidjson::Value(customId.c_str(), allocator), request, allocator);
+        ++queueCount;
+    }
+    storeDownloadList();
+}
+
+void LuDownloadManager::downloadQueue() {
+    if (queueCount < 1) {
+        return;
+    }
+    // Starting a transfer never calls back at once, so the list does not change during the walk.
+    for (auto& member : downloadList.GetObject()) {
+        rapidjson::Value& request = member.value;
+        if (request["state"].GetInt() != WAITING || activeCount > kMaxActive - 1) {
+            continue;
+        }
+        ++activeCount;
+        --queueCount;
+        request["state"].SetInt(TRANSFERRING);
+        if (downloader) {
+            downloader->downloadFileAsync(_text(request, "srcUrl"), _text(request, "storagePath"),
+                                          member.name.GetString());
+        }
+        if (activeCount > kMaxActive - 1 || queueCount < 1) {
+            break;
+        }
+    }
+    storeDownloadList();
+}
+
+void LuDownloadManager::resetQueue() {
+    if (activeCount > 0 || queueCount > 0) {
+        return;
+    }
+    queueCount = 0;
+    for (auto& member : downloadList.GetObject()) {
+        member.value["state"].SetInt(WAITING);
+        member.value["retry"].SetInt(kRetries);
+        ++queueCount;
+    }
+    downloadQueue();
+}
+
+void LuDownloadManager::storeDownloadList() {
+    if (!LuUtils::getInstance()->saveJsonToFile(downloadList, writablePath + kListFile)) {
+        engine::log("LuDownloadManager : cannot save %s%s; the list stays in memory",
+                    writablePath.c_str(), kListFile);
+    }
+}
+
+void LuDownloadManager::_dispatch(LuEventDownload& event) {
+    // Delivered even while the dispatcher is switched off (during a scene transition).
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    const bool enabled = dispatcher->isEnabled();
+    dispatcher->setEnabled(true);
+    dispatcher->dispatchEvent(&event);
+    dispatcher->setEnabled(enabled);
+}
+
+void LuDownloadManager::onError(const engine::DownloadError& error) {
+    rapidjson::Value* request = _findRequest(error.identifier);
+    if (request == nullptr) {
+        return;
+    }
+    if (error.kind == engine::DownloadError::Kind::INVALID_ADDRESS ||
+        (*request)["retry"].GetInt() < 1) {
+        LuEventDownload event(LuEventDownload::kName, error.requestURL, "", error.identifier,
+                              LuEventDownload::EventCode::ERROR);
+        _dispatch(event);
+        // A listener may have changed the list; look the request up again.
+        if (rapidjson::Value* again = _findRequest(error.identifier)) {
+            (*again)["state"].SetInt(GIVEN_UP);
+        }
+    } else {
+        (*request)["state"].SetInt(WAITING);
+        (*request)["retry"].SetInt((*request)["retry"].GetInt() - 1);
+        ++queueCount;
+    }
+    --activeCount;
+    downloadQueue();
+}
+
+void LuDownloadManager::onProgress(double totalBytes, double receivedBytes, const std::string& url,
+                                   const std::string& customId) {
+    if (_findRequest(customId) == nullptr) {
+        return;
+    }
+    LuEventDownload event(LuEventDownload::kName, totalBytes, receivedBytes, url, customId,
+                          LuEventDownload::EventCode::PROGRESS);
+    _dispatch(event);
+}
+
+void LuDownloadManager::onSuccess(const std::string& srcUrl, const std::string& storagePath,
+                                  const std::string& customId) {
+    if (_findRequest(customId) == nullptr) {
+        return;
+    }
+    LuEventDownload event(LuEventDownload::kName, srcUrl, storagePath, customId,
+                          LuEventDownload::EventCode::SUCCESS);
+    _dispatch(event);
+    // The last request takes the removed one's place.
+    downloadList.RemoveMember(rapidjson::StringRef(customId.data(), customId.size()));
+    --activeCount;
+    storeDownloadList();
+    downloadQueue();
+}

@@ -1,0 +1,319 @@
+#include "game/moregames/LuGamesManager.h"
+
+#include <cctype>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Files.h"
+#include "engine/runtime/Settings.h"
+#include "game/moregames/LuCatalog.h"
+#include "game/moregames/LuDownloadManager.h"
+#include "game/moregames/LuEventDownload.h"
+#include "game/services/LuUtils.h"
+
+#ifndef CATALOG_BASE_URL
+#define CATALOG_BASE_URL ""
+#endif
+
+LuGamesManager* LuGamesManager::_instance = nullptr;
+std::string LuGamesManager::_baseUrl = CATALOG_BASE_URL;
+// The profile used when nothing else is known, as the framework's own last choice.
+std::string LuGamesManager::_folder = "720p";
+
+namespace {
+
+constexpr const char* kFrequencyKey = "LuGamesManager.updateFrequency";
+constexpr const char* kLastUpdateKey = "LuGamesManager.lastCheckedUpdate";
+constexpr const char* kLastReviewKey = "LuGamesManager.lastCheckedReview";
+constexpr const char* kStateKey = "LuGamesManager.state";
+
+engine::Settings* _settings() {
+    return engine::Settings::getInstance();
+}
+
+int32_t _currentTimestamp() {
+    return static_cast<int32_t>(engine::Clock::get().wallTime().seconds);
+}
+
+// Reads and parses a file of the writable directory; false (and a log line) when it does not hold
+// one JSON object.
+bool _readObject(const std::string& path, rapidjson::Document& doc) {
+    if (LuUtils::parseJson(engine::Files::getInstance()->getStringFromFile(path), doc) &&
+        doc.IsObject()) {
+        return true;
+    }
+    engine::log("LuGamesManager : %s is not a JSON object; ignored", path.c_str());
+    doc.SetNull();
+    return false;
+}
+
+// The package name as one query value: anything but unreserved characters is escaped so that a
+// catalog entry cannot add parameters or change the address.
+std::string _queryValue(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '.' || c == '_' || c == '-' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+LuGamesManager* LuGamesManager::getInstance() {
+    if (_instance == nullptr) {
+        _instance = new LuGamesManager();
+        _instance->retain();
+        _instance->init();
+    }
+    return _instance;
+}
+
+void LuGamesManager::destroyInstance() {
+    if (_instance != nullptr) {
+        _instance->release();
+        _instance = nullptr;
+    }
+}
+
+void LuGamesManager::setCatalogBaseUrl(const std::string& url) {
+    _baseUrl = url;
+    while (!_baseUrl.empty() && _baseUrl.back() == '/') {
+        _baseUrl.pop_back();
+    }
+}
+
+const std::string& LuGamesManager::getCatalogBaseUrl() {
+    return _baseUrl;
+}
+
+void LuGamesManager::setResolutionFolder(const std::string& folder) {
+    if (!folder.empty()) {
+        _folder = folder;
+    }
+}
+
+LuGamesManager::~LuGamesManager() {
+    if (downloadListener) {
+        if (engine::Director* director = engine::Director::_getIfAlive()) {
+            director->getEventDispatcher()->removeEventListener(downloadListener.get());
+        }
+    }
+    LuDownloadManager::destroyInstance();
+}
+
+bool LuGamesManager::init() {
+    if (!engine::Node::init()) {
+        return false;
+    }
+    updateFrequency = static_cast<float>(
+        _settings()->getDoubleForKey(kFrequencyKey, LuCatalog::kDefaultFrequency));
+    writablePath = engine::Files::getInstance()->getWritablePath();
+    engine::Files* files = engine::Files::getInstance();
+    if (!files->isDirectoryExist(writablePath + "temp")) {
+        files->createDirectory(writablePath + "temp");
+    }
+    if (files->isFileExist(writablePath + "manifest.js")) {
+        loadManifest();
+    } else if (copyFromResource()) {
+        loadManifest();
+    }
+    checkUpdate();
+    downloadListener = engine::EventListenerCustom::create(
+        LuEventDownload::kName, [this](engine::EventCustom* event) {
+            onDownloadEvent(static_cast<LuEventDownload*>(event));
+        });
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        downloadListener, 1);
+    return true;
+}
+
+bool LuGamesManager::copyFromResource() {
+    const std::string resource = engine::Files::getInstance()->fullPathForFilename("manifest.zip");
+    const std::string copy = writablePath + "temp/" + "manifest.zip";
+    LuUtils::getInstance()->copyFile(resource, copy);
+    return LuUtils::getInstance()->decompress(copy, writablePath);
+}
+
+void LuGamesManager::loadManifest() {
+    auto loaded = std::make_unique<rapidjson::Document>();
+    // A file that is not one JSON object leaves the catalog unavailable; the fields keep their
+    // values.
+    if (!_readObject(writablePath + "manifest.js", *loaded)) {
+        manifest.reset();
+        return;
+    }
+    manifest = std::move(loaded);
+    if (manifest->MemberCount() == 0) {
+        updateFrequency = LuCatalog::kDefaultFrequency;
+        manifestVersion = 0;
+    } else {
+        updateFrequency = static_cast<float>(
+            LuCatalog::readNumber(*manifest, "frequency", LuCatalog::kDefaultFrequency));
+        manifestVersion = LuCatalog::readInt(*manifest, "version");
+    }
+    if (_settings()->getDoubleForKey(kLastUpdateKey, 0) == 0 &&
+        LuCatalog::hasInteger(*manifest, "lastCheckedUpdate")) {
+        _settings()->setDoubleForKey(kLastUpdateKey, static_cast<double>(LuCatalog::readInt64(
+                                                         *manifest, "lastCheckedUpdate")));
+    }
+    if (_settings()->getDoubleForKey(kLastReviewKey, 0) == 0 &&
+        LuCatalog::hasInteger(*manifest, "lastCheckedReview")) {
+        _settings()->setDoubleForKey(kLastReviewKey, static_cast<double>(LuCatalog::readInt64(
+                                                         *manifest, "lastCheckedReview")));
+    }
+}
+
+void LuGamesManager::checkUpdate() {
+    // Both times are narrowed to floats before the subtraction, so near the period's end the
+    // answer follows the coarse float grid of current Unix times.
+    const float last = static_cast<float>(_settings()->getDoubleForKey(kLastUpdateKey, 0));
+    const float now = static_cast<float>(_currentTimestamp());
+    if (!(now - last > updateFrequency)) {
+        return;
+    }
+    LuDownloadManager::getInstance()->downloadAsync(_serverPath("manifest-version.js"),
+                                                    writablePath + "temp/" + "manifest-version.js",
+                                                    kVersionId, false);
+}
+
+void LuGamesManager::onDownloadEvent(LuEventDownload* event) {
+    if (event->code != LuEventDownload::EventCode::SUCCESS) {
+        return;
+    }
+    if (event->customId == kVersionId) {
+        updateVersion();
+    } else if (event->customId == kManifestId) {
+        updateManifest();
+    }
+}
+
+void LuGamesManager::updateVersion() {
+    rapidjson::Document version;
+    if (!_readObject(writablePath + "temp/" + "manifest-version.js", version) ||
+        !LuCatalog::hasInteger(version, "version")) {
+        return;
+    }
+    if (LuCatalog::readInt(version, "version") > manifestVersion) {
+        _settings()->setIntegerForKey(kStateKey, REQUESTED);
+        LuDownloadManager::getInstance()->downloadAsync(
+            _serverPath("manifest.js"), writablePath + "temp/" + "manifest.js", kManifestId, false);
+    }
+    _settings()->setDoubleForKey(kLastUpdateKey, static_cast<double>(_currentTimestamp()));
+    if (version.HasMember(kFrequencyKey)) {
+        _settings()->setDoubleForKey(kFrequencyKey, static_cast<double>(updateFrequency));
+    }
+}
+
+void LuGamesManager::updateManifest() {
+    _settings()->setIntegerForKey(kStateKey, MERGING);
+    auto fresh = std::make_unique<rapidjson::Document>();
+    _readObject(writablePath + "temp/" + "manifest.js", *fresh);
+
+    if (!manifest) {
+        manifest = std::make_unique<rapidjson::Document>();
+        manifest->SetObject();
+    }
+    auto& allocator = manifest->GetAllocator();
+    // A member of the wrong type counts as absent and is replaced.
+    if (LuCatalog::getGames(manifest.get()) == nullptr) {
+        manifest->RemoveMember("games");
+        manifest->AddMember("games", rapidjson::Value(rapidjson::kObjectType), allocator);
+    }
+    if (!manifest->HasMember("available") || !(*manifest)["available"].IsArray()) {
+        manifest->RemoveMember("available");
+        manifest->AddMember("available", rapidjson::Value(rapidjson::kArrayType), allocator);
+    }
+
+    if (!fresh->IsObject() || fresh->MemberCount() == 0 ||
+        LuCatalog::getGames(fresh.get()) == nullptr) {
+        engine::log(
+            "LuGamesManager : the received catalog has no games; the catalog stays as it was");
+        _settings()->setIntegerForKey(kStateKey, REFUSED);
+        return;
+    }
+
+    for (auto& game : (*fresh)["games"].GetObject()) {
+        const std::string id(game.name.GetString(), game.name.GetStringLength());
+        if (!LuCatalog::isUsableGame(game.name, game.value)) {
+            engine::log(
+                "LuGamesManager : catalog entry \"%s\" is unusable (unsafe id or missing "
+                "title, bundleId or type); skipped",
+                id.c_str());
+            continue;
+        }
+        const rapidjson::Value* current = LuCatalog::findGame(manifest.get(), id);
+        if (current == nullptr) {
+            downloadManifestImages(id);
+            continue;
+        }
+        if (LuCatalog::readInt(*current, "version") < LuCatalog::readInt(game.value, "since")) {
+            downloadManifestImages(id);
+        }
+        if (LuCatalog::readText(game.value, "type") == "dressup" &&
+            LuCatalog::readInt(game.value, "state") == 5 &&
+            LuCatalog::readInt(game.value, "rversion") > LuCatalog::readInt(*current, "rversion")) {
+            game.value["state"].SetInt(1);
+        }
+    }
+
+    // The device's own list wins over one the server might send.
+    fresh->RemoveMember("available");
+    rapidjson::Value available((*manifest)["available"], fresh->GetAllocator());
+    fresh->AddMember("available", available, fresh->GetAllocator());
+
+    if (LuUtils::getInstance()->saveJsonToFile(*fresh, writablePath + "manifest.js")) {
+        _settings()->setIntegerForKey(kStateKey, UPDATED);
+        loadManifest();
+    } else {
+        engine::log("LuGamesManager : cannot save %smanifest.js; the old catalog stays",
+                    writablePath.c_str());
+    }
+}
+
+void LuGamesManager::downloadManifestImages(const std::string& id) {
+    if (!LuCatalog::isSafeId(id)) {
+        engine::log("LuGamesManager : no pictures for unsafe game id \"%s\"", id.c_str());
+        return;
+    }
+    const std::string remote = _serverPath("manifest/" + _folder + "/");
+    const std::string local = writablePath + "manifest/";
+    LuDownloadManager* downloads = LuDownloadManager::getInstance();
+    const std::string icon = LuCatalog::iconName(id);
+    downloads->downloadAsync(remote + icon, local + icon, id + ":icon", true);
+    const std::string feature = LuCatalog::featureName(id);
+    downloads->downloadAsync(remote + feature, local + feature, id + ":feature", true);
+}
+
+void LuGamesManager::visitGame(const std::string& id) {
+    const rapidjson::Value* game = LuCatalog::findGame(manifest.get(), id);
+    if (game == nullptr) {
+        return;
+    }
+    std::string address =
+        "market://details?id=" + _queryValue(LuCatalog::readText(*game, "bundleId"));
+    if (LuCatalog::hasText(*game, "link")) {
+        address = LuCatalog::readText(*game, "link");
+    }
+    // The opener refuses every scheme but http, https and market, with a log line.
+    engine::Application* application = engine::Application::getInstance();
+    if (application == nullptr) {
+        engine::log("LuGamesManager : no application to open %s", address.c_str());
+        return;
+    }
+    application->openURL(address);
+}
+
+std::string LuGamesManager::_serverPath(const std::string& path) const {
+    return _baseUrl + "/data/android/" + path;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+class EventListenerCustom;
+}
+class LuEventDownload;
+
+// Keeps the more-games catalog ("manifest.js" in the writable directory) on the device and up to
+// date: seeds it from the "manifest.zip" resource on the first start, loads it, asks the catalog
+// server for its version file when the update period has passed, merges a newer catalog and
+// fetches the pictures of new and changed games. Opens a promoted game for the player. A node so
+// that it can own its event listener; never added to a scene. Main thread only.
+class LuGamesManager : public engine::Node {
+public:
+    static constexpr const char* kVersionId = "MANIFEST_VERSION_ID";
+    static constexpr const char* kManifestId = "MANIFEST_ID";
+
+    // The values of the setting "LuGamesManager.state".
+    enum UpdateState { UPDATED = 0, REQUESTED = 1, MERGING = 2, REFUSED = 3 };
+
+    static LuGamesManager* getInstance();  // created and started on first use
+    static void destroyInstance();
+
+    // The catalog server's base address (scheme and host, no final '/'); a deployment setting
+    // that the desktop program's --catalog-url overrides. Set it before the first getInstance.
+    static void setCatalogBaseUrl(const std::string& url);
+    static const std::string& getCatalogBaseUrl();
+    // The screen profile's picture folder ("2k", "1080p", "720p", "480p") whose pictures the
+    // device keeps; set by the framework's start-up once it has chosen the profile.
+    static void setResolutionFolder(const std::string& folder);
+
+    bool init() override;
+
+    bool copyFromResource();
+    void loadManifest();
+    void checkUpdate();
+    void onDownloadEvent(LuEventDownload* event);
+    void updateVersion();
+    void updateManifest();
+    void downloadManifestImages(const std::string& id);
+    void visitGame(const std::string& id);
+
+    // The catalog, or null while it is unavailable. Read it with the rules of LuCatalog.
+    const rapidjson::Document* getManifest() const { return manifest.get(); }
+    int getManifestVersion() const { return manifestVersion; }
+    float getUpdateFrequency() const { return updateFrequency; }
+    const std::string& getWritablePath() const { return writablePath; }
+
+protected:
+    LuGamesManager() = default;
+    ~LuGamesManager() override;
+
+private:
+    std::string _serverPath(const std::string& path) const;
+
+    static LuGamesManager* _instance;
+    static std::string _baseUrl;
+    static std::string _folder;
+
+    std::string writablePath;
+    std::unique_ptr<rapidjson::Document> manifest;
+    int manifestVersion = 0;
+    float updateFrequency = 86400;
+    engine::Ptr<engine::EventListenerCustom> downloadListener;
+};

@@ -1,0 +1,109 @@
+#include "game/moregames/LuPromotion.h"
+
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "engine/runtime/Files.h"
+#include "engine/runtime/Plugins.h"
+#include "game/moregames/LuCatalog.h"
+#include "game/moregames/LuGamesManager.h"
+
+namespace {
+
+struct Candidate {
+    std::string id;
+    std::string bundleId;
+    int weight;
+};
+
+// A plug-in that cannot answer counts the game as not installed.
+bool _isInstalled(const std::string& bundleId) {
+    engine::Ptr<engine::Plugin> plugin = engine::Plugins::getInstance()->load("NativeUtils");
+    if (!plugin) {
+        return false;
+    }
+    plugin->setDebugMode(true);
+    return plugin->callBoolMethod("isInstalledApp", bundleId);
+}
+
+// One value from the system's random device, read afresh at every draw.
+uint32_t _randomSeed() {
+    uint32_t seed = 0;
+    std::ifstream device("/dev/urandom", std::ios::binary);
+    if (!device.read(reinterpret_cast<char*>(&seed), sizeof seed)) {
+        seed = std::random_device()();
+    }
+    return seed;
+}
+
+}  // namespace
+
+std::string LuPromotion::drawFeaturePath() {
+    LuGamesManager* games = LuGamesManager::getInstance();
+    const rapidjson::Value* list = LuCatalog::getGames(games->getManifest());
+    if (list == nullptr) {
+        return "";
+    }
+    std::vector<Candidate> candidates;
+    for (const auto& game : list->GetObject()) {
+        const std::string id = game.name.GetString();
+        // Only the entry that a lookup by its id finds: usable, and the first of its name.
+        if (LuCatalog::findGame(games->getManifest(), id) == &game.value &&
+            LuCatalog::readInt(game.value, "weight") >= 1) {
+            candidates.push_back({id, LuCatalog::readText(game.value, "bundleId"),
+                                  LuCatalog::readInt(game.value, "weight")});
+        }
+    }
+    // An installed game is taken out by moving the last candidate into its place.
+    for (size_t i = 0; i < candidates.size();) {
+        if (_isInstalled(candidates[i].bundleId)) {
+            candidates[i] = candidates.back();
+            candidates.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    if (candidates.empty()) {
+        return "";
+    }
+    // Summed in 64 bits: weights are 32-bit, so their total may not fit in 32.
+    int64_t total = 0;
+    for (const Candidate& c : candidates) {
+        total += c.weight;
+    }
+    std::mt19937 generator(_randomSeed());
+    const int64_t r = std::uniform_int_distribution<int64_t>(1, total)(generator);
+    const Candidate* chosen = &candidates.back();
+    int64_t sum = 0;
+    for (const Candidate& c : candidates) {
+        sum += c.weight;
+        if (sum >= r) {
+            chosen = &c;
+            break;
+        }
+    }
+    const std::string path =
+        LuCatalog::picturePath(games->getWritablePath(), LuCatalog::featureName(chosen->id));
+    if (engine::Files::getInstance()->isFileExist(path)) {
+        return path;
+    }
+    games->downloadManifestImages(chosen->id);
+    return "";
+}
+
+std::string LuPromotion::gameIdForPath(const std::string& path) {
+    LuGamesManager* games = LuGamesManager::getInstance();
+    const rapidjson::Value* list = LuCatalog::getGames(games->getManifest());
+    if (list == nullptr || path.empty()) {
+        return "";
+    }
+    for (const auto& game : list->GetObject()) {
+        if (LuCatalog::isUsableGame(game.name, game.value) &&
+            LuCatalog::picturePath(games->getWritablePath(),
+                                   LuCatalog::featureName(game.name.GetString())) == path) {
+            return game.name.GetString();
+        }
+    }
+    return "";
+}

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;  // standard output and standard error together
+};
+
+// The picture and font services keep fontconfig's caches for the life of the process.
+const char* kLeakSuppressions = "leak:libfontconfig\n";
+
+class DesktopProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("hs-program-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        std::ofstream(dir / "lsan.supp") << kLeakSuppressions;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    ProgramRun launch(const std::string& arguments, const std::string& script = {}) {
+        std::string command = "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string() + " '" +
+                              HOLLOWSEEK_BINARY + "' --writable '" + (dir / "data").string() +
+                              "' " + arguments;
+        if (!script.empty()) {
+            std::ofstream(dir / "script.txt") << script;
+            command += " --script '" + (dir / "script.txt").string() + "'";
+        }
+        command += " 2>&1";
+        ProgramRun result;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            result.out.append(buffer, n);
+        const int status = pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(DesktopProgram, AMalformedScriptLineStopsWithStatusTwoNamingTheLine) {
+    const ProgramRun run = launch("--headless", "frames 2\n# fine so far\ntap 100\nquit\n");
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("line 3: malformed 'tap' (want: tap X Y)"), std::string::npos)
+        << run.out;
+
+    const ProgramRun unknown = launch("--headless", "wait 0.1\nfly 1 2\n");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.out.find("line 2: unknown command 'fly'"), std::string::npos) << unknown.out;
+}
+
+TEST_F(DesktopProgram, ABadCommandLineStopsWithStatusTwoNamingTheFlag) {
+    const ProgramRun run = launch("--frame-size big --headless --script -");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("--frame-size"), std::string::npos) << run.out;
+}
+
+TEST_F(DesktopProgram, HeadlessScriptDumpsTheSceneAndTheSettingsAndShoots) {
+    const std::string shot = (dir / "demo.png").string();
+    const ProgramRun run = launch("--headless --clock-start 1700000000",
+                                  "frames 3\ndump\nsettings\nclock +60\nshot " + shot + "\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("{\"type\":\"Scene\",\"name\":\"DemoScene\""), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"bbox\":[0.0,0.0,1420.0,800.0]"), std::string::npos);
+    EXPECT_NE(run.out.find("\n{}\n"), std::string::npos);  // the fresh settings store is empty
+    ASSERT_TRUE(fs::exists(shot));
+    std::ifstream png(shot, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}

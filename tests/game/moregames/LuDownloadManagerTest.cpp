@@ -1,0 +1,228 @@
+#include "game/moregames/LuDownloadManager.h"
+
+#include <vector>
+
+#include "MoreGamesFixture.h"
+#include "engine/core/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
+#include "engine/runtime/Director.h"
+#include "game/moregames/LuEventDownload.h"
+
+namespace fs = std::filesystem;
+using Code = LuEventDownload::EventCode;
+
+namespace {
+
+struct Heard {
+    Code code;
+    std::string customId;
+    std::string url;
+    std::string storagePath;
+};
+
+class DownloadQueue : public MoreGamesTest {
+protected:
+    void SetUp() override {
+        MoreGamesTest::SetUp();
+        listener = engine::EventListenerCustom::create(
+            LuEventDownload::kName, [this](engine::EventCustom* event) {
+                auto* e = static_cast<LuEventDownload*>(event);
+                if (e->code != Code::PROGRESS) {
+                    heard.push_back({e->code, e->customId, e->url, e->storagePath});
+                }
+            });
+        dispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    }
+    void TearDown() override {
+        LuDownloadManager::destroyInstance();
+        dispatcher()->removeEventListener(listener.get());
+        MoreGamesTest::TearDown();
+    }
+
+    static engine::EventDispatcher* dispatcher() {
+        return engine::Director::getInstance()->getEventDispatcher();
+    }
+    LuDownloadManager* queue() { return LuDownloadManager::getInstance(); }
+    const rapidjson::Value& request(const std::string& id) {
+        return queue()->getDownloadList()[id.c_str()];
+    }
+    std::string url(const std::string& path) { return server.baseUrl() + "/data/android/" + path; }
+    std::string local(const std::string& name) { return writablePath() + "manifest/" + name; }
+    int count(Code code) const {
+        int n = 0;
+        for (const Heard& h : heard) {
+            n += h.code == code;
+        }
+        return n;
+    }
+
+    TestCatalogServer server;
+    engine::Ptr<engine::EventListenerCustom> listener;
+    std::vector<Heard> heard;
+};
+
+TEST_F(DownloadQueue, NineRequestsRunEightAtATime) {
+    server.closeGate();
+    for (int i = 1; i <= 9; ++i) {
+        server.put("f" + std::to_string(i), "file " + std::to_string(i));
+        queue()->downloadAsync(url("f" + std::to_string(i)), local("f" + std::to_string(i)),
+                               "f" + std::to_string(i), false);
+    }
+    ASSERT_TRUE(pump([&] { return server.waiting() == 8; }));
+    settle();
+    EXPECT_EQ(server.waiting(), 8);
+    EXPECT_EQ(queue()->getActiveCount(), 8);
+    EXPECT_EQ(queue()->getQueueCount(), 1);
+    EXPECT_EQ(request("f9")["state"].GetInt(), LuDownloadManager::WAITING);
+    EXPECT_EQ(server.requests("f9"), 0);
+
+    server.openGate();
+    ASSERT_TRUE(pump([&] { return count(Code::SUCCESS) == 9; }));
+    EXPECT_EQ(server.requests("f9"), 1);
+    EXPECT_EQ(readFile(local("f9")), "file 9");
+    EXPECT_EQ(queue()->getActiveCount(), 0);
+    EXPECT_EQ(readFile(writable() / "download.js"), "{}");
+    for (const Heard& h : heard) {
+        EXPECT_EQ(h.storagePath, local(h.customId)) << h.customId;
+    }
+}
+
+TEST_F(DownloadQueue, AFailingTransferIsTriedSixTimesThenGivenUp) {
+    server.fail("broken", 500);
+    queue()->downloadAsync(url("broken"), local("broken"), "broken", false);
+    ASSERT_TRUE(pump([&] { return count(Code::ERROR) == 1; }));
+    settle();
+    EXPECT_EQ(server.requests("broken"), 6);
+    EXPECT_EQ(count(Code::ERROR), 1);
+    EXPECT_EQ(heard[0].url, url("broken"));
+    EXPECT_EQ(heard[0].storagePath, "");
+    EXPECT_EQ(request("broken")["state"].GetInt(), LuDownloadManager::GIVEN_UP);
+    EXPECT_EQ(request("broken")["retry"].GetInt(), 0);
+    EXPECT_FALSE(fs::exists(local("broken")));
+
+    // Asking again resets it: five retries and a fresh start.
+    server.put("broken", "mended");
+    queue()->downloadAsync(url("broken"), local("broken"), "broken", false);
+    ASSERT_TRUE(pump([&] { return count(Code::SUCCESS) == 1; }));
+    EXPECT_EQ(server.requests("broken"), 7);
+    EXPECT_EQ(readFile(local("broken")), "mended");
+}
+
+TEST_F(DownloadQueue, AnInvalidAddressIsGivenUpAtOnce) {
+    queue()->downloadAsync("ftp://127.0.0.1/x", local("x"), "x", false);
+    ASSERT_TRUE(pump([&] { return count(Code::ERROR) == 1; }));
+    settle();
+    EXPECT_EQ(count(Code::ERROR), 1);
+    EXPECT_EQ(request("x")["state"].GetInt(), LuDownloadManager::GIVEN_UP);
+    EXPECT_EQ(request("x")["retry"].GetInt(), LuDownloadManager::kRetries);
+}
+
+TEST_F(DownloadQueue, AskingAgainForARunningRequestChangesNothing) {
+    server.closeGate();
+    server.put("a", "first");
+    queue()->downloadAsync(url("a"), local("a"), "a", true);
+    ASSERT_TRUE(pump([&] { return server.waiting() == 1; }));
+    queue()->downloadAsync(url("other"), local("elsewhere"), "a", false);
+    EXPECT_EQ(std::string(request("a")["srcUrl"].GetString()), url("a"));
+    EXPECT_TRUE(request("a")["resumeDownload"].GetBool());
+    EXPECT_EQ(queue()->getQueueCount(), 0);
+    server.openGate();
+    ASSERT_TRUE(pump([&] { return count(Code::SUCCESS) == 1; }));
+    settle();
+    EXPECT_EQ(server.totalRequests(), 1);
+}
+
+TEST_F(DownloadQueue, TheStorageFolderIsCreatedFirst) {
+    server.put("deep", "deep file");
+    const std::string target = writablePath() + "a/b/c/deep.webp";
+    queue()->downloadAsync(url("deep"), target, "deep", false);
+    EXPECT_TRUE(fs::is_directory(writable() / "a/b/c"));
+    ASSERT_TRUE(pump([&] { return count(Code::SUCCESS) == 1; }));
+    EXPECT_EQ(readFile(target), "deep file");
+}
+
+TEST_F(DownloadQueue, APathOutsideTheWritableFolderIsRefused) {
+    engine::LogCapture log;
+    for (const std::string& target :
+         {writablePath() + "../escape", std::string("/tmp/escape"), writablePath()}) {
+        queue()->downloadAsync(url("x"), target, "x", false);
+    }
+    EXPECT_FALSE(queue()->getDownloadList().HasMember("x"));
+    EXPECT_TRUE(log.contains("refused request \"x\""));
+}
+
+TEST_F(DownloadQueue, ARestartStartsEveryRecordedRequestAgainAndDropsBrokenOnes) {
+    const std::string list =
+        std::string("{") + R"("running":{"srcUrl":")" + url("r") + R"(","storagePath":")" +
+        local("r") + R"(","customId":"running","resumeDownload":true,"state":1,"retry":3},)" +
+        R"("waiting":{"srcUrl":")" + url("w") + R"(","storagePath":")" + local("w") +
+        R"(","customId":"waiting","resumeDownload":false,"state":0,"retry":5},)" +
+        R"("given":{"srcUrl":")" + url("g") + R"(","storagePath":")" + local("g") +
+        R"(","customId":"given","resumeDownload":false,"state":2,"retry":0},)" +
+        R"("noUrl":{"storagePath":")" + local("n") +
+        R"(","customId":"noUrl","resumeDownload":false,"state":0,"retry":5},)" +
+        R"("wrongId":{"srcUrl":"x","storagePath":")" + local("n") +
+        R"(","customId":"other","resumeDownload":false,"state":0,"retry":5},)" +
+        R"("escape":{"srcUrl":"x","storagePath":")" + writablePath() + "../../x" +
+        R"(","customId":"escape","resumeDownload":false,"state":0,"retry":5},)" +
+        R"("notAnObject":7})";
+    writeFile(writable() / "download.js", list);
+    fs::create_directories(writable() / "manifest");
+    for (const char* path : {"r", "w", "g"}) {
+        server.put(path, std::string("body ") + path);
+    }
+    engine::LogCapture log;
+    queue();
+    for (const char* id : {"noUrl", "wrongId", "escape", "notAnObject"}) {
+        EXPECT_TRUE(log.contains(std::string("dropped malformed request \"") + id)) << id;
+    }
+    ASSERT_TRUE(pump([&] { return count(Code::SUCCESS) == 3; }));
+    EXPECT_EQ(readFile(local("g")), "body g");
+    EXPECT_EQ(readFile(writable() / "download.js"), "{}");
+}
+
+TEST_F(DownloadQueue, AListThatDoesNotParseStartsEmpty) {
+    for (const std::string& text :
+         {std::string("{\"a\":"), std::string(100000, '['), std::string("[1,2]")}) {
+        writeFile(writable() / "download.js", text);
+        EXPECT_EQ(queue()->getDownloadList().MemberCount(), 0u);
+        LuDownloadManager::destroyInstance();
+    }
+}
+
+TEST_F(DownloadQueue, CallbacksForUnknownIdsDispatchNothing) {
+    queue()->onProgress(10, 5, url("ghost"), "ghost");
+    queue()->onSuccess(url("ghost"), local("ghost"), "ghost");
+    queue()->onError({engine::DownloadError::Kind::NETWORK, "ghost", url("ghost"), "lost", 0});
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(queue()->getActiveCount(), 0);
+    EXPECT_EQ(queue()->getQueueCount(), 0);
+}
+
+TEST_F(DownloadQueue, ASuccessMovesTheLastRequestIntoItsPlace) {
+    server.closeGate();
+    for (const char* id : {"a", "b", "c"}) {
+        server.put(id, id);
+        queue()->downloadAsync(url(id), local(id), id, false);
+    }
+    ASSERT_TRUE(pump([&] { return server.waiting() == 3; }));
+    queue()->onSuccess(url("a"), local("a"), "a");
+    std::vector<std::string> order;
+    for (const auto& member : queue()->getDownloadList().GetObject()) {
+        order.push_back(member.name.GetString());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"c", "b"}));
+    server.openGate();
+}
+
+TEST_F(DownloadQueue, EventsArriveWhileTheDispatcherIsSwitchedOff) {
+    server.put("a", "a");
+    dispatcher()->setEnabled(false);
+    queue()->downloadAsync(url("a"), local("a"), "a", false);
+    ASSERT_TRUE(pump([&] { return count(Code::SUCCESS) == 1; }));
+    EXPECT_FALSE(dispatcher()->isEnabled());
+    dispatcher()->setEnabled(true);
+}
+
+}  // namespace

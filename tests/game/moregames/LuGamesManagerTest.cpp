@@ -1,0 +1,332 @@
+#include "game/moregames/LuGamesManager.h"
+
+#include <vector>
+
+#include "MoreGamesFixture.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/ProcessLauncher.h"
+#include "engine/runtime/Settings.h"
+#include "game/moregames/LuDownloadManager.h"
+#include "tools/catalog/SeedArchive.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t kNow = 1'700'000'000;
+
+std::string game(const std::string& id, const std::string& extra = "") {
+    return "\"" + id + R"(":{"title":"T )" + id + R"(","bundleId":"com.example.)" + id +
+           R"(","type":"puzzle","weight":1)" + extra + "}";
+}
+
+std::string catalog(int version, const std::string& games, const std::string& extra = "") {
+    return "{\"version\":" + std::to_string(version) + extra + ",\"games\":{" + games + "}}";
+}
+
+engine::Settings* settings() {
+    return engine::Settings::getInstance();
+}
+
+class GamesManager : public MoreGamesTest {
+protected:
+    void SetUp() override {
+        MoreGamesTest::SetUp();
+        // The server never answers: these tests hand the files over themselves.
+        LuGamesManager::setCatalogBaseUrl("http://127.0.0.1:9");
+    }
+
+    // A start with a catalog on the device whose last check was `ago` seconds before now.
+    LuGamesManager* start(const std::string& manifest, double ago = 60) {
+        writeFile(writable() / "manifest.js", manifest);
+        settings()->setDoubleForKey("LuGamesManager.lastCheckedUpdate",
+                                    static_cast<double>(kNow) - ago);
+        return LuGamesManager::getInstance();
+    }
+    bool requested(const std::string& id) {
+        return LuDownloadManager::getInstance()->getDownloadList().HasMember(id.c_str());
+    }
+    int state() { return settings()->getIntegerForKey("LuGamesManager.state", -1); }
+    void receiveVersion(const std::string& text) {
+        writeFile(writable() / "temp/manifest-version.js", text);
+        LuGamesManager::getInstance()->updateVersion();
+    }
+    void receiveCatalog(const std::string& text) {
+        writeFile(writable() / "temp/manifest.js", text);
+        LuGamesManager::getInstance()->updateManifest();
+    }
+    const rapidjson::Value& entry(const std::string& id) {
+        return (*LuGamesManager::getInstance()->getManifest())["games"][id.c_str()];
+    }
+};
+
+TEST_F(GamesManager, FirstStartSeedsTheCatalogFromTheResourceArchive) {
+    writeFile(resources() / "src/manifest.js", catalog(3, game("a"), R"(,"frequency":60.5)"));
+    writeFile(resources() / "src/a-feature.webp", "feature a");
+    SeedArchive seed(resources() / "manifest.zip");
+    ASSERT_TRUE(seed.open() && seed.addFile("manifest.js", resources() / "src/manifest.js") &&
+                seed.addFolder("manifest/") &&
+                seed.addFile("manifest/a-feature.webp", resources() / "src/a-feature.webp") &&
+                seed.finish());
+    settings()->setDoubleForKey("LuGamesManager.lastCheckedUpdate", kNow - 60.0);
+
+    LuGamesManager* games = LuGamesManager::getInstance();
+    ASSERT_NE(games->getManifest(), nullptr);
+    EXPECT_EQ(games->getManifestVersion(), 3);
+    EXPECT_FLOAT_EQ(games->getUpdateFrequency(), 60.5f);
+    EXPECT_EQ(readFile(writable() / "manifest/a-feature.webp"), "feature a");
+    EXPECT_TRUE(fs::exists(writable() / "temp/manifest.zip"));
+}
+
+TEST_F(GamesManager, ACatalogOnTheDeviceIsNotSeededAgain) {
+    writeFile(resources() / "manifest.zip", "not even an archive");
+    LuGamesManager* games = start(catalog(9, game("a")));
+    EXPECT_EQ(games->getManifestVersion(), 9);
+    EXPECT_FALSE(fs::exists(writable() / "temp/manifest.zip"));
+}
+
+TEST_F(GamesManager, NoSeedAndNoCatalogLeavesItUnavailable) {
+    settings()->setDoubleForKey("LuGamesManager.lastCheckedUpdate", kNow - 60.0);
+    LuGamesManager* games = LuGamesManager::getInstance();
+    EXPECT_EQ(games->getManifest(), nullptr);
+    games->visitGame("a");  // nothing to open, nothing to crash
+}
+
+TEST_F(GamesManager, CatalogMembersOfTheWrongTypeReadAsAbsent) {
+    struct Case {
+        const char* manifest;
+        bool available;
+        int version;
+        float frequency;
+    } cases[] = {
+        {R"({"games":{}})", true, 0, 86400},
+        {R"({"version":4,"frequency":120,"games":{}})", true, 4, 120},
+        {R"({"version":"4","frequency":"120","games":{}})", true, 0, 86400},
+        {R"({"version":4.5,"frequency":[1],"games":7})", true, 0, 86400},
+        {"{}", true, 0, 86400},
+        {"[1,2,3]", false, 0, 86400},
+        {"{\"version\":", false, 0, 86400},
+    };
+    for (const Case& c : cases) {
+        LuGamesManager* games = start(c.manifest);
+        EXPECT_EQ(games->getManifest() != nullptr, c.available) << c.manifest;
+        EXPECT_EQ(games->getManifestVersion(), c.version) << c.manifest;
+        EXPECT_FLOAT_EQ(games->getUpdateFrequency(), c.frequency) << c.manifest;
+        LuGamesManager::destroyInstance();
+    }
+}
+
+TEST_F(GamesManager, TheCatalogSeedsTheCheckTimesOnlyWhenTheyAreUnset) {
+    writeFile(writable() / "manifest.js",
+              catalog(1, "", R"(,"lastCheckedUpdate":1699999000,"lastCheckedReview":1234)"));
+    LuGamesManager::getInstance();
+    EXPECT_EQ(settings()->getDoubleForKey("LuGamesManager.lastCheckedUpdate"), 1699999000.0);
+    EXPECT_EQ(settings()->getDoubleForKey("LuGamesManager.lastCheckedReview"), 1234.0);
+    EXPECT_FALSE(requested(LuGamesManager::kVersionId));
+
+    LuGamesManager::destroyInstance();
+    settings()->setDoubleForKey("LuGamesManager.lastCheckedUpdate", 5);
+    LuGamesManager::getInstance();
+    EXPECT_EQ(settings()->getDoubleForKey("LuGamesManager.lastCheckedUpdate"), 5.0);
+}
+
+TEST_F(GamesManager, TheUpdateIsDueOnceThePeriodHasPassed) {
+    struct Case {
+        const char* frequency;
+        double ago;
+        bool due;
+    } cases[] = {
+        {"", 86400 - 3600, false},          {"", 86400 + 3600, true},
+        {R"(,"frequency":120)", 60, false}, {R"(,"frequency":120)", 600, true},
+        {R"(,"frequency":-1)", 0, true},
+    };
+    for (const Case& c : cases) {
+        start(catalog(1, "", c.frequency), c.ago);
+        EXPECT_EQ(requested(LuGamesManager::kVersionId), c.due) << c.frequency << " " << c.ago;
+        LuGamesManager::destroyInstance();
+        fs::remove(writable() / "download.js");
+    }
+}
+
+TEST_F(GamesManager, TheVersionFileDecidesWhetherTheCatalogIsFetched) {
+    struct Case {
+        const char* versionFile;
+        bool fetched;
+        bool renewed;
+        int state;
+    } cases[] = {
+        {R"({"version":2})", false, true, -1},     // equal
+        {R"({"version":1})", false, true, -1},     // older
+        {R"({"version":3})", true, true, 1},       // newer
+        {R"({"frequency":3})", false, false, -1},  // no "version"
+        {R"({"version":)", false, false, -1},      // broken
+        {R"({"version":"9"})", false, false, -1},  // wrong type reads as absent
+    };
+    for (const Case& c : cases) {
+        start(catalog(2, game("a")), 3600);
+        settings()->setIntegerForKey("LuGamesManager.state", -1);
+        clock->advanceWallClock(10);
+        receiveVersion(c.versionFile);
+        EXPECT_EQ(requested(LuGamesManager::kManifestId), c.fetched) << c.versionFile;
+        EXPECT_EQ(settings()->getDoubleForKey("LuGamesManager.lastCheckedUpdate"),
+                  c.renewed ? kNow + 10.0 : kNow - 3600.0)
+            << c.versionFile;
+        EXPECT_EQ(state(), c.state) << c.versionFile;
+        LuGamesManager::destroyInstance();
+        fs::remove(writable() / "download.js");
+        clock->advanceWallClock(-10);
+    }
+}
+
+TEST_F(GamesManager, TheVersionFileCanAskToKeepThePeriod) {
+    start(catalog(2, "", R"(,"frequency":600)"));
+    receiveVersion(R"({"version":2,"LuGamesManager.updateFrequency":null})");
+    EXPECT_EQ(settings()->getDoubleForKey("LuGamesManager.updateFrequency"), 600.0);
+}
+
+TEST_F(GamesManager, TheMergeFetchesPicturesOfNewAndChangedGamesOnly) {
+    start(catalog(1,
+                  game("same", R"(,"version":2)") + "," + game("changed", R"(,"version":2)") + "," +
+                      game("gone"),
+                  R"(,"available":["x"])"));
+    receiveCatalog(catalog(2,
+                           game("same", R"(,"version":3,"since":2)") + "," +
+                               game("changed", R"(,"version":3,"since":3)") + "," + game("new") +
+                               "," + game("../../x") + "," +
+                               R"("untitled":{"bundleId":"b","type":"t"})",
+                           R"(,"available":["from the server"])"));
+    EXPECT_EQ(state(), 0);
+    for (const char* id : {"changed:icon", "changed:feature", "new:icon", "new:feature"}) {
+        EXPECT_TRUE(requested(id)) << id;
+    }
+    for (const char* id :
+         {"same:icon", "same:feature", "gone:icon", "../../x:icon", "untitled:icon"}) {
+        EXPECT_FALSE(requested(id)) << id;
+    }
+    const rapidjson::Document* merged = LuGamesManager::getInstance()->getManifest();
+    EXPECT_EQ(LuGamesManager::getInstance()->getManifestVersion(), 2);
+    EXPECT_FALSE((*merged)["games"].HasMember("gone"));
+    // The device's own list is carried over and is the catalog's last member.
+    const auto last = merged->MemberEnd() - 1;
+    EXPECT_STREQ(last->name.GetString(), "available");
+    EXPECT_STREQ(last->value[0].GetString(), "x");
+    EXPECT_EQ(merged->FindMember("available"), last);
+    // Nothing was written outside the writable folder.
+    EXPECT_FALSE(fs::exists(writable().parent_path() / "x-icon.webp"));
+    const std::string storedText = readFile(writable() / "manifest.js");
+    EXPECT_NE(storedText.find(R"("available":["x"])"), std::string::npos);
+}
+
+TEST_F(GamesManager, TheDressupRuleMarksNewResourcesAsNotInstalled) {
+    struct Case {
+        const char* type;
+        int state;
+        int oldRversion;
+        int newRversion;
+        int saved;
+    } cases[] = {
+        {"dressup", 5, 1, 2, 1}, {"dressup", 5, 2, 2, 5}, {"dressup", 3, 1, 2, 3},
+        {"puzzle", 5, 1, 2, 5},  {"Dressup", 5, 1, 2, 5},
+    };
+    for (const Case& c : cases) {
+        const std::string old = std::string(R"(,"rversion":)") + std::to_string(c.oldRversion);
+        start(catalog(
+            1, "\"d\":{\"title\":\"D\",\"bundleId\":\"d\",\"type\":\"dressup\"" + old + "}"));
+        receiveCatalog(
+            catalog(2, std::string("\"d\":{\"title\":\"D\",\"bundleId\":\"d\",\"type\":\"") +
+                           c.type + "\",\"state\":" + std::to_string(c.state) +
+                           ",\"rversion\":" + std::to_string(c.newRversion) + "}"));
+        EXPECT_EQ(entry("d")["state"].GetInt(), c.saved) << c.type << " " << c.oldRversion;
+        LuGamesManager::destroyInstance();
+    }
+}
+
+TEST_F(GamesManager, AFailedMergeKeepsTheCatalogOnDisk) {
+    struct Case {
+        const char* received;
+        int state;
+    } cases[] = {
+        {"not json", 3}, {"{}", 3}, {R"({"version":5})", 3}, {R"({"version":5,"games":[]})", 3},
+        {"[]", 3},
+    };
+    const std::string before = catalog(1, game("a"));
+    for (const Case& c : cases) {
+        start(before);
+        receiveCatalog(c.received);
+        EXPECT_EQ(state(), c.state) << c.received;
+        EXPECT_EQ(readFile(writable() / "manifest.js"), before) << c.received;
+        EXPECT_TRUE(entry("a").IsObject()) << c.received;
+        EXPECT_TRUE(LuGamesManager::getInstance()->getManifest()->HasMember("available"));
+        LuGamesManager::destroyInstance();
+    }
+}
+
+TEST_F(GamesManager, ACatalogThatCannotBeSavedLeavesStateTwo) {
+    start(catalog(1, game("a")));
+    // A folder where the file would go makes the rename fail.
+    fs::remove(writable() / "manifest.js");
+    fs::create_directories(writable() / "manifest.js" / "blocker");
+    receiveCatalog(catalog(2, game("b")));
+    EXPECT_EQ(state(), 2);
+    EXPECT_EQ(LuGamesManager::getInstance()->getManifestVersion(), 1);
+}
+
+TEST_F(GamesManager, AMergeIntoNoCatalogStartsFromAnEmptyOne) {
+    settings()->setDoubleForKey("LuGamesManager.lastCheckedUpdate", kNow - 60.0);
+    LuGamesManager::getInstance();
+    receiveCatalog(catalog(2, game("a")));
+    EXPECT_EQ(state(), 0);
+    EXPECT_TRUE(requested("a:icon"));
+    EXPECT_EQ(LuGamesManager::getInstance()->getManifestVersion(), 2);
+}
+
+TEST_F(GamesManager, PicturesComeFromTheProfileFolder) {
+    LuGamesManager::setResolutionFolder("480p");
+    LuGamesManager::setCatalogBaseUrl("http://127.0.0.1:9/");
+    start(catalog(1, game("a")));
+    LuGamesManager::getInstance()->downloadManifestImages("a");
+    const auto& list = LuDownloadManager::getInstance()->getDownloadList();
+    EXPECT_STREQ(list["a:icon"]["srcUrl"].GetString(),
+                 "http://127.0.0.1:9/data/android/manifest/480p/a-icon.webp");
+    EXPECT_EQ(std::string(list["a:feature"]["storagePath"].GetString()),
+              writablePath() + "manifest/a-feature.webp");
+    EXPECT_TRUE(list["a:feature"]["resumeDownload"].GetBool());
+    LuGamesManager::getInstance()->downloadManifestImages("../../x");
+    EXPECT_FALSE(list.HasMember("../../x:icon"));
+}
+
+TEST_F(GamesManager, VisitGameOpensTheLinkOrTheStorePage) {
+    engine::Application application;
+    std::vector<std::string> opened;
+    engine::ProcessLauncher::setLauncher([&](const std::vector<std::string>& argv) {
+        opened.push_back(argv.back());
+        return true;
+    });
+    start(catalog(1, game("store") + "," + game("linked", R"(,"link":"https://example.com/l")") +
+                         "," + game("hostile", R"(,"link":"file:///etc/passwd")") + "," +
+                         game("wrongLink", R"(,"link":7)") + "," +
+                         R"("odd":{"title":"O","bundleId":"a&b=c","type":"t"})"));
+    struct Case {
+        const char* id;
+        const char* opened;  // empty: nothing opened
+    } cases[] = {
+        {"store", "https://play.google.com/store/apps/details?id=com.example.store"},
+        {"linked", "https://example.com/l"},
+        {"wrongLink", "https://play.google.com/store/apps/details?id=com.example.wrongLink"},
+        {"hostile", ""},
+        {"odd", ""},
+        {"missing", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        LuGamesManager::getInstance()->visitGame(c.id);
+        EXPECT_EQ(opened, std::string(c.opened).empty() ? std::vector<std::string>{}
+                                                        : std::vector<std::string>{c.opened})
+            << c.id;
+    }
+    engine::ProcessLauncher::setLauncher(nullptr);
+}
+
+}  // namespace

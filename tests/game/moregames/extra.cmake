@@ -1,0 +1,3 @@
+# The more-games tests run a real HTTP server in-process and build seed archives with the
+# catalog tool's writer.
+target_link_libraries(${target} PRIVATE catalog_tool PkgConfig::HTTPLIB)
