@@ -18,6 +18,8 @@ public:
     // Thread-safe: texture loading calls it from worker threads. False, with `error` set, when
     // the bytes are not a picture it can read.
     virtual bool decode(const std::vector<uint8_t>& bytes, Image& out, std::string& error) = 0;
+    // A worker thread that has decoded calls this before it ends, to free what it kept.
+    virtual void endThread() {}
 
     // The process-wide decoder; null until one is installed. Install before loading starts.
     static ImageDecoder* get();

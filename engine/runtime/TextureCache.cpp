@@ -152,8 +152,11 @@ void TextureCache::_work() {
         {
             std::unique_lock<std::mutex> lock(_mutex);
             _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
-            if (_stopping)
+            if (_stopping) {
+                if (ImageDecoder* decoder = ImageDecoder::get())
+                    decoder->endThread();
                 return;
+            }
             request = std::move(_queue.front());
             _queue.pop_front();
         }

@@ -8,6 +8,7 @@
 
 #include <unzip.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -131,6 +132,10 @@ bool LuUtils::decompress(const std::string& zipPath, const std::string& root) {
                 unzClose(zip);
                 return false;
             }
+            // A new file in place of the old one: writing through a link that stands there
+            // could land outside the root, and rewriting a truncated file forces an early
+            // flush on some file systems.
+            ::unlink(target.c_str());
             std::FILE* out = std::fopen(target.c_str(), "wb");
             if (!out) {
                 engine::log("LuUtils : can not create decompress destination file %s\n",

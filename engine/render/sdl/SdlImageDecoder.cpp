@@ -33,4 +33,8 @@ bool SdlImageDecoder::decode(const std::vector<uint8_t>& bytes, Image& out, std:
     return copied;
 }
 
+void SdlImageDecoder::endThread() {
+    SDL_TLSCleanup();
+}
+
 }  // namespace engine

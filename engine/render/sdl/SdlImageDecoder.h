@@ -9,6 +9,7 @@ class SdlImageDecoder : public ImageDecoder {
 public:
     SdlImageDecoder();  // initialises SDL2_image's format loaders once per process
     bool decode(const std::vector<uint8_t>& bytes, Image& out, std::string& error) override;
+    void endThread() override;  // SDL keeps error text per thread
 };
 
 }  // namespace engine

@@ -197,6 +197,18 @@ TEST(LuUtilsZip, NamesThatCouldLeaveTheRootAreRefused) {
     }
 }
 
+TEST(LuUtilsZip, ALinkStandingInTheRootIsReplacedNotFollowed) {
+    TempDir dir;
+    TempDir::write(dir.path("precious.txt"), "precious");
+    fs::create_directories(dir.path("root"));
+    fs::create_symlink(dir.path("precious.txt"), dir.path("root/x.txt"));
+    ASSERT_TRUE(writeZip(dir.path("pkg.zip"), {{"x.txt", "new"}}));
+    EXPECT_TRUE(extract(dir.path("pkg.zip"), dir.path("root/")));
+    EXPECT_EQ(TempDir::read(dir.path("precious.txt")), "precious");
+    EXPECT_FALSE(fs::is_symlink(dir.path("root/x.txt")));
+    EXPECT_EQ(TempDir::read(dir.path("root/x.txt")), "new");
+}
+
 // The callback comes once, on the main thread, in a frame after the worker is done.
 TEST(LuUtilsZip, AsyncResultArrivesOnceOnTheMainThread) {
     engine::Harness harness;

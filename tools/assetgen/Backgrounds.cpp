@@ -1,0 +1,802 @@
+#include "tools/assetgen/Backgrounds.h"
+
+#include <cmath>
+
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Fonts.h"
+#include "tools/assetgen/Noise.h"
+#include "tools/assetgen/Profile.h"
+
+namespace assetgen {
+namespace {
+
+constexpr float W = Backgrounds::kWidth;
+constexpr float H = Backgrounds::kHeight;
+
+enum class Wall { Stripes, Damask, Bricks, Tiles, Planks, Plaster };
+enum class Floor { Planks, Checker, Stone };
+enum class Furniture {
+    Bookcase,
+    Cabinet,
+    Table,
+    Fireplace,
+    Armchair,
+    Barrels,
+    Arch,
+    Clock,
+    Curtains
+};
+
+struct Room {
+    Wall wall;
+    Color wallColor;
+    Floor floor;
+    Color floorColor;
+    float floorY;                                        // where the wall meets the floor
+    std::vector<std::pair<Furniture, float>> furniture;  // kind and centre x
+    std::vector<float> windows;                          // centre x of each window
+    std::vector<std::pair<float, float>> shelves;        // y and half width, centred in gaps
+    Point lamp;                                          // where the warm light comes from
+    Color light;
+    bool beams = false;  // slanted attic beams
+};
+
+enum class Land { Garden, Field, Graveyard, Street };
+
+struct Outdoor {
+    Land land;
+    Color skyTop, skyHorizon, ground;
+    float horizon;
+    Point moon;
+};
+
+// Mild texture so flat areas look painted.
+Paint textured(Paint base, std::uint32_t seed, float size, float amount) {
+    Noise n(seed);
+    return [=](float x, float y) {
+        Color c = base(x, y);
+        float v = n.fractal(x, y, size, 3) - 0.5f;
+        return c.shade(v * amount * 2);
+    };
+}
+
+void vignette(Canvas& c, float strength) {
+    c.paintAll([=](float x, float y) {
+        float dx = (x - W / 2) / (W * 0.62f), dy = (y - H / 2) / (H * 0.62f);
+        float d = std::clamp(std::sqrt(dx * dx + dy * dy) - 0.55f, 0.0f, 1.0f);
+        return Color{0.02f, 0.01f, 0.04f, d * strength};
+    });
+}
+
+void lightPool(Canvas& c, Point at, float radius, Color color) {
+    c.fill(Shape::circle(at.x, at.y, radius), [=](float x, float y) {
+        float d = std::hypot(x - at.x, y - at.y) / radius;
+        return color.withAlpha(color.a * (1 - d) * (1 - d));
+    });
+}
+
+// ---- indoor pieces ----
+
+void paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
+    Color top = r.wallColor.shade(-0.25f), mid = r.wallColor;
+    c.paintAll(textured(Canvas::linear(0, 0, top, 0, r.floorY, mid), seed, 40, 0.06f));
+    Color line = r.wallColor.shade(-0.18f).withAlpha(0.55f);
+    switch (r.wall) {
+        case Wall::Stripes:
+            for (float x = 0; x < W; x += 70) {
+                c.fill(Shape::rect(x, 0, 26, r.floorY), r.wallColor.shade(0.08f).withAlpha(0.5f));
+                c.fill(Shape::rect(x + 30, 0, 3, r.floorY), line);
+            }
+            break;
+        case Wall::Damask:
+            for (float y = 30; y < r.floorY; y += 80) {
+                for (float x = (static_cast<int>(y / 80) % 2) * 45; x < W + 45; x += 90) {
+                    c.fill(Shape::star(x, y, 16, 7, 4, 0, 2), line);
+                    c.fill(Shape::circle(x, y, 4), r.wallColor.shade(0.12f));
+                }
+            }
+            break;
+        case Wall::Bricks: {
+            Noise n(seed + 7);
+            for (int row = 0; row * 34 < r.floorY; ++row) {
+                float y = row * 34.0f;
+                for (float x = (row % 2) * -40.0f; x < W; x += 80) {
+                    float v = n.lattice(static_cast<int>(x), row) - 0.5f;
+                    c.fill(Shape::rect(x + 2, y + 2, 76, 30, 3), r.wallColor.shade(v * 0.25f));
+                }
+            }
+            break;
+        }
+        case Wall::Tiles:
+            for (float y = 0; y < r.floorY; y += 56) {
+                for (float x = 0; x < W; x += 56) {
+                    c.fill(Shape::rect(x + 2, y + 2, 52, 52, 5), r.wallColor.shade(0.06f));
+                }
+            }
+            break;
+        case Wall::Planks: {
+            Noise n(seed + 3);
+            for (float x = 0; x < W; x += 64) {
+                float v = n.lattice(static_cast<int>(x), 1) - 0.5f;
+                Paint grain = [=](float px, float py) {
+                    float g = std::sin((py * 0.05f + n.value(px * 0.05f, py * 0.004f) * 6.0f));
+                    return r.wallColor.shade(v * 0.2f + g * 0.05f);
+                };
+                c.fill(Shape::rect(x + 1, 0, 62, r.floorY), grain);
+                c.fill(Shape::rect(x, 0, 2, r.floorY), line);
+            }
+            break;
+        }
+        case Wall::Plaster:
+            c.paintAll(textured(Canvas::solid(r.wallColor.withAlpha(0.0f)), seed, 12, 0.1f));
+            for (int i = 0; i < 9; ++i) {
+                Random rnd(seed + i);
+                float x = rnd.uniform(50, W - 50), y = rnd.uniform(40, r.floorY - 60);
+                c.fill(Shape::ellipse(x, y, rnd.uniform(30, 70), rnd.uniform(14, 30)),
+                       r.wallColor.shade(-0.12f).withAlpha(0.35f));
+            }
+            break;
+    }
+    // Skirting and a rail along the wall's foot.
+    c.fill(Shape::rect(0, r.floorY - 150, W, 10), r.wallColor.shade(-0.35f));
+    c.fill(Shape::rect(0, r.floorY - 140, W, 140),
+           Canvas::linear(0, r.floorY - 140, r.wallColor.shade(-0.3f), 0, r.floorY,
+                          r.wallColor.shade(-0.45f)));
+    for (float x = 30; x < W; x += 180) {
+        c.fill(Shape::rect(x, r.floorY - 124, 150, 100, 6).outline(4),
+               r.wallColor.shade(-0.55f).withAlpha(0.6f));
+    }
+    c.fill(Shape::rect(0, r.floorY - 18, W, 18), r.wallColor.shade(-0.6f));
+}
+
+void paintFloor(Canvas& c, const Room& r, std::uint32_t seed) {
+    float top = r.floorY;
+    Color near = r.floorColor.shade(0.08f), far = r.floorColor.shade(-0.35f);
+    Shape area = Shape::rect(0, top, W, H - top);
+    c.fill(area, textured(Canvas::linear(0, top, far, 0, H, near), seed, 30, 0.08f));
+    Color seam = r.floorColor.shade(-0.5f).withAlpha(0.7f);
+    float vx = W / 2, vy = top - 500;  // vanishing point above the wall
+    switch (r.floor) {
+        case Floor::Planks:
+            for (float x = -1400; x < W + 1400; x += 110) {
+                float t0 = (top - vy) / (H - vy);
+                float xTop = vx + (x - vx) * t0;
+                c.fill(Shape::capsule(xTop, top, x, H, 1.2f), seam);
+            }
+            for (float y = top + 30, step = 26; y < H; y += step, step *= 1.25f) {
+                c.fill(Shape::rect(0, y, W, 1.5f), seam.withAlpha(0.35f));
+            }
+            break;
+        case Floor::Checker: {
+            std::vector<float> rows;
+            for (float y = top, step = 24; y < H + step; y += step, step *= 1.22f) {
+                rows.push_back(y);
+            }
+            for (size_t i = 0; i + 1 < rows.size(); ++i) {
+                for (int k = -16; k < 16; ++k) {
+                    if ((k + static_cast<int>(i)) % 2 != 0) {
+                        continue;
+                    }
+                    auto at = [&](float y, int col) {
+                        float t = (y - vy) / (H - vy);
+                        return vx + (col * 120.0f) * t;
+                    };
+                    c.fill(Shape::polygon({{at(rows[i], k), rows[i]},
+                                           {at(rows[i], k + 1), rows[i]},
+                                           {at(rows[i + 1], k + 1), rows[i + 1]},
+                                           {at(rows[i + 1], k), rows[i + 1]}}),
+                           r.floorColor.shade(-0.45f).withAlpha(0.8f));
+                }
+            }
+            break;
+        }
+        case Floor::Stone: {
+            Random rnd(seed);
+            for (float y = top + 6, step = 30; y < H; y += step, step *= 1.25f) {
+                float x = -rnd.uniform(0, 80);
+                while (x < W) {
+                    float w = rnd.uniform(90, 170) * (0.6f + (y - top) / 400);
+                    c.fill(Shape::rect(x + 3, y + 2, w - 6, step - 4, 6),
+                           r.floorColor.shade(rnd.uniform(-0.15f, 0.12f)));
+                    x += w;
+                }
+            }
+            break;
+        }
+    }
+    // A rug in the middle of the room.
+    c.fill(Shape::ellipse(W / 2 + 60, (top + H) / 2 + 40, 360, 70),
+           r.light.shade(-0.55f).withAlpha(0.45f));
+    c.fill(Shape::ellipse(W / 2 + 60, (top + H) / 2 + 40, 340, 62).outline(5),
+           r.light.shade(-0.2f).withAlpha(0.35f));
+}
+
+void books(Canvas& c, float x0, float x1, float bottom, float maxH, std::uint32_t seed) {
+    Random rnd(seed);
+    static const Color spines[] = {Color::rgb(120, 40, 40), Color::rgb(40, 70, 110),
+                                   Color::rgb(60, 100, 60), Color::rgb(140, 110, 50),
+                                   Color::rgb(90, 50, 100), Color::rgb(110, 80, 60)};
+    for (float x = x0; x < x1 - 10;) {
+        float w = rnd.uniform(9, 18), h = rnd.uniform(maxH * 0.6f, maxH);
+        if (rnd.uniform() < 0.12f) {
+            x += rnd.uniform(15, 40);
+            continue;
+        }
+        Color col = spines[rnd.next() % 6].shade(-0.25f);
+        c.fill(Shape::rect(x, bottom - h, w, h, 1.5f), col);
+        c.fill(Shape::rect(x + 1, bottom - h + 8, w - 2, 3), col.shade(0.35f).withAlpha(0.7f));
+        x += w + 1;
+    }
+}
+
+void jars(Canvas& c, float x0, float x1, float bottom, const Color& tone, std::uint32_t seed) {
+    Random rnd(seed);
+    for (float x = x0 + 10; x < x1 - 30; x += rnd.uniform(40, 80)) {
+        float w = rnd.uniform(18, 30), h = rnd.uniform(26, 46);
+        Color col = tone.shade(rnd.uniform(-0.2f, 0.1f)).withAlpha(0.85f);
+        c.fill(Shape::rect(x, bottom - h, w, h, 6), col);
+        c.fill(Shape::rect(x + w * 0.2f, bottom - h - 6, w * 0.6f, 8, 2), col.shade(-0.3f));
+        c.fill(Shape::rect(x + 3, bottom - h + 5, 3, h - 12, 1.5f), Color{1, 1, 1, 0.18f});
+    }
+}
+
+void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t seed) {
+    float f = r.floorY;
+    Color wood = r.floorColor.shade(-0.35f), dark = r.floorColor.shade(-0.6f);
+    Color shadow{0, 0, 0, 0.45f};
+    switch (kind) {
+        case Furniture::Bookcase: {
+            Shape body = Shape::rect(cx - 140, f - 520, 280, 540, 4);
+            c.shadow(body, 10, 6, 14, shadow);
+            c.fill(body, Canvas::linear(cx - 140, 0, wood, cx + 140, 0, wood.shade(-0.3f)));
+            c.fill(Shape::rect(cx - 126, f - 500, 252, 500), dark);
+            for (int i = 0; i < 5; ++i) {
+                float b = f - 500 + (i + 1) * 98.0f;
+                books(c, cx - 122, cx + 122, b - 6, 80, seed + i);
+                c.fill(Shape::rect(cx - 130, b - 6, 260, 10), wood.shade(0.1f));
+            }
+            c.fill(Shape::rect(cx - 150, f - 540, 300, 26, 3), wood.shade(0.12f));
+            break;
+        }
+        case Furniture::Cabinet: {
+            Shape body = Shape::rect(cx - 120, f - 220, 240, 230, 6);
+            c.shadow(body, 8, 6, 12, shadow);
+            c.fill(body, Canvas::linear(0, f - 220, wood.shade(0.1f), 0, f, wood.shade(-0.2f)));
+            for (int i = 0; i < 2; ++i) {
+                c.fill(Shape::rect(cx - 108 + i * 112, f - 196, 104, 180, 5).outline(4), dark);
+                c.fill(Shape::circle(cx - 12 + i * 24, f - 110, 5), Color::rgb(200, 170, 90));
+            }
+            c.fill(Shape::rect(cx - 135, f - 236, 270, 18, 4), wood.shade(0.2f));
+            jars(c, cx - 130, cx + 130, f - 236, r.wallColor.shade(0.2f), seed);
+            break;
+        }
+        case Furniture::Table: {
+            Shape top = Shape::rect(cx - 210, f - 130, 420, 22, 5);
+            c.shadow(top, 0, 70, 20, shadow);
+            c.fill(Shape::rect(cx - 190, f - 112, 20, 150), dark);
+            c.fill(Shape::rect(cx + 170, f - 112, 20, 150), dark);
+            c.fill(Shape::rect(cx - 200, f - 110, 400, 24), wood.shade(-0.15f));
+            c.fill(top, Canvas::linear(0, f - 130, wood.shade(0.25f), 0, f - 108, wood));
+            c.fill(Shape::polygon({{cx - 230, f - 132},
+                                   {cx + 230, f - 132},
+                                   {cx + 200, f - 60},
+                                   {cx - 200, f - 60}}),
+                   r.light.shade(-0.1f).withAlpha(0.35f));
+            break;
+        }
+        case Furniture::Fireplace: {
+            Shape body = Shape::rect(cx - 190, f - 300, 380, 310, 4);
+            c.shadow(body, 8, 6, 14, shadow);
+            c.fill(body, textured(Canvas::solid(Color::rgb(120, 110, 105)), seed, 10, 0.12f));
+            c.fill(Shape::rect(cx - 215, f - 320, 430, 30, 4), Color::rgb(90, 80, 78));
+            Shape mouth = Shape::rect(cx - 120, f - 200, 240, 200, 90)
+                              .intersected(Shape::rect(cx - 120, f - 200, 240, 200));
+            c.fill(mouth, Color::rgb(25, 15, 12));
+            lightPool(c, {cx, f - 40}, 150, Color::rgb(255, 150, 60, 0.8f));
+            for (int i = 0; i < 5; ++i) {
+                float x = cx - 60 + i * 30;
+                c.fill(Shape::star(x, f - 50, 36 - std::abs(i - 2) * 8, 10, 3, 0, 4),
+                       Color::rgb(255, 190 - i * 10, 70, 0.85f));
+            }
+            c.fill(Shape::rect(cx - 90, f - 26, 180, 20, 8), Color::rgb(70, 40, 25));
+            break;
+        }
+        case Furniture::Armchair: {
+            Color cloth = r.light.shade(-0.45f);
+            Shape back = Shape::rect(cx - 110, f - 260, 220, 200, 60);
+            c.shadow(back, 10, 40, 16, shadow);
+            c.fill(back, Canvas::linear(0, f - 260, cloth.shade(0.15f), 0, f - 60, cloth));
+            c.fill(Shape::rect(cx - 130, f - 130, 260, 90, 30), cloth.shade(-0.1f));
+            c.fill(Shape::rect(cx - 150, f - 160, 50, 130, 22), cloth.shade(0.05f));
+            c.fill(Shape::rect(cx + 100, f - 160, 50, 130, 22), cloth.shade(0.05f));
+            c.fill(Shape::rect(cx - 130, f - 40, 16, 40, 4), dark);
+            c.fill(Shape::rect(cx + 114, f - 40, 16, 40, 4), dark);
+            break;
+        }
+        case Furniture::Barrels:
+            for (int i = 0; i < 3; ++i) {
+                float x = cx - 110 + i * 110, y = f - 10;
+                Shape body = Shape::rect(x - 50, y - 150, 100, 150, 30);
+                c.shadow(body, 6, 4, 10, shadow);
+                c.fill(body,
+                       Canvas::linear(x - 50, 0, wood.shade(-0.2f), x + 50, 0, wood.shade(0.1f)));
+                for (float h : {30.0f, 120.0f}) {
+                    c.fill(Shape::rect(x - 50, y - h - 5, 100, 9), Color::rgb(60, 60, 65));
+                }
+            }
+            break;
+        case Furniture::Arch: {
+            Shape door = Shape::rect(cx - 110, f - 380, 220, 390, 110)
+                             .intersected(Shape::rect(cx - 110, f - 380, 220, 380));
+            c.fill(door.grown(16), r.wallColor.shade(-0.4f));
+            c.fill(door, Canvas::linear(0, f - 380, Color::rgb(20, 18, 30), 0, f,
+                                        Color::rgb(45, 35, 40)));
+            for (float y = f - 300; y < f; y += 46) {
+                c.fill(Shape::rect(cx - 100, y, 200, 3), Color{0, 0, 0, 0.4f});
+            }
+            break;
+        }
+        case Furniture::Clock: {
+            Shape body = Shape::rect(cx - 50, f - 470, 100, 480, 10);
+            c.shadow(body, 8, 6, 12, shadow);
+            c.fill(body, Canvas::linear(cx - 50, 0, wood, cx + 50, 0, wood.shade(-0.3f)));
+            c.fill(Shape::circle(cx, f - 400, 38), Color::rgb(230, 220, 190));
+            c.fill(Shape::circle(cx, f - 400, 38).outline(4), Color::rgb(180, 150, 70));
+            c.fill(Shape::capsule(cx, f - 400, cx, f - 425, 2), dark);
+            c.fill(Shape::capsule(cx, f - 400, cx + 18, f - 392, 2), dark);
+            c.fill(Shape::rect(cx - 30, f - 330, 60, 250, 26), Color::rgb(30, 22, 20));
+            c.fill(Shape::circle(cx + 10, f - 130, 16), Color::rgb(200, 170, 80));
+            break;
+        }
+        case Furniture::Curtains:
+            for (int side : {-1, 1}) {
+                float x = cx + side * 150;
+                Color cloth = r.light.shade(-0.5f);
+                Paint folds = [=](float px, float py) {
+                    return cloth.shade(std::sin(px * 0.22f) * 0.12f + (py / H) * -0.1f);
+                };
+                c.fill(Shape::polygon({{x - 70, 20},
+                                       {x + 70, 20},
+                                       {x + 40 + side * 20, f - 40},
+                                       {x - 40 + side * 20, f - 40}}),
+                       folds);
+            }
+            c.fill(Shape::rect(cx - 260, 12, 520, 14, 7), Color::rgb(150, 120, 60));
+            break;
+    }
+}
+
+void window(Canvas& c, const Room& r, float cx, std::uint32_t seed) {
+    float top = 90, w = 200, h = 280;
+    Shape frame =
+        Shape::rect(cx - w / 2, top, w, h, 100).intersected(Shape::rect(cx - w / 2, top, w, h));
+    c.fill(frame.grown(18), r.wallColor.shade(-0.45f));
+    c.fill(frame,
+           Canvas::linear(0, top, Color::rgb(20, 30, 70), 0, top + h, Color::rgb(70, 80, 130)));
+    Random rnd(seed);
+    for (int i = 0; i < 14; ++i) {
+        c.fill(Shape::circle(rnd.uniform(cx - 90, cx + 90), rnd.uniform(top + 20, top + 200), 1.4f),
+               Color{1, 1, 0.9f, 0.8f});
+    }
+    c.fill(Shape::circle(cx + 40, top + 80, 30), Color::rgb(245, 240, 210));
+    c.fill(Shape::circle(cx + 52, top + 72, 26), Color::rgb(40, 50, 95, 0.0f));
+    c.fill(Shape::rect(cx - 4, top, 8, h), r.wallColor.shade(-0.45f));
+    c.fill(Shape::rect(cx - w / 2, top + 150, w, 8), r.wallColor.shade(-0.45f));
+    c.fill(Shape::rect(cx - w / 2 - 30, top + h, w + 60, 18, 4), r.wallColor.shade(-0.2f));
+    // Moonlight falling onto the floor.
+    c.fill(Shape::polygon({{cx - w / 2, top + h},
+                           {cx + w / 2, top + h},
+                           {cx + w * 1.3f, r.floorY + 200},
+                           {cx - w * 0.2f, r.floorY + 200}}),
+           Color{0.75f, 0.8f, 1.0f, 0.07f});
+}
+
+void cobweb(Canvas& c, float x, float y, float size, int dir) {
+    Color silk{0.9f, 0.9f, 0.95f, 0.35f};
+    for (int i = 0; i <= 4; ++i) {
+        float a = static_cast<float>(M_PI / 2) * i / 4;
+        c.fill(Shape::capsule(x, y, x + dir * std::cos(a) * size, y + std::sin(a) * size, 0.8f),
+               silk);
+    }
+    for (float rr = size * 0.25f; rr < size; rr += size * 0.22f) {
+        for (int i = 0; i < 4; ++i) {
+            float a0 = static_cast<float>(M_PI / 2) * i / 4,
+                  a1 = static_cast<float>(M_PI / 2) * (i + 1) / 4;
+            c.fill(Shape::capsule(x + dir * std::cos(a0) * rr, y + std::sin(a0) * rr,
+                                  x + dir * std::cos(a1) * rr * 0.92f,
+                                  y + std::sin(a1) * rr * 0.92f, 0.7f),
+                   silk);
+        }
+    }
+}
+
+void paintRoom(Canvas& c, const Room& r, std::uint32_t seed) {
+    paintWall(c, r, seed);
+    if (r.beams) {
+        Color beam = r.floorColor.shade(-0.45f);
+        c.fill(Shape::polygon({{0, 0}, {420, 0}, {0, 330}}), beam);
+        c.fill(Shape::polygon({{W, 0}, {W - 420, 0}, {W, 330}}), beam);
+        c.fill(Shape::rect(0, 60, W, 34), beam.shade(0.1f));
+        for (float x = 200; x < W; x += 340) {
+            c.fill(Shape::rect(x, 94, 26, r.floorY - 250), beam.withAlpha(0.9f));
+        }
+    }
+    for (size_t i = 0; i < r.windows.size(); ++i) {
+        window(c, r, r.windows[i], seed + 31 * static_cast<std::uint32_t>(i));
+    }
+    for (size_t i = 0; i < r.shelves.size(); ++i) {
+        auto [y, half] = r.shelves[i];
+        float cx = (i % 2 == 0) ? W * 0.27f : W * 0.73f;
+        Color wood = r.floorColor.shade(-0.25f);
+        c.shadow(Shape::rect(cx - half, y, half * 2, 14), 0, 10, 8, Color{0, 0, 0, 0.4f});
+        if (i % 2 == 0) {
+            books(c, cx - half + 10, cx + half - 10, y, 60,
+                  seed + 100 + static_cast<std::uint32_t>(i));
+        } else {
+            jars(c, cx - half, cx + half, y, r.wallColor.shade(0.25f),
+                 seed + 200 + static_cast<std::uint32_t>(i));
+        }
+        c.fill(Shape::rect(cx - half, y, half * 2, 14, 2), wood);
+        c.fill(Shape::polygon(
+                   {{cx - half + 20, y + 14}, {cx - half + 44, y + 14}, {cx - half + 22, y + 44}}),
+               wood.shade(-0.2f));
+        c.fill(Shape::polygon(
+                   {{cx + half - 44, y + 14}, {cx + half - 20, y + 14}, {cx + half - 22, y + 44}}),
+               wood.shade(-0.2f));
+    }
+    paintFloor(c, r, seed);
+    for (auto [kind, x] : r.furniture) {
+        furniture(c, r, kind, x, seed + static_cast<std::uint32_t>(x));
+    }
+    lightPool(c, r.lamp, 560, r.light.withAlpha(0.28f));
+    cobweb(c, 0, 0, 120, 1);
+    cobweb(c, W, 0, 90, -1);
+    vignette(c, 0.75f);
+}
+
+// ---- outdoor pieces ----
+
+void tree(Canvas& c, float x, float base, float height, const Color& col, std::uint32_t seed) {
+    Random rnd(seed);
+    c.fill(Shape::polygon({{x - height * 0.06f, base},
+                           {x + height * 0.06f, base},
+                           {x + height * 0.02f, base - height},
+                           {x - height * 0.02f, base - height}}),
+           col);
+    std::function<void(float, float, float, float, int)> branch =
+        [&](float bx, float by, float angle, float len, int depth) {
+            float ex = bx + std::sin(angle) * len, ey = by - std::cos(angle) * len;
+            c.fill(Shape::capsule(bx, by, ex, ey, std::max(1.0f, len * 0.06f)), col);
+            if (depth > 0) {
+                branch(ex, ey, angle - rnd.uniform(0.3f, 0.7f), len * 0.68f, depth - 1);
+                branch(ex, ey, angle + rnd.uniform(0.3f, 0.7f), len * 0.68f, depth - 1);
+            }
+        };
+    for (int i = 0; i < 4; ++i) {
+        float y = base - height * (0.45f + i * 0.15f);
+        branch(x, y, (i % 2 ? 1 : -1) * rnd.uniform(0.5f, 1.1f), height * 0.35f, 3);
+    }
+}
+
+void hills(Canvas& c, float baseY, float amplitude, const Color& col, std::uint32_t seed) {
+    Noise n(seed);
+    std::vector<Point> pts = {{0, H}};
+    for (float x = 0; x <= W; x += 20) {
+        pts.push_back({x, baseY - n.fractal(x, 0, 300, 3) * amplitude});
+    }
+    pts.push_back({W, H});
+    c.fill(Shape::polygon(std::move(pts)), col);
+}
+
+void tombstone(Canvas& c, float x, float base, float h, std::uint32_t seed) {
+    Random rnd(seed);
+    float w = h * 0.62f;
+    Shape stone = Shape::rect(x - w / 2, base - h, w, h + 10, w * 0.45f)
+                      .intersected(Shape::rect(x - w / 2, base - h, w, h));
+    c.shadow(stone, 12, 4, 10, Color{0, 0, 0, 0.45f});
+    c.fill(stone, textured(Canvas::linear(x - w / 2, 0, Color::rgb(150, 150, 160), x + w / 2, 0,
+                                          Color::rgb(90, 90, 105)),
+                           seed, 8, 0.12f));
+    if (rnd.uniform() < 0.5f) {
+        c.fill(Shape::rect(x - 3, base - h * 0.8f, 6, h * 0.4f), Color::rgb(70, 70, 80));
+        c.fill(Shape::rect(x - 12, base - h * 0.7f, 24, 6), Color::rgb(70, 70, 80));
+    } else {
+        c.fill(Shape::rect(x - w * 0.3f, base - h * 0.6f, w * 0.6f, 4), Color::rgb(80, 80, 90));
+        c.fill(Shape::rect(x - w * 0.3f, base - h * 0.5f, w * 0.5f, 4), Color::rgb(80, 80, 90));
+    }
+}
+
+void lantern(Canvas& c, float x, float y) {
+    lightPool(c, {x, y}, 140, Color::rgb(255, 200, 110, 0.55f));
+    c.fill(Shape::rect(x - 4, y, 8, 300), Color::rgb(30, 28, 35));
+    c.fill(Shape::rect(x - 16, y - 26, 32, 36, 4), Color::rgb(255, 215, 130));
+    c.fill(Shape::rect(x - 16, y - 26, 32, 36, 4).outline(4), Color::rgb(30, 28, 35));
+    c.fill(Shape::polygon({{x - 22, y - 26}, {x + 22, y - 26}, {x, y - 46}}),
+           Color::rgb(30, 28, 35));
+}
+
+void house(Canvas& c, float x, float base, float w, float h, const Color& col, std::uint32_t seed) {
+    Random rnd(seed);
+    c.fill(Shape::rect(x, base - h, w, h), col);
+    c.fill(Shape::polygon(
+               {{x - 20, base - h}, {x + w + 20, base - h}, {x + w / 2, base - h - w * 0.5f}}),
+           col);
+    c.fill(Shape::rect(x + w * 0.7f, base - h - w * 0.5f, 20, 60), col);
+    for (float wy = base - h + 30; wy < base - 50; wy += 70) {
+        for (float wx = x + 25; wx < x + w - 40; wx += 60) {
+            bool lit = rnd.uniform() < 0.55f;
+            c.fill(Shape::rect(wx, wy, 26, 36, 3),
+                   lit ? Color::rgb(250, 200, 100) : col.shade(0.15f));
+            if (lit) {
+                lightPool(c, {wx + 13, wy + 18}, 40, Color::rgb(255, 200, 100, 0.3f));
+            }
+        }
+    }
+}
+
+void paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
+    c.paintAll(Canvas::linear(0, 0, o.skyTop, 0, o.horizon, o.skyHorizon));
+    Random rnd(seed);
+    for (int i = 0; i < 140; ++i) {
+        float x = rnd.uniform(0, W), y = rnd.uniform(0, o.horizon * 0.8f);
+        c.fill(Shape::circle(x, y, rnd.uniform(0.6f, 1.8f)),
+               Color{1, 1, 0.92f, rnd.uniform(0.3f, 0.9f)});
+    }
+    lightPool(c, o.moon, 260, Color::rgb(220, 230, 255, 0.35f));
+    c.fill(Shape::circle(o.moon.x, o.moon.y, 62),
+           Canvas::radial(o.moon.x - 15, o.moon.y - 15, 80, Color::rgb(255, 252, 230),
+                          Color::rgb(225, 220, 190)));
+    Noise craters(seed);
+    for (int i = 0; i < 5; ++i) {
+        c.fill(Shape::circle(o.moon.x + rnd.uniform(-35, 35), o.moon.y + rnd.uniform(-35, 35),
+                             rnd.uniform(5, 12)),
+               Color::rgb(200, 195, 170, 0.6f));
+    }
+    // Clouds.
+    for (int i = 0; i < 4; ++i) {
+        float cx = rnd.uniform(100, W - 100), cy = rnd.uniform(60, o.horizon * 0.55f);
+        for (int k = 0; k < 5; ++k) {
+            c.fill(Shape::ellipse(cx + k * 40 - 80, cy + rnd.uniform(-10, 10), rnd.uniform(50, 90),
+                                  rnd.uniform(14, 24)),
+                   o.skyHorizon.shade(0.15f).withAlpha(0.25f));
+        }
+    }
+    Color far = Color::mix(o.skyHorizon, o.ground, 0.45f).shade(-0.1f);
+    Color mid = Color::mix(o.skyHorizon, o.ground, 0.7f).shade(-0.25f);
+    hills(c, o.horizon, 90, far, seed + 1);
+    if (o.land == Land::Street || o.land == Land::Garden) {
+        house(c, 980, o.horizon + 20, 240, 200, mid.shade(-0.3f), seed + 5);
+        if (o.land == Land::Street) {
+            house(c, 160, o.horizon + 30, 260, 240, mid.shade(-0.35f), seed + 6);
+        }
+    }
+    hills(c, o.horizon + 50, 60, mid, seed + 2);
+    // Fog along the horizon.
+    c.fill(Shape::rect(0, o.horizon - 40, W, 160), [&](float, float y) {
+        float t = 1 - std::abs(y - (o.horizon + 40)) / 80;
+        return Color{0.85f, 0.85f, 0.95f, 0.18f * std::max(0.0f, t)};
+    });
+    Color ground = o.ground;
+    Noise grass(seed + 9);
+    c.fill(Shape::rect(0, o.horizon + 60, W, H), [&](float x, float y) {
+        float t = (y - o.horizon - 60) / (H - o.horizon - 60);
+        return ground.shade(-0.3f + t * 0.3f + (grass.fractal(x, y * 2.5f, 25, 3) - 0.5f) * 0.25f);
+    });
+    if (o.land == Land::Garden || o.land == Land::Street) {
+        c.fill(Shape::polygon({{W / 2 - 40, o.horizon + 60},
+                               {W / 2 + 40, o.horizon + 60},
+                               {W / 2 + 320, H},
+                               {W / 2 - 320, H}}),
+               textured(Canvas::solid(o.land == Land::Street ? Color::rgb(80, 75, 85)
+                                                             : Color::rgb(150, 125, 95)),
+                        seed, 14, 0.15f));
+    }
+    Color trunk = o.ground.shade(-0.75f);
+    tree(c, 120, H - 60, 620, trunk, seed + 20);
+    tree(c, W - 110, H - 40, 560, trunk, seed + 21);
+    switch (o.land) {
+        case Land::Graveyard:
+            for (int i = 0; i < 7; ++i) {
+                tombstone(c, 260 + i * 150 + rnd.uniform(-30, 30), o.horizon + 150 + (i % 3) * 70,
+                          rnd.uniform(110, 170), seed + 40 + i);
+            }
+            break;
+        case Land::Field:
+            for (float x = 0; x < W; x += 34) {
+                float y = o.horizon + 120;
+                c.fill(Shape::rect(x, y - 90, 18, 110, 3), Color::rgb(110, 80, 50));
+                c.fill(Shape::polygon({{x, y - 90}, {x + 18, y - 90}, {x + 9, y - 104}}),
+                       Color::rgb(110, 80, 50));
+            }
+            c.fill(Shape::rect(0, o.horizon + 50, W, 10), Color::rgb(90, 65, 40));
+            c.fill(Shape::rect(0, o.horizon + 95, W, 10), Color::rgb(90, 65, 40));
+            for (int i = 0; i < 10; ++i) {
+                float x = rnd.uniform(200, W - 200), y = rnd.uniform(o.horizon + 220, H - 40);
+                c.fill(Shape::ellipse(x, y, 36, 26), Color::rgb(200, 100, 30));
+                c.fill(Shape::ellipse(x, y, 36, 26).outline(2), Color::rgb(140, 60, 20, 0.6f));
+                c.fill(Shape::rect(x - 3, y - 34, 6, 12, 2), Color::rgb(70, 90, 40));
+            }
+            break;
+        case Land::Street:
+            lantern(c, 330, 380);
+            lantern(c, 1100, 400);
+            break;
+        case Land::Garden:
+            for (int i = 0; i < 6; ++i) {
+                float x = 180 + i * 210;
+                c.fill(Shape::ellipse(x, o.horizon + 170, 110, 70),
+                       Color::rgb(40, 80, 50).shade(-0.2f + (i % 2) * 0.1f));
+                for (int k = 0; k < 6; ++k) {
+                    c.fill(Shape::circle(x + rnd.uniform(-80, 80),
+                                         o.horizon + 150 + rnd.uniform(-30, 30), 6),
+                           Color::rgb(230, 120 + k * 15, 160));
+                }
+            }
+            break;
+    }
+    vignette(c, 0.7f);
+}
+
+Room roomFor(int level) {
+    using F = Furniture;
+    switch (level) {
+        case 2:  // the witch's kitchen
+            return {Wall::Tiles,
+                    Color::rgb(120, 140, 120),
+                    Floor::Checker,
+                    Color::rgb(170, 150, 120),
+                    640,
+                    {{F::Fireplace, 710}, {F::Cabinet, 250}, {F::Table, 1140}},
+                    {},
+                    {{250, 180}, {300, 200}},
+                    {710, 560},
+                    Color::rgb(255, 170, 90)};
+        case 3:  // the dusty attic
+            return {Wall::Planks,  Color::rgb(150, 115, 85),
+                    Floor::Planks, Color::rgb(150, 110, 75),
+                    660,           {{F::Barrels, 1120}, {F::Armchair, 330}},
+                    {710},         {{420, 150}},
+                    {710, 250},    Color::rgb(255, 220, 160),
+                    true};
+        case 4:  // the candlelit parlour
+            return {Wall::Damask,  Color::rgb(135, 70, 80),
+                    Floor::Planks, Color::rgb(140, 95, 65),
+                    650,           {{F::Curtains, 710}, {F::Armchair, 250}, {F::Clock, 1180}},
+                    {710},         {{330, 160}, {420, 150}},
+                    {400, 400},    Color::rgb(255, 200, 130)};
+        case 5:  // the stone cellar
+            return {Wall::Bricks, Color::rgb(130, 100, 85),
+                    Floor::Stone, Color::rgb(120, 110, 100),
+                    640,          {{F::Arch, 710}, {F::Barrels, 260}, {F::Barrels, 1150}},
+                    {},           {{260, 170}, {300, 170}},
+                    {710, 200},   Color::rgb(255, 190, 110)};
+        case 6:  // the scholar's study
+            return {Wall::Planks,  Color::rgb(110, 80, 60),
+                    Floor::Planks, Color::rgb(120, 85, 60),
+                    650,           {{F::Bookcase, 230}, {F::Bookcase, 1190}, {F::Table, 700}},
+                    {700},         {},
+                    {700, 300},    Color::rgb(255, 215, 150)};
+        case 8:  // the party hall
+            return {Wall::Stripes,
+                    Color::rgb(90, 70, 120),
+                    Floor::Checker,
+                    Color::rgb(150, 130, 150),
+                    650,
+                    {{F::Table, 710}, {F::Cabinet, 220}, {F::Cabinet, 1200}},
+                    {420, 1000},
+                    {},
+                    {710, 350},
+                    Color::rgb(255, 170, 220)};
+        case 10:  // the old pantry
+            return {Wall::Tiles,
+                    Color::rgb(160, 150, 115),
+                    Floor::Checker,
+                    Color::rgb(140, 120, 100),
+                    650,
+                    {{F::Cabinet, 260}, {F::Table, 760}, {F::Cabinet, 1180}},
+                    {760},
+                    {{260, 190}, {330, 190}, {460, 170}},
+                    {760, 250},
+                    Color::rgb(255, 230, 170)};
+        default:  // 1: the haunted library
+            return {Wall::Stripes,
+                    Color::rgb(95, 85, 120),
+                    Floor::Planks,
+                    Color::rgb(130, 90, 60),
+                    650,
+                    {{F::Bookcase, 180}, {F::Fireplace, 710}, {F::Bookcase, 1240}},
+                    {},
+                    {{220, 150}, {330, 130}},
+                    {710, 420},
+                    Color::rgb(255, 190, 120)};
+    }
+}
+
+bool isOutdoor(int level) {
+    return level == 7 || level == 9 || level == 11 || level == 12;
+}
+
+Outdoor outdoorFor(int level) {
+    switch (level) {
+        case 9:  // the pumpkin patch at dusk
+            return {Land::Field,
+                    Color::rgb(60, 40, 90),
+                    Color::rgb(230, 130, 90),
+                    Color::rgb(110, 120, 60),
+                    420,
+                    {1050, 170}};
+        case 11:  // the graveyard
+            return {Land::Graveyard,
+                    Color::rgb(15, 20, 45),
+                    Color::rgb(70, 90, 120),
+                    Color::rgb(70, 90, 75),
+                    430,
+                    {300, 150}};
+        case 12:  // the lantern street
+            return {Land::Street,
+                    Color::rgb(30, 25, 60),
+                    Color::rgb(140, 90, 130),
+                    Color::rgb(90, 85, 95),
+                    440,
+                    {1150, 140}};
+        default:  // 7: the moonlit garden
+            return {Land::Garden,
+                    Color::rgb(20, 35, 70),
+                    Color::rgb(90, 120, 150),
+                    Color::rgb(80, 120, 70),
+                    420,
+                    {420, 140}};
+    }
+}
+
+}  // namespace
+
+Image Backgrounds::level(int level, double scale) {
+    if (level < 1 || level > kLevels) {
+        level = 1;
+    }
+    Image img(pixels(kWidth, scale), pixels(kHeight, scale), {0, 0, 0, 1});
+    Canvas c(img, scale);
+    std::uint32_t seed = 1000u + static_cast<std::uint32_t>(level) * 7919u;
+    if (isOutdoor(level)) {
+        paintOutdoor(c, outdoorFor(level), seed);
+    } else {
+        paintRoom(c, roomFor(level), seed);
+    }
+    return img;
+}
+
+Image Backgrounds::menu(double scale) {
+    Image img(pixels(kWidth, scale), pixels(kHeight, scale), {0, 0, 0, 1});
+    Canvas c(img, scale);
+    Outdoor o{Land::Graveyard,
+              Color::rgb(25, 20, 55),
+              Color::rgb(120, 80, 130),
+              Color::rgb(55, 60, 70),
+              520,
+              {1120, 170}};
+    paintOutdoor(c, o, 4242);
+    house(c, 540, 560, 340, 260, Color::rgb(30, 25, 40), 77);
+    // Darker band behind the buttons so they read.
+    c.fill(Shape::rect(W / 2 - 260, 430, 520, 420, 40), Color{0.05f, 0.03f, 0.08f, 0.35f});
+    if (const TextPainter* bold = Fonts::bold()) {
+        TextPainter::Style title;
+        title.size = 150;
+        title.fill =
+            Canvas::linear(0, 150, Color::rgb(255, 230, 140), 0, 300, Color::rgb(230, 120, 40));
+        title.outline = Color::rgb(40, 15, 40);
+        title.outlineWidth = 10;
+        title.shadow = Color{0, 0, 0, 0.6f};
+        title.shadowDy = 8;
+        bold->drawCentred(c, "Hollowseek", W / 2, 210, title, 1100);
+        TextPainter::Style sub;
+        sub.size = 44;
+        sub.fill = Canvas::solid(Color::rgb(235, 225, 255));
+        sub.outline = Color::rgb(30, 15, 40);
+        sub.outlineWidth = 5;
+        bold->drawCentred(c, "Find what the night has hidden", W / 2, 330, sub, 900);
+    }
+    return img;
+}
+
+}  // namespace assetgen

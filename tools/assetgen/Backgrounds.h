@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tools/assetgen/Image.h"
+
+namespace assetgen {
+
+// The painted scenes: one per level (1..12) and the menu's, each 1420 x 900 design points.
+class Backgrounds {
+public:
+    static constexpr float kWidth = 1420;
+    static constexpr float kHeight = 900;
+    static constexpr int kLevels = 12;
+
+    // The level's scene at `scale` pixels per point.
+    static Image level(int level, double scale);
+    // The menu's scene with the game's title painted in its upper half.
+    static Image menu(double scale);
+};
+
+}  // namespace assetgen

@@ -1,0 +1,110 @@
+#include "tools/assetgen/EmojiFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+
+namespace assetgen {
+
+struct EmojiFont::Face {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ~Face() {
+        if (face) {
+            FT_Done_Face(face);
+        }
+        if (library) {
+            FT_Done_FreeType(library);
+        }
+    }
+};
+
+namespace {
+
+std::uint32_t firstCodePoint(const std::string& s) {
+    if (s.empty()) {
+        return 0;
+    }
+    unsigned char c = s[0];
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || s.size() < static_cast<size_t>(n)) {
+        return 0;
+    }
+    std::uint32_t cp = n == 1 ? c : c & (0x7f >> n);
+    for (int k = 1; k < n; ++k) {
+        cp = (cp << 6) | (s[k] & 0x3f);
+    }
+    return cp;
+}
+
+Image trimmed(const Image& img) {
+    int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            if (img.get(x, y).a > 0.02f) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) {
+        return {};
+    }
+    return img.cropped(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+}  // namespace
+
+std::unique_ptr<EmojiFont> EmojiFont::create(const std::string& path) {
+    auto face = std::make_unique<Face>();
+    if (FT_Init_FreeType(&face->library) != 0 ||
+        FT_New_Face(face->library, path.c_str(), 0, &face->face) != 0) {
+        std::fprintf(stderr, "assetgen: cannot open the emoji font %s\n", path.c_str());
+        return nullptr;
+    }
+    if (face->face->num_fixed_sizes < 1 || FT_Select_Size(face->face, 0) != 0) {
+        std::fprintf(stderr, "assetgen: %s has no colour bitmaps\n", path.c_str());
+        return nullptr;
+    }
+    return std::unique_ptr<EmojiFont>(new EmojiFont(std::move(face)));
+}
+
+EmojiFont::EmojiFont(std::unique_ptr<Face> face) : _face(std::move(face)) {}
+EmojiFont::~EmojiFont() = default;
+
+Image EmojiFont::glyph(const std::string& utf8) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto found = _cache.find(utf8);
+    if (found != _cache.end()) {
+        return found->second;
+    }
+    Image out;
+    FT_UInt index = FT_Get_Char_Index(_face->face, firstCodePoint(utf8));
+    if (index != 0 && FT_Load_Glyph(_face->face, index, FT_LOAD_COLOR) == 0) {
+        FT_Bitmap& bm = _face->face->glyph->bitmap;
+        if (bm.pixel_mode == FT_PIXEL_MODE_BGRA) {
+            Image raw(static_cast<int>(bm.width), static_cast<int>(bm.rows));
+            for (unsigned y = 0; y < bm.rows; ++y) {
+                const unsigned char* row = bm.buffer + y * bm.pitch;
+                for (unsigned x = 0; x < bm.width; ++x) {
+                    float a = row[x * 4 + 3] / 255.0f;
+                    if (a <= 0) {
+                        continue;
+                    }
+                    // The font's pixels are premultiplied.
+                    raw.set(static_cast<int>(x), static_cast<int>(y),
+                            {row[x * 4 + 2] / 255.0f / a, row[x * 4 + 1] / 255.0f / a,
+                             row[x * 4 + 0] / 255.0f / a, a});
+                }
+            }
+            out = trimmed(raw);
+        }
+    }
+    _cache.emplace(utf8, out);
+    return out;
+}
+
+}  // namespace assetgen
