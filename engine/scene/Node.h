@@ -84,16 +84,18 @@ public:
     int getTag() const { return _tag; }
 
     // --- the tree ---
-    void addChild(Node* child);  // z-order 0
+    // Every overload ends in the three-argument one, so a container that puts its children
+    // elsewhere (a scroll view's inner container) overrides only that one.
+    void addChild(Node* child);  // the child's own z-order and name
     void addChild(Node* child, int localZOrder);
-    void addChild(Node* child, int localZOrder, const std::string& name);
+    virtual void addChild(Node* child, int localZOrder, const std::string& name);
     void addChild(const Ptr<Node>& child) { addChild(child.get()); }
     void addChild(const Ptr<Node>& child, int localZOrder) { addChild(child.get(), localZOrder); }
     void addChild(const Ptr<Node>& child, int localZOrder, const std::string& name) {
         addChild(child.get(), localZOrder, name);
     }
     void removeChild(Node* child, bool cleanup = true);
-    void removeAllChildrenWithCleanup(bool cleanup);
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);

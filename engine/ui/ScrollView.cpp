@@ -33,7 +33,7 @@ bool ScrollView::init() {
     setTouchEnabled(true);
     Ptr<Node> inner = Node::create();
     _inner = inner.get();
-    Node::addChild(inner);
+    Node::addChild(inner.get(), 0, "");  // the view's own child, not the container's
     return true;
 }
 

@@ -45,18 +45,14 @@ public:
     void scrollToRight(float seconds);
     bool isScrolling() const { return _dragging || _moving; }
 
-    // Into the inner container.
-    void addChild(Node* child) { _inner->addChild(child); }
-    void addChild(Node* child, int localZOrder) { _inner->addChild(child, localZOrder); }
-    void addChild(Node* child, int localZOrder, const std::string& name) {
+    // Children go into, and are cleared from, the inner container, also through a Node*.
+    using Node::addChild;
+    void addChild(Node* child, int localZOrder, const std::string& name) override {
         _inner->addChild(child, localZOrder, name);
     }
-    void addChild(const Ptr<Node>& child) { addChild(child.get()); }
-    void addChild(const Ptr<Node>& child, int localZOrder) { addChild(child.get(), localZOrder); }
-    void addChild(const Ptr<Node>& child, int localZOrder, const std::string& name) {
-        addChild(child.get(), localZOrder, name);
+    void removeAllChildrenWithCleanup(bool cleanup) override {
+        _inner->removeAllChildrenWithCleanup(cleanup);
     }
-    void removeAllChildren() { _inner->removeAllChildren(); }
 
     bool isClippingChildren() const override { return _clipping; }
     void onEnter() override;

@@ -106,3 +106,18 @@ TEST_F(UiScrollView, ScrollsToAnEdgeOverTime) {
     list->jumpToTop();
     EXPECT_EQ(list->getInnerContainerPosition().y, -700);
 }
+
+TEST_F(UiScrollView, ChildrenGoIntoTheInnerContainerAlsoThroughANodePointer) {
+    engine::Node* asNode = list.get();
+    auto row = engine::Node::create();
+    asNode->addChild(row);
+    auto named = engine::Node::create();
+    asNode->addChild(named, 3, "row2");
+    EXPECT_EQ(row->getParent(), list->getInnerContainer());
+    EXPECT_EQ(list->getInnerContainer()->getChildByName("row2"), named.get());
+    EXPECT_EQ(named->getLocalZOrder(), 3);
+
+    asNode->removeAllChildren();
+    EXPECT_EQ(list->getInnerContainer()->getChildrenCount(), 0u);
+    EXPECT_EQ(list->getInnerContainer()->getParent(), list.get());  // the container stays
+}
