@@ -176,6 +176,11 @@ TEST_F(UiButton, MissingPicturesAreLoggedAndGiveNoButton) {
     EXPECT_FALSE(Button::create("no-such-frame", "", "", TextureResType::PLIST));
     EXPECT_FALSE(Button::create(harness.writablePath() + "missing.png"));
     EXPECT_TRUE(harness.logs().contains("no-such-frame"));
+    // Only the normal picture is needed.
+    auto withoutPressed = Button::create(normalFile, "missing.png");
+    ASSERT_TRUE(withoutPressed);
+    EXPECT_FALSE(withoutPressed->getPressedPicture().isLoaded());
+    EXPECT_TRUE(harness.logs().contains("missing.png"));
     // A bad pressed picture leaves the others in place.
     EXPECT_FALSE(button->loadTextures(normalFile, "missing.png", disabledFile));
     EXPECT_EQ(button->getNormalPicture().getName(), normalFile);
