@@ -324,6 +324,12 @@ int Downloader::Worker::_onProgress(void* p, curl_off_t total, curl_off_t receiv
 void Downloader::Worker::_finish(Transfer& transfer, CURLcode result) {
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    // curl reports a refused scheme (also one reached by a redirect) and a garbled answer on an
+    // http connection with the same code; only the first is the address's fault.
+    const char* lastUrl = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &lastUrl);
+    const bool schemeRefused =
+        result == CURLE_UNSUPPORTED_PROTOCOL && !(lastUrl && _addressProblem(lastUrl).empty());
     curl_multi_remove_handle(_multi, transfer.easy);
     curl_easy_cleanup(transfer.easy);
     transfer.easy = nullptr;
@@ -351,9 +357,8 @@ void Downloader::Worker::_finish(Transfer& transfer, CURLcode result) {
         _fail(task, Kind::SERVER_STATUS,
               "status " + std::to_string(status) + " from " + task.requestURL, status);
     } else {
-        const Kind kind = result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT
-                              ? Kind::INVALID_ADDRESS
-                              : Kind::NETWORK;
+        const Kind kind =
+            schemeRefused || result == CURLE_URL_MALFORMAT ? Kind::INVALID_ADDRESS : Kind::NETWORK;
         std::string detail =
             transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result);
         _fail(task, kind, task.requestURL + ": " + detail);

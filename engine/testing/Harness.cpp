@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/render/null/NullRenderer.h"
+#include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Audio.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Files.h"
@@ -54,6 +55,7 @@ Harness::Harness(const Options& options)
     d->setView(_view);
     d->setAnimationInterval(options.frameInterval);
     d->setRenderer(nullptr);  // the null renderer
+    RendererBackends::installPictureAndTextServices();  // sprites and labels decode for real
     Audio::getInstance()->setBackend(std::make_unique<RecordingAudioBackend>());
 }
 

@@ -2,8 +2,10 @@
 // loads, deterministically, into a resource root.
 //
 //   assetgen --out DIR [--profiles all|2k|1080p|720p|480p] [--threads N]
-//   assetgen --contact-sheets DIR   (one PNG per level: the scene with every object in place)
+//   assetgen --contact-sheets DIR [--contact-scale S]
+//       one PNG per level: the scene with every object in place, at S pixels per point (1.0)
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,9 +17,11 @@
 #include "tools/assetgen/Backgrounds.h"
 #include "tools/assetgen/BitmapFonts.h"
 #include "tools/assetgen/Codecs.h"
+#include "tools/assetgen/ContactSheets.h"
 #include "tools/assetgen/EmojiFont.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/LoadingScreen.h"
+#include "tools/assetgen/ObjectPictures.h"
 #include "tools/assetgen/Particles.h"
 #include "tools/assetgen/Profile.h"
 #include "tools/assetgen/SeedCatalog.h"
@@ -34,6 +38,7 @@ struct Options {
     std::string out;
     std::string profiles = "all";
     std::string contactSheets;
+    double contactScale = 1.0;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
 };
 
@@ -47,6 +52,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.profiles = argv[++i];
         } else if (arg == "--contact-sheets" && hasValue) {
             o.contactSheets = argv[++i];
+        } else if (arg == "--contact-scale" && hasValue) {
+            o.contactScale = std::clamp(std::atof(argv[++i]), 0.1, 2.0);
         } else if (arg == "--threads" && hasValue) {
             o.threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
         } else {
@@ -57,7 +64,7 @@ bool parse(int argc, char** argv, Options& o) {
     if (o.out.empty() && o.contactSheets.empty()) {
         std::fprintf(stderr,
                      "usage: assetgen --out DIR [--profiles all|2k|1080p|720p|480p] "
-                     "[--threads N] | --contact-sheets DIR\n");
+                     "[--threads N] | --contact-sheets DIR [--contact-scale S]\n");
         return false;
     }
     return true;
@@ -144,6 +151,11 @@ bool generate(const Options& o) {
                                     bg, folder + "/background/" + std::to_string(level) + ".jpg");
                             }});
         }
+        for (int level = 1; level <= Backgrounds::kLevels; ++level) {
+            jobs.push_back({p.folder + " objects " + std::to_string(level), [=, &emoji] {
+                                return ObjectPictures::writeLevel(folder, level, p.scale, *emoji);
+                            }});
+        }
         jobs.push_back({p.folder + " menu background", [=] {
                             return writeJpeg(Backgrounds::menu(p.scale),
                                              folder + "/background/main.jpg");
@@ -182,12 +194,30 @@ bool generate(const Options& o) {
 
 }  // namespace
 
+bool contactSheets(const Options& o) {
+    std::unique_ptr<EmojiFont> emoji = EmojiFont::create();
+    if (!emoji) {
+        return false;
+    }
+    std::vector<TaskPool::Job> jobs;
+    for (int level = 1; level <= Backgrounds::kLevels; ++level) {
+        jobs.push_back({"contact sheet " + std::to_string(level), [&, level] {
+                            return ContactSheets::write(o.contactSheets, level, o.contactScale,
+                                                        *emoji);
+                        }});
+    }
+    return TaskPool::runAll(jobs, o.threads);
+}
+
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         return 2;
     }
     if (!o.out.empty() && !generate(o)) {
+        return 1;
+    }
+    if (!o.contactSheets.empty() && !contactSheets(o)) {
         return 1;
     }
     return 0;

@@ -276,6 +276,10 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         opaqueColours &= v.color.a == 255;
     }
     _sdlIndices.assign(indices, indices + indexCount);
+    // The rectangle path of SDL's software renderer fills plain colour without additive
+    // blending; such draws keep the triangle path.
+    if (texture || blend != BlendMode::ADDITIVE)
+        _orderQuadsForSdl();
 
     const auto* sdlTexture = static_cast<const SdlTexture*>(texture);
     SDL_BlendMode mode = blend == BlendMode::ADDITIVE ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -290,6 +294,45 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         SDL_SetRenderDrawBlendMode(_device->renderer, mode);
     SDL_RenderGeometry(_device->renderer, target, _sdlVertices.data(), vertexCount,
                        _sdlIndices.data(), indexCount);
+}
+
+void SdlRenderer::_orderQuadsForSdl() {
+    // SDL's software renderer copies a pair of triangles as a rectangle (fast, and safe from
+    // the overflow its triangle filler has on frame-sized triangles) only when the pair is
+    // written (a, b, c), (a, c, d) around the diagonal from the top-left to the bottom-right
+    // corner. Rewrite each pair that forms a parallelogram so.
+    for (size_t t = 0; t + 6 <= _sdlIndices.size(); t += 6) {
+        int* pair = &_sdlIndices[t];
+        int shared[2], sharedCount = 0, onlyFirst = -1, onlySecond = -1;
+        for (int i = 0; i < 3; ++i) {
+            const bool inSecond = pair[i] == pair[3] || pair[i] == pair[4] || pair[i] == pair[5];
+            if (inSecond && sharedCount < 2)
+                shared[sharedCount++] = pair[i];
+            else if (!inSecond)
+                onlyFirst = pair[i];
+        }
+        if (sharedCount != 2 || onlyFirst < 0)
+            continue;
+        for (int i = 3; i < 6; ++i) {
+            if (pair[i] != shared[0] && pair[i] != shared[1])
+                onlySecond = pair[i];
+        }
+        if (onlySecond < 0)
+            continue;
+        const SDL_FPoint a = _sdlVertices[shared[0]].position, c = _sdlVertices[shared[1]].position;
+        const SDL_FPoint b = _sdlVertices[onlyFirst].position,
+                         d = _sdlVertices[onlySecond].position;
+        const bool parallelogram =
+            std::abs(a.x + c.x - b.x - d.x) < 0.01f && std::abs(a.y + c.y - b.y - d.y) < 0.01f;
+        if (!parallelogram)
+            continue;
+        const bool sharedFallsRight = (a.x - c.x) * (a.y - c.y) > 0;
+        const int rewritten[6] = {
+            sharedFallsRight ? shared[0] : onlyFirst,  sharedFallsRight ? onlyFirst : shared[0],
+            sharedFallsRight ? shared[1] : onlySecond, sharedFallsRight ? shared[0] : onlyFirst,
+            sharedFallsRight ? shared[1] : onlySecond, sharedFallsRight ? onlySecond : shared[1]};
+        std::copy(rewritten, rewritten + 6, pair);
+    }
 }
 
 void SdlRenderer::pushClip(const Rect& worldRect) {

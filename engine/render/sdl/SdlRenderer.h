@@ -56,6 +56,7 @@ private:
     bool _makeFrameTarget(int width, int height);
     Vec2 _toPixels(Vec2 world) const;
     void _applyClip();
+    void _orderQuadsForSdl();
 
     std::shared_ptr<Device> _device;
     SDL_Window* _window;

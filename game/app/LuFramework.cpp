@@ -1,0 +1,195 @@
+#include "game/app/LuFramework.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/EaseBackOut.h"
+#include "engine/actions/EaseExponentialOut.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Files.h"
+#include "engine/runtime/SpriteFrameCache.h"
+#include "engine/runtime/View.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/ScreenProfile.h"
+#include "game/moregames/LuGamesManager.h"
+
+using engine::Director;
+
+LuFramework* LuFramework::_instance = nullptr;
+bool LuFramework::_showing = false;
+
+namespace {
+
+LuFramework::ProcessExit& _processExit() {
+    static LuFramework::ProcessExit processExit;
+    return processExit;
+}
+
+const char* const _exitToastText = "Please click BACK again to exit.";
+
+}  // namespace
+
+LuFramework* LuFramework::getInstance() {
+    if (!_instance) {
+        _instance = new LuFramework();
+        _instance->retain();
+        // Set before init, so that the singletons init creates can already ask for it.
+        _instance->init();
+    }
+    return _instance;
+}
+
+void LuFramework::destroyInstance() {
+    if (_instance) {
+        LuFramework* instance = _instance;
+        _instance = nullptr;
+        _showing = false;  // a toast of the old instance must not make the next press exit
+        instance->release();
+    }
+}
+
+LuFramework::~LuFramework() {
+    LuGamesManager::destroyInstance();
+}
+
+void LuFramework::setProcessExit(ProcessExit processExit) {
+    _processExit() = std::move(processExit);
+}
+
+void LuFramework::init() {
+    _chooseScreenProfile();
+    srand48(static_cast<long>(engine::Clock::get().wallTime().seconds));
+    _installBackKey();
+    LuGamesManager::setResolutionFolder(resolutionFolder);
+    LuGamesManager::getInstance();
+}
+
+void LuFramework::_chooseScreenProfile() {
+    Director* director = Director::getInstance();
+    engine::View* view = director->getView();
+    if (!view) {
+        engine::log("LuFramework: no view to choose a screen profile for; using \"720p\"");
+        resolutionFolder = "720p";
+        director->setContentScaleFactor(1.0f);
+        return;
+    }
+    const engine::Size frame = view->getFrameSize();
+    const engine::Size design = ScreenProfile::designSizeFor(frame);
+    view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::SHOW_ALL);
+
+    engine::Files* files = engine::Files::getInstance();
+    std::vector<std::string> searchPaths = files->getSearchPaths();
+    const ScreenProfile profile =
+        ScreenProfile::forRatio(frame.width / director->getVisibleSize().width);
+    resolutionFolder = profile.folder;
+    director->setContentScaleFactor(profile.contentScale);
+    searchPaths.push_back(resolutionFolder);
+    files->setSearchPaths(searchPaths);
+}
+
+void LuFramework::_installBackKey() {
+    auto listener = engine::EventListenerKeyboard::create();
+    listener->onKeyPressed = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) {
+        onKeyPressed(key, event);
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+}
+
+float LuFramework::getRunningTime() {
+    const engine::WallTime now = engine::Clock::get().wallTime();
+    return static_cast<float>(static_cast<double>(now.seconds) + now.microseconds * 0.000001);
+}
+
+int32_t LuFramework::getCurrentTimestamp() {
+    return static_cast<int32_t>(engine::Clock::get().wallTime().seconds);
+}
+
+int32_t LuFramework::getCurrentTime() {
+    const engine::WallTime now = engine::Clock::get().wallTime();
+    // Seconds times 1000 wraps in 32 bits; unsigned arithmetic makes the wrap well defined.
+    const auto wrappedMillis = static_cast<int32_t>(static_cast<uint32_t>(now.seconds) * 1000u);
+    const double millis = wrappedMillis + now.microseconds * 0.001;
+    // Truncated towards zero, then wrapped again rather than overflowing near the top.
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(std::trunc(millis))));
+}
+
+engine::Ptr<engine::Sprite> LuFramework::createSprite(const std::string& name) {
+    if (engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+        return engine::Sprite::createWithSpriteFrame(frame);
+
+    const size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos ? std::string() : name.substr(0, dot);
+    const engine::Files* files = engine::Files::getInstance();
+    for (const char* extension : {".webp", ".png", ".jpg"}) {
+        const std::string file = stem + extension;
+        if (!files->isFileExist(file))
+            continue;
+        engine::Ptr<engine::Sprite> sprite = engine::Sprite::create(file);
+        if (sprite && file.ends_with(".webp"))
+            sprite->setBlendFunc(engine::BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        return sprite;
+    }
+    return nullptr;
+}
+
+void LuFramework::onKeyPressed(engine::EventKeyboard::KeyCode key, engine::Event* /*event*/) {
+    if (key != engine::EventKeyboard::KeyCode::KEY_BACK)
+        return;
+    if (_showing) {
+        Director::getInstance()->end();
+        if (_processExit())
+            _processExit()(0);
+        else
+            std::exit(0);
+        return;
+    }
+    _showExitToast();
+}
+
+void LuFramework::_showExitToast() {
+    Director* director = Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    if (!scene)
+        return;  // nothing on screen yet to show it over
+    _showing = true;
+
+    const engine::Size visible = director->getVisibleSize();
+    auto toast = engine::ColorLayer::create({255, 255, 255, 0}, visible.width * 0.6f, 68);
+    toast->setCascadeOpacityEnabled(true);
+    toast->setIgnoreAnchorPointForPosition(false);
+    toast->setAnchorPoint({0.5f, 0.5f});
+    toast->setPosition(visible.width / 2, visible.height / 2);
+    scene->addChild(toast);
+
+    if (auto label = engine::Label::createWithSystemFont(_exitToastText, "Roboto Regular", 28)) {
+        label->setColor({0, 0, 0});
+        const engine::Size size = toast->getContentSize();
+        label->setPosition(size.width / 2, size.height / 2);
+        toast->addChild(label);
+    }
+
+    using namespace engine;
+    toast->setScale(0.5f);
+    toast->runAction(
+        Sequence::create(Spawn::create(EaseBackOut::create(ScaleTo::create(0.25f, 1.0f)),
+                                       EaseBackOut::create(FadeTo::create(0.25f, 191))),
+                         DelayTime::create(0.75f), CallFunc::create([] { _showing = false; }),
+                         Spawn::create(EaseExponentialOut::create(ScaleTo::create(0.5f, 0.9f)),
+                                       EaseExponentialOut::create(FadeTo::create(0.5f, 0))),
+                         RemoveSelf::create()));
+}

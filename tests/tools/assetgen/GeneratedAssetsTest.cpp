@@ -1,0 +1,381 @@
+// Checks over the generated resource root: what the game loads is there, at the profile's
+// pixel density, and fits where the game puts it.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <unzip.h>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/level/LevelTables.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kRoot = HS_ASSETS_DIR;
+
+struct ProfileFolder {
+    std::string name;
+    double scale;
+};
+
+// The profile folders present (the test build makes only some of them).
+std::vector<ProfileFolder> presentProfiles() {
+    std::vector<ProfileFolder> out;
+    for (ProfileFolder p : {ProfileFolder{"2k", 2.0}, ProfileFolder{"1080p", 1.5},
+                            ProfileFolder{"720p", 1.0}, ProfileFolder{"480p", 2.0 / 3.0}}) {
+        if (fs::is_directory(kRoot + "/" + p.name)) {
+            out.push_back(p);
+        }
+    }
+    return out;
+}
+
+struct PixelSize {
+    int w = 0, h = 0;
+};
+
+// Decodes a picture for real and reports its size (0 x 0 when it cannot be read).
+PixelSize pictureSize(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        return {};
+    }
+    PixelSize size{s->w, s->h};
+    SDL_FreeSurface(s);
+    return size;
+}
+
+int px(double points, double scale) {
+    return std::max(1, static_cast<int>(points * scale + 0.5));
+}
+
+struct Frame {
+    int x, y, w, h;
+};
+
+// Frames of a sheet plist by name, and the sheet's declared size and texture name.
+struct Sheet {
+    std::map<std::string, Frame> frames;
+    int width = 0, height = 0;
+    std::string texture;
+};
+
+bool parsePair(const std::string& s, int& a, int& b) {
+    return std::sscanf(s.c_str(), "{%d,%d}", &a, &b) == 2;
+}
+
+Sheet readSheet(const std::string& path) {
+    Sheet sheet;
+    pugi::xml_document doc;
+    if (!doc.load_file(path.c_str())) {
+        ADD_FAILURE() << "cannot parse " << path;
+        return sheet;
+    }
+    pugi::xml_node top = doc.child("plist").child("dict");
+    for (pugi::xml_node key = top.child("key"); key; key = key.next_sibling("key")) {
+        pugi::xml_node value = key.next_sibling();
+        if (std::string(key.text().get()) == "frames") {
+            for (pugi::xml_node k = value.child("key"); k; k = k.next_sibling("key")) {
+                pugi::xml_node d = k.next_sibling("dict");
+                Frame f{};
+                for (pugi::xml_node fk = d.child("key"); fk; fk = fk.next_sibling("key")) {
+                    if (std::string(fk.text().get()) == "frame") {
+                        std::sscanf(fk.next_sibling().text().get(), "{{%d,%d},{%d,%d}}", &f.x, &f.y,
+                                    &f.w, &f.h);
+                    }
+                }
+                sheet.frames[k.text().get()] = f;
+            }
+        } else if (std::string(key.text().get()) == "metadata") {
+            for (pugi::xml_node mk = value.child("key"); mk; mk = mk.next_sibling("key")) {
+                std::string name = mk.text().get();
+                if (name == "size") {
+                    parsePair(mk.next_sibling().text().get(), sheet.width, sheet.height);
+                } else if (name == "textureFileName") {
+                    sheet.texture = mk.next_sibling().text().get();
+                }
+            }
+        }
+    }
+    return sheet;
+}
+
+// Every frame name the game's screens ask the sprite-frame cache for.
+std::vector<std::string> framesTheGameNames() {
+    std::vector<std::string> names = {
+        // play screen
+        "ingame-bg", "object-border", "object-border-silhouette", "tick", "hint-button",
+        "hint-button-disable", "pause-button", "scroll-direction",
+        // dialogs
+        "popup-bg", "clear-title", "clear-all-title", "clear-star-bg", "close-button",
+        "clear-all-desc", "to-store", "main-menu-button", "ad-bg", "google-store", "star-1",
+        "star-2", "star-3", "loading", "timeout-title", "replay-button", "options-title",
+        "reset-title", "reset-desc", "reset-desc-2", "popup-reset-button", "no-button",
+        // tutorial
+        "tut-zoom-desc", "tut-zoom-direction", "tut-slide-desc", "tut-slide-direction",
+        // menus
+        "play-button", "reset-button", "more-games-button", "music-button", "music-button-disable",
+        "sound-button", "sound-button-disable", "game-mode-bg", "random-mode-button",
+        "image-mode-button", "silhouette-mode-button", "level-mode-bg", "back-button",
+        "select-level", "lock-level", "level-frame", "1-star", "2-star", "3-star",
+        // more games and the pop-up
+        "more-game-up", "more-game-down", "more-game-bg", "download-button", "ad-close-button"};
+    for (int i = 1; i <= 12; ++i) {
+        names.push_back("level-image-" + std::to_string(i));
+    }
+    return names;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class GeneratedAssets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        profiles = presentProfiles();
+        ASSERT_FALSE(profiles.empty()) << "no profile folder under " << kRoot;
+    }
+    std::vector<ProfileFolder> profiles;
+};
+
+TEST_F(GeneratedAssets, EveryNamedFileExistsWhereItBelongs) {
+    std::vector<std::string> atRoot = {"fonts/eurofurence.ttf", "manifest.zip", "pfx/twinkle.plist",
+                                       "pfx/starburst.plist", "pfx/filledstar.plist"};
+    for (const char* s :
+         {"tap_button", "hint", "earn_item", "danger", "clearlevel", "gameover", "background"}) {
+        atRoot.push_back(std::string("sound/") + s + ".mp3");
+    }
+    for (const std::string& f : atRoot) {
+        EXPECT_TRUE(fs::is_regular_file(kRoot + "/" + f)) << f;
+    }
+    std::vector<std::string> perProfile = {
+        "ui1.webp", "ui1.plist",         "ui2.webp",       "ui2.plist",      "background/main.jpg",
+        "logo.png", "loadingbar-bg.png", "loadingbar.png", "fonts/time.fnt", "fonts/hint.fnt"};
+    for (int level = 1; level <= 12; ++level) {
+        perProfile.push_back("background/" + std::to_string(level) + ".jpg");
+        for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
+            std::string dir = "object/" + std::to_string(level) + "/";
+            perProfile.push_back(dir + row.filename + ".webp");
+            perProfile.push_back(dir + "thumb-" + row.filename + ".webp");
+        }
+    }
+    for (const ProfileFolder& p : profiles) {
+        for (const std::string& f : perProfile) {
+            EXPECT_TRUE(fs::is_regular_file(kRoot + "/" + p.name + "/" + f)) << p.name << "/" << f;
+        }
+    }
+}
+
+TEST_F(GeneratedAssets, PictureSizesFollowTheProfileScale) {
+    for (const ProfileFolder& p : profiles) {
+        std::string dir = kRoot + "/" + p.name + "/";
+        for (std::string bg :
+             {std::string("main"), std::string("1"), std::string("7"), std::string("12")}) {
+            PixelSize s = pictureSize(dir + "background/" + bg + ".jpg");
+            EXPECT_EQ(s.w, px(1420, p.scale)) << p.name << " background " << bg;
+            EXPECT_EQ(s.h, px(900, p.scale)) << p.name << " background " << bg;
+        }
+        // The loading bar fills its background's groove at every scale.
+        PixelSize bar = pictureSize(dir + "loadingbar.png"),
+                  groove = pictureSize(dir + "loadingbar-bg.png");
+        EXPECT_GT(bar.w, 0);
+        EXPECT_LT(bar.w, groove.w);
+        EXPECT_LT(bar.h, groove.h);
+        EXPECT_EQ(pictureSize(dir + "logo.png").w, px(660, p.scale));
+        // A frame's pixel size follows the scale too.
+        Sheet ui1 = readSheet(dir + "ui1.plist");
+        ASSERT_TRUE(ui1.frames.count("play-button"));
+        EXPECT_EQ(ui1.frames["play-button"].w, px(300, p.scale));
+    }
+}
+
+TEST_F(GeneratedAssets, EveryFrameTheGameNamesIsInOneSheetInsideItsPicture) {
+    for (const ProfileFolder& p : profiles) {
+        std::string dir = kRoot + "/" + p.name + "/";
+        Sheet sheets[2] = {readSheet(dir + "ui1.plist"), readSheet(dir + "ui2.plist")};
+        for (int i = 0; i < 2; ++i) {
+            std::string texture = "ui" + std::to_string(i + 1) + ".webp";
+            EXPECT_EQ(sheets[i].texture, texture);
+            PixelSize real = pictureSize(dir + texture);
+            EXPECT_EQ(real.w, sheets[i].width) << p.name << " " << texture;
+            EXPECT_EQ(real.h, sheets[i].height) << p.name << " " << texture;
+            int limit = p.scale > 1.01 ? 4096 : 2048;
+            EXPECT_LE(std::max(real.w, real.h), limit) << p.name << " " << texture;
+            for (const auto& [name, f] : sheets[i].frames) {
+                EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.w > 0 && f.h > 0 && f.x + f.w <= real.w &&
+                            f.y + f.h <= real.h)
+                    << name << " lies outside " << texture;
+            }
+        }
+        for (const std::string& name : framesTheGameNames()) {
+            int found =
+                static_cast<int>(sheets[0].frames.count(name) + sheets[1].frames.count(name));
+            EXPECT_EQ(found, 1) << p.name << ": frame \"" << name << "\"";
+        }
+    }
+}
+
+TEST_F(GeneratedAssets, ObjectPicturesLieInsideTheirBackgroundAndThumbnailsFitTheirFrame) {
+    for (const ProfileFolder& p : profiles) {
+        std::string dir = kRoot + "/" + p.name + "/";
+        Sheet ui2 = readSheet(dir + "ui2.plist");
+        ASSERT_TRUE(ui2.frames.count("object-border"));
+        Frame border = ui2.frames["object-border"];
+        int sceneW = px(1420, p.scale), sceneH = px(900, p.scale);
+        for (int level = 1; level <= 12; ++level) {
+            for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
+                std::string base = dir + "object/" + std::to_string(level) + "/";
+                PixelSize s = pictureSize(base + row.filename + ".webp");
+                ASSERT_GT(s.w, 0) << base << row.filename;
+                // Top-left corner at (x, y) with y up: the picture spans y - height .. y.
+                double left = row.x * p.scale, top = (900 - row.y) * p.scale;
+                EXPECT_LE(left + s.w, sceneW + 1) << "level " << level << " " << row.name;
+                EXPECT_LE(top + s.h, sceneH + 1) << "level " << level << " " << row.name;
+                EXPECT_GE(s.w / p.scale, 44)
+                    << "level " << level << " " << row.name << " is too small to tap";
+                PixelSize t = pictureSize(base + "thumb-" + row.filename + ".webp");
+                ASSERT_GT(t.w, 0) << base << "thumb-" << row.filename;
+                EXPECT_LE(t.w, border.w * 0.85) << row.name;
+                EXPECT_LE(t.h, border.h * 0.85) << row.name;
+                EXPECT_GE(std::max(t.w, t.h), border.w * 0.5)
+                    << row.name << "'s thumbnail is too small to read";
+            }
+        }
+    }
+}
+
+TEST_F(GeneratedAssets, BitmapFontsCoverTheClockAndCounterTexts) {
+    for (const ProfileFolder& p : profiles) {
+        for (std::string font : {"time", "hint"}) {
+            std::string path = kRoot + "/" + p.name + "/fonts/" + font + ".fnt";
+            std::string text = readFile(path);
+            int scaleW = 0, scaleH = 0;
+            size_t common = text.find("scaleW=");
+            ASSERT_NE(common, std::string::npos) << path;
+            ASSERT_EQ(std::sscanf(text.c_str() + common, "scaleW=%d scaleH=%d", &scaleW, &scaleH),
+                      2);
+            size_t page = text.find("page id=0 file=\"");
+            ASSERT_NE(page, std::string::npos) << path;
+            size_t start = page + std::strlen("page id=0 file=\"");
+            std::string pageFile = text.substr(start, text.find('"', start) - start);
+            PixelSize s = pictureSize(kRoot + "/" + p.name + "/fonts/" + pageFile);
+            EXPECT_EQ(s.w, scaleW) << path;
+            EXPECT_EQ(s.h, scaleH) << path;
+            for (char c : std::string("0123456789:-")) {
+                EXPECT_NE(text.find("char id=" + std::to_string(static_cast<int>(c)) + " "),
+                          std::string::npos)
+                    << path << " lacks '" << c << "'";
+            }
+        }
+    }
+}
+
+TEST(GeneratedParticles, DescriptionsAreGravityModeWithTheirTexture) {
+    for (std::string name : {"twinkle", "starburst", "filledstar"}) {
+        std::string path = kRoot + "/pfx/" + name + ".plist";
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(path.c_str())) << path;
+        std::map<std::string, std::string> values;
+        pugi::xml_node dict = doc.child("plist").child("dict");
+        for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
+            values[k.text().get()] = k.next_sibling().text().get();
+        }
+        for (const char* key :
+             {"maxParticles", "duration", "particleLifespan", "angle", "speed", "startParticleSize",
+              "finishParticleSize", "startColorAlpha", "finishColorAlpha", "gravityy",
+              "sourcePositionVariancex", "blendFuncSource", "blendFuncDestination"}) {
+            EXPECT_TRUE(values.count(key)) << path << " lacks " << key;
+        }
+        EXPECT_EQ(values["emitterType"], "0");
+        // A finite run, so the effect can remove itself when done.
+        EXPECT_GT(std::stod(values["duration"]), 0);
+        EXPECT_GT(pictureSize(kRoot + "/pfx/" + values["textureFileName"]).w, 0) << path;
+    }
+}
+
+TEST(GeneratedSounds, AreMp3AndTheMenuMusicLastsLongEnough) {
+    for (const char* s :
+         {"tap_button", "hint", "earn_item", "danger", "clearlevel", "gameover", "background"}) {
+        std::string data = readFile(kRoot + "/sound/" + s + ".mp3");
+        ASSERT_GT(data.size(), 500u) << s;
+        bool id3 = data.compare(0, 3, "ID3") == 0;
+        bool sync = static_cast<unsigned char>(data[0]) == 0xFF &&
+                    (static_cast<unsigned char>(data[1]) & 0xE0) == 0xE0;
+        EXPECT_TRUE(id3 || sync) << s << " is not MP3";
+    }
+    // Constant 112 kbit/s: the size gives the length.
+    double seconds = readFile(kRoot + "/sound/background.mp3").size() * 8.0 / 112000.0;
+    EXPECT_GE(seconds, 20.0);
+    EXPECT_LT(readFile(kRoot + "/sound/tap_button.mp3").size() * 8.0 / 112000.0, 0.5);
+}
+
+TEST(GeneratedSeedCatalog, HoldsTheDemoCatalogAndItsPictures) {
+    unzFile zip = unzOpen((kRoot + "/manifest.zip").c_str());
+    ASSERT_NE(zip, nullptr);
+    std::vector<std::string> names;
+    std::string manifest;
+    for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
+        char name[512];
+        unz_file_info info;
+        ASSERT_EQ(unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0),
+                  UNZ_OK);
+        names.push_back(name);
+        if (names.back() == "manifest.js") {
+            ASSERT_EQ(unzOpenCurrentFile(zip), UNZ_OK);
+            manifest.resize(info.uncompressed_size);
+            EXPECT_EQ(
+                unzReadCurrentFile(zip, manifest.data(), static_cast<unsigned>(manifest.size())),
+                static_cast<int>(manifest.size()));
+            EXPECT_EQ(unzCloseCurrentFile(zip), UNZ_OK);
+        }
+    }
+    unzClose(zip);
+    auto position = [&](const std::string& n) {
+        return std::find(names.begin(), names.end(), n) - names.begin();
+    };
+    ASSERT_LT(position("manifest.js"), static_cast<long>(names.size()));
+    long folder = position("manifest/");
+    ASSERT_LT(folder, static_cast<long>(names.size())) << "no folder entry for manifest/";
+
+    rapidjson::Document doc;
+    doc.Parse(manifest.c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    ASSERT_TRUE(doc.HasMember("games") && doc["games"].IsObject());
+    const auto& games = doc["games"];
+    EXPECT_GE(games.MemberCount(), 4u);
+    EXPECT_LE(games.MemberCount(), 5u);
+    int withLink = 0;
+    for (auto it = games.MemberBegin(); it != games.MemberEnd(); ++it) {
+        std::string id = it->name.GetString();
+        const auto& g = it->value;
+        for (const char* key : {"title", "bundleId", "type"}) {
+            EXPECT_TRUE(g.HasMember(key) && g[key].IsString()) << id << " lacks " << key;
+        }
+        EXPECT_TRUE(g.HasMember("weight") && g["weight"].IsInt() && g["weight"].GetInt() > 0) << id;
+        withLink += g.HasMember("link") ? 1 : 0;
+        for (const char* kind : {"-icon.webp", "-feature.webp"}) {
+            long at = position("manifest/" + id + kind);
+            EXPECT_LT(at, static_cast<long>(names.size())) << id << kind;
+            EXPECT_GT(at, folder) << "the folder entry comes before its files";
+        }
+    }
+    EXPECT_EQ(withLink, 1);
+}
+
+}  // namespace

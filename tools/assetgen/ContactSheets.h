@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "tools/assetgen/Image.h"
+
+namespace assetgen {
+
+class EmojiFont;
+
+// A level's scene with every object drawn at its place, as the game draws it (rows in table
+// order, each picture's top-left corner at the row's x, y with y up from the bottom), so that a
+// person can judge a level at a glance.
+class ContactSheets {
+public:
+    static Image level(int level, double scale, EmojiFont& emoji);
+    // Writes folder + "/level-N.png" for one level.
+    static bool write(const std::string& folder, int level, double scale, EmojiFont& emoji);
+};
+
+}  // namespace assetgen

@@ -1,0 +1,192 @@
+#include "tools/assetgen/ObjectPictures.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "game/level/LevelTables.h"
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Codecs.h"
+#include "tools/assetgen/EmojiFont.h"
+#include "tools/assetgen/Profile.h"
+
+namespace assetgen {
+namespace {
+
+// A stable number per name, so each object keeps its tilt from build to build.
+std::uint32_t hashName(const std::string& s) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : s) {
+        h = (h ^ c) * 16777619u;
+    }
+    return h;
+}
+
+// The drawn stand-in, filling a box of `size` points centred at (cx, cy).
+void drawShape(Canvas& c, FallbackShape shape, const Color& col, float cx, float cy, float size) {
+    float r = size / 2;
+    Paint lit = Canvas::linear(cx - r, cy - r, col.shade(0.35f), cx + r, cy + r, col.shade(-0.35f));
+    Color edge = col.shade(-0.65f);
+    auto draw = [&](const Shape& s) {
+        c.fill(s.grown(size * 0.025f), edge);
+        c.fill(s, lit);
+    };
+    switch (shape) {
+        case FallbackShape::None:
+        case FallbackShape::Circle:
+            draw(Shape::circle(cx, cy, r * 0.9f));
+            c.fill(Shape::ellipse(cx - r * 0.3f, cy - r * 0.35f, r * 0.3f, r * 0.18f),
+                   Color{1, 1, 1, 0.35f});
+            break;
+        case FallbackShape::Oval:
+            draw(Shape::ellipse(cx, cy, r * 0.6f, r * 0.9f));
+            break;
+        case FallbackShape::Box:
+            draw(Shape::rect(cx - r * 0.9f, cy - r * 0.68f, r * 1.8f, r * 1.36f, r * 0.08f));
+            c.fill(Shape::rect(cx - r * 0.9f, cy - r * 0.2f, r * 1.8f, r * 0.1f),
+                   edge.withAlpha(0.6f));
+            break;
+        case FallbackShape::Star:
+            draw(Shape::star(cx, cy + r * 0.05f, r * 0.92f, r * 0.42f, 5, 0, r * 0.06f));
+            break;
+        case FallbackShape::Bottle:
+            draw(Shape::rect(cx - r * 0.38f, cy - r * 0.3f, r * 0.76f, r * 1.2f, r * 0.2f)
+                     .united(Shape::rect(cx - r * 0.14f, cy - r * 0.9f, r * 0.28f, r * 0.7f,
+                                         r * 0.06f)));
+            c.fill(Shape::rect(cx - r * 0.38f, cy + r * 0.05f, r * 0.76f, r * 0.4f),
+                   Color{1, 1, 1, 0.45f});
+            break;
+        case FallbackShape::Ring:
+            draw(Shape::circle(cx, cy, r * 0.72f).outline(r * 0.32f));
+            break;
+        case FallbackShape::Triangle:
+            draw(Shape::polygon({{cx, cy - r * 0.9f},
+                                 {cx + r * 0.9f, cy + r * 0.75f},
+                                 {cx - r * 0.9f, cy + r * 0.75f}})
+                     .grown(r * 0.04f));
+            break;
+        case FallbackShape::Candle:
+            c.glow(Shape::circle(cx, cy - r * 0.62f, r * 0.2f), r * 0.2f,
+                   Color::rgb(255, 200, 80, 0.8f));
+            draw(Shape::rect(cx - r * 0.22f, cy - r * 0.35f, r * 0.44f, r * 1.25f, r * 0.06f));
+            c.fill(Shape::ellipse(cx, cy - r * 0.64f, r * 0.11f, r * 0.24f),
+                   Color::rgb(255, 190, 60));
+            break;
+        case FallbackShape::Stick:
+            c.fill(Shape::capsule(cx - r * 0.7f, cy + r * 0.7f, cx + r * 0.62f, cy - r * 0.62f,
+                                  r * 0.11f),
+                   edge);
+            c.fill(Shape::capsule(cx - r * 0.7f, cy + r * 0.7f, cx + r * 0.62f, cy - r * 0.62f,
+                                  r * 0.08f),
+                   lit);
+            c.fill(Shape::circle(cx + r * 0.66f, cy - r * 0.66f, r * 0.16f), col.shade(-0.3f));
+            break;
+    }
+}
+
+// The object alone, upright, fitted into a box of w x h pixels (aspect kept), centred.
+Image subject(const ObjectArt& art, int w, int h, double scale, EmojiFont& emoji) {
+    Image out(w, h);
+    if (art.emoji && art.emoji[0] != '\0') {
+        Image g = emoji.glyph(art.emoji);
+        if (!g.empty()) {
+            double k =
+                std::min(static_cast<double>(w) / g.width(), static_cast<double>(h) / g.height());
+            int gw = std::max(1, static_cast<int>(g.width() * k)),
+                gh = std::max(1, static_cast<int>(g.height() * k));
+            out.composite(g.resized(gw, gh), (w - gw) / 2, (h - gh) / 2);
+            return out;
+        }
+        std::fprintf(stderr, "assetgen: the emoji font has no glyph for \"%s\"; drawing a shape\n",
+                     art.name);
+    }
+    Canvas c(out, scale);
+    float size = static_cast<float>(std::min(w, h) / scale);
+    drawShape(c, art.shape == FallbackShape::None ? FallbackShape::Circle : art.shape,
+              Color::rgb(art.colour.red, art.colour.green, art.colour.blue),
+              static_cast<float>(w / scale / 2), static_cast<float>(h / scale / 2), size);
+    return out;
+}
+
+}  // namespace
+
+ObjectArt ObjectPictures::artFor(const std::string& name) {
+    if (const ObjectArt* art = findObjectArt(name)) {
+        return *art;
+    }
+    std::fprintf(stderr, "assetgen: no object art for \"%s\"; drawing a grey box\n", name.c_str());
+    return {"", "", FallbackShape::Box, {150, 150, 150}, 60};
+}
+
+Image ObjectPictures::scenePicture(const ObjectArt& art, double scale, EmojiFont& emoji) {
+    int side = pixels(art.size, scale);
+    std::uint32_t h = hashName(art.name);
+    double tilt = ((h % 1000) / 1000.0 - 0.5) * 0.26;  // about +-7.5 degrees
+    // The picture inside, small enough that its tilted box and its shadow stay in the square.
+    double margin = std::max(2.0, art.size * 0.06) * scale;
+    double inner = (side - 2 * margin) / (std::abs(std::cos(tilt)) + std::abs(std::sin(tilt)));
+    int innerPx = std::max(1, static_cast<int>(inner));
+    Image upright = subject(art, innerPx, innerPx, scale, emoji);
+    // Light from the top left: a little brighter there, darker towards the bottom right.
+    for (int y = 0; y < upright.height(); ++y) {
+        for (int x = 0; x < upright.width(); ++x) {
+            Color c = upright.get(x, y);
+            if (c.a > 0) {
+                float t = static_cast<float>(x + y) / (upright.width() + upright.height());
+                upright.set(x, y, c.shade(0.06f - t * 0.2f));
+            }
+        }
+    }
+    Image out(side, side);
+    double cs = std::cos(tilt), sn = std::sin(tilt);
+    double half = side / 2.0, centre = innerPx / 2.0;
+    double shadowDx = art.size * 0.03 * scale, shadowDy = art.size * 0.045 * scale;
+    // Destination pixel -> source: rotate back about the centres.
+    auto mapped = [&](Image& target, double dx, double dy, float opacity) {
+        double ox = centre - cs * (half + dx) - sn * (half + dy);
+        double oy = centre + sn * (half + dx) - cs * (half + dy);
+        target.drawMapped(upright, ox, oy, cs, -sn, sn, cs, opacity);
+    };
+    Image shadow(side, side);
+    mapped(shadow, shadowDx, shadowDy, 1.0f);
+    shadow.tint({0.05f, 0.03f, 0.08f, 1});
+    shadow.blur(std::max(1, static_cast<int>(art.size * 0.025 * scale)));
+    out.composite(shadow, 0, 0, 0.45f);
+    mapped(out, 0, 0, 1.0f);
+    return out;
+}
+
+Image ObjectPictures::thumbnail(const ObjectArt& art, double scale, EmojiFont& emoji) {
+    int box = pixels(kThumbnailSize, scale);
+    Image full = subject(art, box, box, scale, emoji);
+    // Trim to the visible part, so the thumbnail's size is the object's own.
+    int x0 = full.width(), y0 = full.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < full.height(); ++y) {
+        for (int x = 0; x < full.width(); ++x) {
+            if (full.get(x, y).a > 0.05f) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) {
+        return full;
+    }
+    return full.cropped(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+bool ObjectPictures::writeLevel(const std::string& folder, int level, double scale,
+                                EmojiFont& emoji) {
+    std::string dir = folder + "/object/" + std::to_string(level) + "/";
+    for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
+        ObjectArt art = artFor(row.name);
+        if (!writeWebp(scenePicture(art, scale, emoji), dir + row.filename + ".webp") ||
+            !writeWebp(thumbnail(art, scale, emoji), dir + "thumb-" + row.filename + ".webp")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace assetgen

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "tools/assetgen/Image.h"
+#include "tools/assetgen/ObjectArt.h"
+
+namespace assetgen {
+
+class EmojiFont;
+
+// The pictures of the level objects: the scene picture (size x size points from the object art
+// table, slightly tilted and shaded, with a soft shadow) and the thumbnail for the strip of
+// objects to find (upright, at most kThumbnailSize points, clean edges for the black
+// silhouette).
+class ObjectPictures {
+public:
+    static constexpr float kThumbnailSize = 80;
+
+    // The art for a display name; names missing from the table get a plain grey box, reported.
+    static ObjectArt artFor(const std::string& name);
+    static Image scenePicture(const ObjectArt& art, double scale, EmojiFont& emoji);
+    static Image thumbnail(const ObjectArt& art, double scale, EmojiFont& emoji);
+    // Writes every row's two pictures for one level under folder + "/object/<level>/".
+    static bool writeLevel(const std::string& folder, int level, double scale, EmojiFont& emoji);
+};
+
+}  // namespace assetgen
