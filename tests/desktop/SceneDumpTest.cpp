@@ -4,7 +4,6 @@
 #include <rapidjson/document.h>
 
 #include "engine/render/sdl/PngWriter.h"
-#include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/SpriteFrameCache.h"
 #include "engine/runtime/TextureCache.h"
 #include "engine/scene/Label.h"
@@ -19,7 +18,6 @@ using namespace engine;
 
 TEST(SceneDump, NamesWhatEachNodeShows) {
     Harness harness;
-    RendererBackends::installPictureAndTextServices();
     Image image;
     image.width = 20, image.height = 10;
     image.rgba.assign(20 * 10 * 4, 255);
