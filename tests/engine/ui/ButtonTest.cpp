@@ -219,3 +219,16 @@ TEST_F(UiButton, InsideAScrollViewATapClicksAndADragScrollsInstead) {
     EXPECT_TRUE(phases.empty());
     EXPECT_EQ(touchesBehind, 1);
 }
+
+TEST_F(UiButton, FadesAndTintsWithACascadingPanel) {
+    layer->setCascadeOpacityEnabled(true);
+    layer->setCascadeColorEnabled(true);
+    layer->setOpacity(128);
+    layer->setColor({255, 0, 0});
+    QuadRecorder recorder;
+    button->visit(recorder, AffineTransform::IDENTITY);
+    ASSERT_EQ(recorder.quads.size(), 1u);
+    const Color4B& color = recorder.quads[0][0].color;
+    EXPECT_EQ(color.a, 128);
+    EXPECT_EQ(color.g, 0);
+}
