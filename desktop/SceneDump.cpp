@@ -9,7 +9,12 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ProgressBar.h"
 
 namespace desktop {
 
@@ -42,6 +47,32 @@ void writeNumber(Writer& w, float v) {
         w.Null();
 }
 
+// What the node shows: the frame or file name of its picture (for a widget the one drawn in its
+// present state), a label's text, a widget's state.
+void writeContent(Writer& w, const engine::Node& node) {
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) {
+        writeString(w, "picture", sprite->getResourceName());
+    } else if (auto* label = dynamic_cast<const engine::Label*>(&node)) {
+        writeString(w, "text", label->getString());
+    }
+    auto* widget = dynamic_cast<const engine::Widget*>(&node);
+    if (!widget)
+        return;
+    if (auto* button = dynamic_cast<const engine::Button*>(widget)) {
+        writeString(w, "picture", button->getShownPicture().getName());
+    } else if (auto* box = dynamic_cast<const engine::CheckBox*>(widget)) {
+        writeString(w, "picture", box->getShownBackground().getName());
+        w.Key("selected");
+        w.Bool(box->isSelected());
+    } else if (auto* bar = dynamic_cast<const engine::ProgressBar*>(widget)) {
+        writeString(w, "picture", bar->getPicture().getName());
+        w.Key("percent");
+        writeNumber(w, bar->getPercent());
+    }
+    w.Key("enabled");
+    w.Bool(widget->isEnabled());
+}
+
 void writeNode(Writer& w, const engine::Node& node) {
     w.StartObject();
     writeString(w, "type", typeName(node));
@@ -61,6 +92,7 @@ void writeNode(Writer& w, const engine::Node& node) {
     for (float v : {box.getMinX(), box.getMinY(), box.getMaxX(), box.getMaxY()})
         writeNumber(w, v);
     w.EndArray();
+    writeContent(w, node);
     w.Key("children");
     w.StartArray();
     for (const auto& child : node.getChildren())

@@ -12,11 +12,13 @@ Ptr<Button> Button::create() {
 
 Ptr<Button> Button::create(const std::string& normal, const std::string& pressed,
                            const std::string& disabled, TextureResType type) {
+    // Without its pressed or disabled picture (logged) a button still works; not without the
+    // normal one.
     Ptr<Button> button = create();
-    if (!button || !button->loadTextures(normal, pressed, disabled, type) ||
-        !button->_normal.isLoaded())
+    if (!button)
         return nullptr;
-    return button;
+    button->loadTextures(normal, pressed, disabled, type);
+    return button->_normal.isLoaded() ? button : nullptr;
 }
 
 bool Button::loadTextures(const std::string& normal, const std::string& pressed,

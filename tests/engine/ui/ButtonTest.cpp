@@ -176,6 +176,11 @@ TEST_F(UiButton, MissingPicturesAreLoggedAndGiveNoButton) {
     EXPECT_FALSE(Button::create("no-such-frame", "", "", TextureResType::PLIST));
     EXPECT_FALSE(Button::create(harness.writablePath() + "missing.png"));
     EXPECT_TRUE(harness.logs().contains("no-such-frame"));
+    // Only the normal picture is needed.
+    auto withoutPressed = Button::create(normalFile, "missing.png");
+    ASSERT_TRUE(withoutPressed);
+    EXPECT_FALSE(withoutPressed->getPressedPicture().isLoaded());
+    EXPECT_TRUE(harness.logs().contains("missing.png"));
     // A bad pressed picture leaves the others in place.
     EXPECT_FALSE(button->loadTextures(normalFile, "missing.png", disabledFile));
     EXPECT_EQ(button->getNormalPicture().getName(), normalFile);
@@ -213,4 +218,17 @@ TEST_F(UiButton, InsideAScrollViewATapClicksAndADragScrollsInstead) {
     harness.tap({300, 600});
     EXPECT_TRUE(phases.empty());
     EXPECT_EQ(touchesBehind, 1);
+}
+
+TEST_F(UiButton, FadesAndTintsWithACascadingPanel) {
+    layer->setCascadeOpacityEnabled(true);
+    layer->setCascadeColorEnabled(true);
+    layer->setOpacity(128);
+    layer->setColor({255, 0, 0});
+    QuadRecorder recorder;
+    button->visit(recorder, AffineTransform::IDENTITY);
+    ASSERT_EQ(recorder.quads.size(), 1u);
+    const Color4B& color = recorder.quads[0][0].color;
+    EXPECT_EQ(color.a, 128);
+    EXPECT_EQ(color.g, 0);
 }

@@ -5,7 +5,6 @@
 
 #include "engine/render/null/NullRenderer.h"
 #include "engine/render/sdl/PngWriter.h"
-#include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/SpriteFrameCache.h"
 #include "engine/runtime/TextureCache.h"
 #include "engine/testing/Harness.h"
@@ -16,7 +15,6 @@ namespace engine::testing_widgets {
 // full path.
 inline std::string writePicture(const Harness& harness, const std::string& name, int width,
                                 int height) {
-    RendererBackends::installPictureAndTextServices();  // so that the cache can decode it
     Image image;
     image.width = width, image.height = height;
     image.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
