@@ -7,6 +7,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/ProcessLauncher.h"
 #include "engine/runtime/Settings.h"
+#include "game/app/LuFramework.h"
 #include "game/moregames/LuDownloadManager.h"
 #include "tools/catalog/SeedArchive.h"
 
@@ -282,9 +283,9 @@ TEST_F(GamesManager, AMergeIntoNoCatalogStartsFromAnEmptyOne) {
 }
 
 TEST_F(GamesManager, PicturesComeFromTheProfileFolder) {
-    LuGamesManager::setResolutionFolder("480p");
     LuGamesManager::setCatalogBaseUrl("http://127.0.0.1:9/");
     start(catalog(1, game("a")));
+    LuFramework::getInstance()->resolutionFolder = "480p";
     LuGamesManager::getInstance()->downloadManifestImages("a");
     const auto& list = LuDownloadManager::getInstance()->getDownloadList();
     EXPECT_STREQ(list["a:icon"]["srcUrl"].GetString(),
