@@ -1,11 +1,18 @@
 #include "desktop/FirstApplication.h"
 
-#include "desktop/DemoApplication.h"
+#include "engine/runtime/ApplicationFactory.h"
+#include "game/app/LuFramework.h"
+#include "game/moregames/LuGamesManager.h"
 
 namespace desktop {
 
 std::unique_ptr<engine::Application> createFirstApplication(const LaunchSettings& settings) {
-    return std::make_unique<DemoApplication>(settings);
+    LuGamesManager::setCatalogBaseUrl(settings.catalogUrl);
+    // The back key's second press has already ended the engine: the frame loop stops after this
+    // frame and the shell shuts down in order before the program ends with status 0, instead of
+    // leaving from the middle of a frame.
+    LuFramework::setProcessExit([](int /*status*/) {});
+    return engine::createApplication();
 }
 
 }  // namespace desktop

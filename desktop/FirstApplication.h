@@ -9,15 +9,15 @@ class Application;
 
 namespace desktop {
 
-// What the shell knows at start-up that the application may need.
+// What the shell knows at start-up that the game needs before it starts.
 struct LaunchSettings {
     std::string catalogUrl;  // --catalog-url, or the build's CATALOG_BASE_URL
-    bool headless = false;
 };
 
-// The one place that chooses what the program runs. The shell makes the view, the renderer and
-// the services first, then calls the application's applicationDidFinishLaunching(), which runs
-// the first scene. Until the game's application object takes this place it is the engine demo.
+// The one place that chooses what the program runs: the game's application object, made by the
+// same factory the phone's native hook calls. The shell sets up the services and the way views
+// are made, then calls the application's applicationDidFinishLaunching(), which makes the view
+// and runs the first scene.
 std::unique_ptr<engine::Application> createFirstApplication(const LaunchSettings& settings);
 
 }  // namespace desktop

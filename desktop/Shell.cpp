@@ -22,6 +22,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/View.h"
+#include "engine/runtime/ViewFactory.h"
 #include "engine/runtime/sdl/MixerAudioBackend.h"
 
 #ifndef CATALOG_BASE_URL
@@ -34,9 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kWindowTitle = "My Game";
-constexpr engine::Size kDefaultFrame(1280, 720);
-constexpr float kDefaultZoom = 0.75f;
 constexpr double kFrameInterval = 1.0 / 60;
 
 // The generated assets beside the program ("assets"), or one folder up as in the build tree.
@@ -146,39 +144,50 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
         engine::Clock::install(clock);
     }
 
-    const engine::Size frame = commandLine.frameSize.value_or(kDefaultFrame);
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(kFrameInterval);
-    engine::Ptr<WindowView> window;
-    if (commandLine.headless) {
-        // No window and no sound device: the recording sound backend stays in place.
-        director->setView(engine::HeadlessView::create(frame));
-        auto choice = engine::RendererBackends::createHeadless(static_cast<int>(frame.width),
-                                                               static_cast<int>(frame.height));
-        director->setRenderer(std::move(choice.renderer));
-    } else {
+    if (!commandLine.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::cerr << "hollowseek: no display: " << SDL_GetError()
                       << " (use --headless to run without a window)" << std::endl;
             return 1;
         }
-        const float zoom = zoomToFit(frame, commandLine.frameSize ? 1.0f : kDefaultZoom);
-        window = WindowView::create(kWindowTitle, frame, zoom);
-        if (!window)
-            return 1;
-        director->setView(window);
-        auto choice = engine::RendererBackends::create(
-            {engine::RendererBackends::Kind::WINDOW}, static_cast<int>(frame.width),
-            static_cast<int>(frame.height), window->getWindow());
-        director->setRenderer(std::move(choice.renderer));
         engine::Audio::getInstance()->setBackend(engine::MixerAudioBackend::create());
     }
+    // Headless: no sound device, the recording sound backend stays in place.
     engine::RendererBackends::installPictureAndTextServices();
+
+    // The application asks for its view as it starts, as on any shell that has not made one:
+    // a window, or a headless view. --frame-size overrides the frame it asks for.
+    engine::Ptr<WindowView> window;
+    engine::ViewFactory::install([&](const std::string& title, const engine::Rect& rect,
+                                     float zoom) -> engine::Ptr<engine::View> {
+        const engine::Size frame = commandLine.frameSize.value_or(rect.size);
+        if (commandLine.headless) {
+            auto view = engine::HeadlessView::create(frame);
+            view->setTitle(title);
+            view->setFrameZoomFactor(zoom);
+            director->setRenderer(engine::RendererBackends::createHeadless(
+                                      static_cast<int>(frame.width), static_cast<int>(frame.height))
+                                      .renderer);
+            return view;
+        }
+        window =
+            WindowView::create(title, frame, zoomToFit(frame, commandLine.frameSize ? 1.0f : zoom));
+        if (!window)
+            return nullptr;
+        director->setRenderer(
+            engine::RendererBackends::create({engine::RendererBackends::Kind::WINDOW},
+                                             static_cast<int>(frame.width),
+                                             static_cast<int>(frame.height), window->getWindow())
+                .renderer);
+        return window;
+    });
 
     LaunchSettings launch;
     launch.catalogUrl = commandLine.catalogUrl.empty() ? CATALOG_BASE_URL : commandLine.catalogUrl;
-    launch.headless = commandLine.headless;
     std::unique_ptr<engine::Application> application = createFirstApplication(launch);
+    application->initContextAttributes();
 
     int status = 0;
     if (!application->applicationDidFinishLaunching()) {
@@ -210,6 +219,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     engine::Audio::getInstance()->end();
     engine::Director::destroyInstance();
     application.reset();
+    engine::ViewFactory::install(nullptr);
     window.reset();
     engine::Clock::install(nullptr);
     SDL_Quit();

@@ -8,6 +8,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/runtime/Scheduler.h"
+#include "engine/runtime/TextureCache.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/TransitionScene.h"
 
@@ -47,6 +48,7 @@ Director::~Director() {
     }
     _retired.clear();
     _input.clear();
+    TextureCache::getInstance()->_dropDeliveries();
     _instance = nullptr;
     // What the services still hold (actions' callbacks, listeners) goes with them; nodes freed
     // from here on find no director to unregister from.

@@ -137,7 +137,7 @@ void TextureCache::addImageAsync(const std::string& path, Completion completion)
         return;  // already decoding
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _queue.push_back(Request{fullPath, scheduler});
+        _queue.push_back(Request{fullPath, scheduler, _epoch});
         if (_workers.empty()) {
             for (int i = 0; i < workerCount(); ++i)
                 _workers.emplace_back([this] { _work(); });
@@ -163,12 +163,24 @@ void TextureCache::_work() {
         auto image = std::make_shared<Image>();
         const bool decoded = _decodeFile(request.fullPath, *image);
         std::weak_ptr<bool> alive = _alive;
+        std::lock_guard<std::mutex> lock(_mutex);  // the scheduler stays while this is held
+        if (request.epoch != _epoch)
+            continue;
         request.scheduler->performFunctionInMainThread(
             [this, alive, path = request.fullPath, image, decoded] {
                 if (alive.lock())
                     _finish(path, decoded ? image.get() : nullptr);
             });
     }
+}
+
+void TextureCache::_dropDeliveries() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        ++_epoch;
+        _queue.clear();
+    }
+    _waiting.clear();
 }
 
 void TextureCache::_finish(const std::string& fullPath, const Image* image) {

@@ -51,10 +51,15 @@ public:
 
     static int workerCount();  // size of the decoding pool
 
+    // The director and its scheduler are going away: decodes still on their way are dropped
+    // with their completions, so no worker hands a result to a scheduler that is gone.
+    void _dropDeliveries();
+
 private:
     struct Request {
         std::string fullPath;
         Scheduler* scheduler;  // where the result goes back to the main thread
+        unsigned epoch;        // results of an older epoch than _epoch are dropped
     };
 
     Renderer* _renderer() const;
@@ -75,6 +80,7 @@ private:
     std::condition_variable _wake;
     std::deque<Request> _queue;
     bool _stopping = false;
+    unsigned _epoch = 0;
     std::vector<std::thread> _workers;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // tasks check it on arrival
 };

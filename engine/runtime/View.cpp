@@ -6,6 +6,21 @@
 
 namespace engine {
 
+namespace {
+ContextAttributes& _contextAttributes() {
+    static ContextAttributes attributes;
+    return attributes;
+}
+}  // namespace
+
+void View::setContextAttributes(const ContextAttributes& attributes) {
+    _contextAttributes() = attributes;
+}
+
+const ContextAttributes& View::getContextAttributes() {
+    return _contextAttributes();
+}
+
 View::View(const Size& frameSize) : _frameSize(frameSize), _designSize(frameSize) {
     _updateViewport();
 }

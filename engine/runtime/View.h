@@ -14,6 +14,12 @@ enum class ResolutionPolicy {
     EXACT_FIT,  // the whole design area stretched over the whole frame
 };
 
+// Bits per channel of the drawing surface that the application asks for before it is made.
+struct ContextAttributes {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 0, stencil = 0;
+    constexpr bool operator==(const ContextAttributes&) const = default;
+};
+
 // The surface the game is shown on: its frame size in pixels and the design resolution laid over
 // it. The desktop window subclasses it; HeadlessView has only a frame size.
 class View : public Ref {
@@ -45,6 +51,10 @@ public:
 
     // Called by Director::end(); a window closes itself here.
     virtual void end() {}
+
+    // What the next drawing surface is made with; a window reads it when it opens.
+    static void setContextAttributes(const ContextAttributes& attributes);
+    static const ContextAttributes& getContextAttributes();
 
 protected:
     explicit View(const Size& frameSize);

@@ -54,7 +54,7 @@ Harness::Harness(const Options& options)
     Director* d = Director::getInstance();
     d->setView(_view);
     d->setAnimationInterval(options.frameInterval);
-    d->setRenderer(nullptr);  // the null renderer
+    d->setRenderer(nullptr);                            // the null renderer
     RendererBackends::installPictureAndTextServices();  // sprites and labels decode for real
     Audio::getInstance()->setBackend(std::make_unique<RecordingAudioBackend>());
 }

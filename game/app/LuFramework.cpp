@@ -26,6 +26,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/ScreenProfile.h"
 #include "game/moregames/LuGamesManager.h"
+#include "game/services/LuLoader.h"
 
 using engine::Director;
 
@@ -63,6 +64,7 @@ void LuFramework::destroyInstance() {
 }
 
 LuFramework::~LuFramework() {
+    LuLoader::destroyInstance();
     LuGamesManager::destroyInstance();
 }
 
@@ -74,6 +76,7 @@ void LuFramework::init() {
     _chooseScreenProfile();
     srand48(static_cast<long>(engine::Clock::get().wallTime().seconds));
     _installBackKey();
+    LuLoader::getInstance();
     LuGamesManager::setResolutionFolder(resolutionFolder);
     LuGamesManager::getInstance();
 }

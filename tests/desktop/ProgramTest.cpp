@@ -32,7 +32,7 @@ protected:
     ProgramRun launch(const std::string& arguments, const std::string& script = {}) {
         std::string command = "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string() + " '" +
                               HOLLOWSEEK_BINARY + "' --writable '" + (dir / "data").string() +
-                              "' " + arguments;
+                              "' --catalog-url http://127.0.0.1:9 " + arguments;
         if (!script.empty()) {
             std::ofstream(dir / "script.txt") << script;
             command += " --script '" + (dir / "script.txt").string() + "'";
@@ -71,12 +71,14 @@ TEST_F(DesktopProgram, ABadCommandLineStopsWithStatusTwoNamingTheFlag) {
 }
 
 TEST_F(DesktopProgram, HeadlessScriptDumpsTheSceneAndTheSettingsAndShoots) {
-    const std::string shot = (dir / "demo.png").string();
+    const std::string shot = (dir / "loading.png").string();
     const ProgramRun run = launch("--headless --clock-start 1700000000",
                                   "frames 3\ndump\nsettings\nclock +60\nshot " + shot + "\nquit\n");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("{\"type\":\"Scene\",\"name\":\"DemoScene\""), std::string::npos)
+    EXPECT_NE(run.out.find("{\"type\":\"Scene\",\"name\":\"\",\"visible\":true,"),
+              std::string::npos)
         << run.out;
+    EXPECT_NE(run.out.find("\"type\":\"LoadingScene\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"bbox\":[0.0,0.0,1420.0,800.0]"), std::string::npos);
     EXPECT_NE(run.out.find("\n{}\n"), std::string::npos);  // the fresh settings store is empty
     ASSERT_TRUE(fs::exists(shot));

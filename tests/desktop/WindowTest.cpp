@@ -86,8 +86,8 @@ TEST(DesktopWindow, OpensAWindowDrawsAndShootsAPictureThatIsNotBlank) {
         // The X and GL libraries, loaded and dropped at run time, keep caches that the leak
         // checker cannot name; the headless program tests check the program's own leaks.
         " ASAN_OPTIONS=detect_leaks=0 '" + HOLLOWSEEK_BINARY + "' --writable '" +
-        (dir / "data").string() + "' --script '" + (dir / "script.txt").string() + "' > '" +
-        (dir / "log.txt").string() + "' 2>&1";
+        (dir / "data").string() + "' --catalog-url http://127.0.0.1:9 --script '" +
+        (dir / "script.txt").string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream logFile(dir / "log.txt");
     const std::string log((std::istreambuf_iterator<char>(logFile)), {});
@@ -100,10 +100,10 @@ TEST(DesktopWindow, OpensAWindowDrawsAndShootsAPictureThatIsNotBlank) {
     ASSERT_TRUE(engine::SdlImageDecoder().decode(bytes, image, error)) << error << "\n" << log;
     EXPECT_EQ(image.width, 1280);
     EXPECT_EQ(image.height, 720);
-    // The demo's background is not black: count the pixels that are not.
+    // The loading screen is black around its logo and bar: count the pixels that are not.
     size_t lit = 0;
     for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
         lit += (image.rgba[i] | image.rgba[i + 1] | image.rgba[i + 2]) != 0;
-    EXPECT_GT(lit, image.rgba.size() / 4 / 2) << log;
+    EXPECT_GT(lit, image.rgba.size() / 4 / 20) << log;
     fs::remove_all(dir);
 }

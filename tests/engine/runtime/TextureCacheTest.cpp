@@ -10,6 +10,7 @@
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Files.h"
+#include "engine/runtime/View.h"
 #include "engine/testing/Harness.h"
 
 using namespace engine;
@@ -97,3 +98,31 @@ TEST_F(TextureCacheTest, AnotherRendererStartsAFreshCache) {
 }
 
 }  // namespace
+
+TEST_F(TextureCacheTest, DecodesStillRunningWhenTheDirectorEndsAreDropped) {
+    // Big enough that the workers are still decoding when the director goes.
+    Image big;
+    big.width = big.height = 1024;
+    big.rgba.assign(1024 * 1024 * 4, 90);
+    const std::string root = harness.writablePath();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(PngWriter::write(big, root + "big" + std::to_string(i) + ".png"));
+
+    int delivered = 0;
+    for (int i = 0; i < 4; ++i)
+        TextureCache::getInstance()->addImageAsync("big" + std::to_string(i) + ".png",
+                                                   [&](Texture*) { ++delivered; });
+    Director::destroyInstance();  // its scheduler with it: a late result must not reach it
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // The next director's frames run nothing of the old requests; new ones work as before.
+    Director::getInstance()->setView(HeadlessView::create({200, 100}));
+    Texture* fresh = nullptr;
+    TextureCache::getInstance()->addImageAsync("big0.png", [&](Texture* t) { fresh = t; });
+    for (int frame = 0; frame < 600 && !fresh; ++frame) {
+        Director::getInstance()->mainLoop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_NE(fresh, nullptr);
+    EXPECT_EQ(delivered, 0);
+}

@@ -1,2 +1,10 @@
 # The tests write real pictures (PNG, WebP, JPEG) into temporary resource roots.
 target_link_libraries(${target} PRIVATE hs_sdl PkgConfig::WEBP)
+# The start-up test runs the desktop program on the generated art.
+if(TARGET hollowseek)
+  add_dependencies(${target} hollowseek)
+  target_compile_definitions(${target} PRIVATE HOLLOWSEEK_BINARY="$<TARGET_FILE:hollowseek>")
+endif()
+if(TARGET assets)
+  add_dependencies(${target} assets)
+endif()
