@@ -39,6 +39,18 @@ void damageEntryData(const std::string& zipPath, const std::string& name, size_t
     TempDir::write(zipPath, bytes);
 }
 
+// Overwrites one byte of the n-th entry's record in the archive's central directory.
+void damageCentralRecord(const std::string& zipPath, int n, size_t at, char value) {
+    std::string bytes = TempDir::read(zipPath);
+    size_t record = std::string::npos;
+    for (int i = 0; i <= n; ++i) {
+        record = bytes.find(std::string("PK\1\2", 4), record + 1);
+        ASSERT_NE(record, std::string::npos);
+    }
+    bytes[record + at] = value;
+    TempDir::write(zipPath, bytes);
+}
+
 TEST(LuUtilsZip, ExtractsFoldersAndFilesOverwritingOldOnes) {
     TempDir dir;
     const std::string big(300'000, 'q');
@@ -80,6 +92,13 @@ TEST(LuUtilsZip, FailuresAndTheirMessages) {
     TempDir::write(dir.path("garbage.zip"), "this is not an archive at all");
     TempDir::write(dir.path("out/blocker"), "a file where a folder should go");
     ASSERT_TRUE(writeZip(dir.path("blocked.zip"), {{"blocker/", ""}}));
+    const std::vector<ZipEntry> twoFiles = {{"one.txt", "1"}, {"two.txt", "2"}};
+    ASSERT_TRUE(writeZip(dir.path("badfirst.zip"), twoFiles));
+    damageCentralRecord(dir.path("badfirst.zip"), 0, 0, 'X');  // its signature
+    ASSERT_TRUE(writeZip(dir.path("badnext.zip"), twoFiles));
+    damageCentralRecord(dir.path("badnext.zip"), 1, 0, 'X');
+    ASSERT_TRUE(writeZip(dir.path("badmethod.zip"), twoFiles));
+    damageCentralRecord(dir.path("badmethod.zip"), 1, 10, 99);  // an unknown compression method
 
     struct Case {
         const char* zip;
@@ -96,11 +115,15 @@ TEST(LuUtilsZip, FailuresAndTheirMessages) {
              "\n"},
         {"blocked.zip", false,
          "LuUtils : can not create directory " + dir.path("out/blocker/") + "\n"},
+        {"badfirst.zip", false, "LuUtils : can not read compressed file info\n"},
+        {"badnext.zip", false, "LuUtils : can not read next file for decompressing\n"},
+        {"badmethod.zip", false, "LuUtils : can not extract file two.txt\n"},
     };
     for (const auto& c : cases) {
         engine::LogCapture log;
         EXPECT_EQ(extract(dir.path(c.zip), dir.path("out/")), c.ok) << c.zip;
         if (!c.message.empty()) {
+            EXPECT_EQ(log.lines().size(), 2u) << c.zip;  // the opening line and one failure
             EXPECT_TRUE(log.contains(c.message)) << c.zip << " logged " << log.lines().back();
         } else {
             EXPECT_EQ(log.lines().size(), 1u) << c.zip;  // only the opening line
@@ -109,6 +132,8 @@ TEST(LuUtilsZip, FailuresAndTheirMessages) {
     // The empty archive created nothing; the entry before the missing folder stays.
     EXPECT_TRUE(fs::exists(dir.path("out/first.txt")));
     EXPECT_FALSE(fs::exists(dir.path("out/sub")));
+    EXPECT_EQ(TempDir::read(dir.path("out/one.txt")), "1");  // before the broken records
+    EXPECT_FALSE(fs::exists(dir.path("out/two.txt")));
 
     // With the folder already there, the same archive goes through.
     fs::create_directories(dir.path("out/sub"));
