@@ -138,9 +138,15 @@ TEST_F(GamesManager, TheUpdateIsDueOnceThePeriodHasPassed) {
         double ago;
         bool due;
     } cases[] = {
-        {"", 86400 - 3600, false},          {"", 86400 + 3600, true},
-        {R"(,"frequency":120)", 60, false}, {R"(,"frequency":120)", 600, true},
+        {"", 86400 - 3600, false},
+        {"", 86400 + 3600, true},
+        {R"(,"frequency":120)", 60, false},
+        {R"(,"frequency":120)", 600, true},
         {R"(,"frequency":-1)", 0, true},
+        // Both times are floats before the subtraction: near 1.7e9 they fall on a grid of 128
+        // seconds, so 180 s can count as 128 and 100 s as 128 too.
+        {R"(,"frequency":130)", 180, false},
+        {R"(,"frequency":120)", 100, true},
     };
     for (const Case& c : cases) {
         start(catalog(1, "", c.frequency), c.ago);
