@@ -30,7 +30,6 @@
 
 using engine::Director;
 
-LuFramework* LuFramework::_instance = nullptr;
 bool LuFramework::_showing = false;
 
 namespace {
@@ -44,24 +43,12 @@ const char* const _exitToastText = "Please click BACK again to exit.";
 
 }  // namespace
 
-LuFramework* LuFramework::getInstance() {
-    if (!_instance) {
-        _instance = new LuFramework();
-        _instance->retain();
-        // Set before init, so that the singletons init creates can already ask for it.
-        _instance->init();
-    }
-    return _instance;
+void LuFramework::destroyInstance() {
+    _showing = false;
+    LuSingleton::destroyInstance();
 }
 
-void LuFramework::destroyInstance() {
-    if (_instance) {
-        LuFramework* instance = _instance;
-        _instance = nullptr;
-        _showing = false;  // a toast of the old instance must not make the next press exit
-        instance->release();
-    }
-}
+LuFramework::LuFramework() = default;
 
 LuFramework::~LuFramework() {
     LuLoader::destroyInstance();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/events/EventKeyboard.h"
+#include "game/services/LuSingleton.h"
 
 namespace engine {
 class Event;
@@ -16,10 +17,11 @@ class Sprite;
 // The in-house framework: picks the screen profile at start-up, answers the back key (a toast,
 // then exit on a second press within a second), offers the clocks and the sprite factory, and
 // brings up the other long-lived singletons. Main thread.
-class LuFramework : public engine::Ref {
+class LuFramework : public engine::Ref, public LuSingleton<LuFramework> {
 public:
-    // The first call needs the view: it sets the framework up (see init).
-    static LuFramework* getInstance();
+    // The first getInstance needs the view, as it sets the framework up (see init).
+    // destroyInstance also closes the exit toast's window: a toast of the old framework must not
+    // make the next press exit.
     static void destroyInstance();
 
     // Design resolution, picture folder and content scale, search path, random seed, back-key
@@ -52,8 +54,10 @@ public:
     std::string resolutionFolder;
 
 private:
-    LuFramework() = default;
-    ~LuFramework() override;
+    friend class LuSingleton<LuFramework>;
+
+    LuFramework();            // out of line, where the listener's type is complete
+    ~LuFramework() override;  // also lets the loader, then the games manager, go
 
     void _chooseScreenProfile();
     void _installBackKey();
@@ -61,6 +65,5 @@ private:
 
     engine::Ptr<engine::EventListenerKeyboard> _backKeyListener;
 
-    static LuFramework* _instance;
     static bool _showing;  // the exit toast is in its first second: a back press now exits
 };

@@ -12,8 +12,6 @@
 
 namespace {
 
-engine::Ptr<GameData> _instance;
-
 const char* const kLoadedFirstTimeKey = "IS_LOADED_FIRST_TIME";
 const PlayMode kModes[] = {RANDOM_MODE, IMAGE_MODE, SILHOUETTE_MODE};
 
@@ -36,20 +34,6 @@ engine::Settings& settings() {
 }
 
 }  // namespace
-
-GameData* GameData::getInstance() {
-    if (!_instance)
-        _instance = engine::Ptr<GameData>(new GameData());
-    return _instance.get();
-}
-
-void GameData::destroyInstance() {
-    _instance.reset();
-}
-
-GameData::GameData() {
-    init();
-}
 
 void GameData::init() {
     _playingMode = IMAGE_MODE;

@@ -7,16 +7,14 @@
 #include "game/level/HiddenObject.h"
 #include "game/level/LevelData.h"
 #include "game/level/PlayMode.h"
+#include "game/services/LuSingleton.h"
 
 // The game's model: which mode and level are played, the progress kept on the device (unlocked
 // levels and best stars per mode, whether the game was played before), the fixed level rules,
 // and the current level's scene objects with the ten to find. Main thread only.
-class GameData : public engine::Ref {
+class GameData : public engine::Ref, public LuSingleton<GameData> {
 public:
-    static GameData* getInstance();  // created on first use, kept for the life of the process
-    static void destroyInstance();
-
-    void init();  // image mode, level 1 (what construction does)
+    void init();  // image mode, level 1 (what getInstance sets up)
 
     void setPlayingMode(int mode) { _playingMode = mode; }  // a PlayMode
     int getPlayingMode() const { return _playingMode; }
@@ -63,7 +61,9 @@ public:
     static std::string starKey(int mode, int level);
 
 private:
-    GameData();
+    friend class LuSingleton<GameData>;
+
+    GameData() = default;
 
     static constexpr int kLastLevel = 12;
 

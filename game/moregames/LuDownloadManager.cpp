@@ -8,8 +8,6 @@
 #include "game/moregames/LuEventDownload.h"
 #include "game/services/LuUtils.h"
 
-LuDownloadManager* LuDownloadManager::_instance = nullptr;
-
 namespace {
 
 constexpr const char* kListFile = "download.js";
@@ -19,22 +17,6 @@ std::string _text(const rapidjson::Value& request, const char* name) {
 }
 
 }  // namespace
-
-LuDownloadManager* LuDownloadManager::getInstance() {
-    if (_instance == nullptr) {
-        _instance = new LuDownloadManager();
-        _instance->retain();
-        _instance->init();
-    }
-    return _instance;
-}
-
-void LuDownloadManager::destroyInstance() {
-    if (_instance != nullptr) {
-        _instance->release();
-        _instance = nullptr;
-    }
-}
 
 LuDownloadManager::LuDownloadManager() {
     downloadList.SetObject();

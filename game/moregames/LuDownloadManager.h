@@ -6,22 +6,20 @@
 
 #include "engine/core/Ref.h"
 #include "engine/runtime/Downloader.h"
+#include "game/services/LuSingleton.h"
 
 // A persistent download queue in front of the engine's web downloader. Requests are kept in
 // "download.js" in the writable directory and queued again when the manager starts in a later
 // process. At most eight transfers run at once; a failed one is tried up to six times in all
 // (once when its address is invalid). Progress, success and final failure are announced through
 // the custom event "LuDownloadEvent" (LuEventDownload). Main thread only.
-class LuDownloadManager : public engine::Ref {
+class LuDownloadManager : public engine::Ref, public LuSingleton<LuDownloadManager> {
 public:
     static constexpr int kMaxActive = 8;
     static constexpr int kRetries = 5;  // attempts allowed after the first
     static constexpr double kConnectTimeoutSeconds = 8;
 
     enum State { WAITING = 0, TRANSFERRING = 1, GIVEN_UP = 2 };
-
-    static LuDownloadManager* getInstance();  // created and started on first use
-    static void destroyInstance();
 
     // Records the request (once per customId) and starts what the limit allows.
     void downloadAsync(const std::string& srcUrl, const std::string& storagePath,
@@ -44,6 +42,8 @@ public:
     int getQueueCount() const { return queueCount; }
 
 protected:
+    friend class LuSingleton<LuDownloadManager>;
+
     LuDownloadManager();
     ~LuDownloadManager() override;
     bool init();
@@ -54,8 +54,6 @@ private:
     static bool _isIdKeepable(const std::string& customId);
     rapidjson::Value* _findRequest(const std::string& customId);
     void _dispatch(class LuEventDownload& event);
-
-    static LuDownloadManager* _instance;
 
     engine::Ptr<engine::Downloader> downloader;
     std::string writablePath;

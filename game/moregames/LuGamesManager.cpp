@@ -19,7 +19,6 @@
 #define CATALOG_BASE_URL ""
 #endif
 
-LuGamesManager* LuGamesManager::_instance = nullptr;
 std::string LuGamesManager::_baseUrl = CATALOG_BASE_URL;
 
 namespace {
@@ -64,22 +63,6 @@ std::string _queryValue(const std::string& text) {
 
 }  // namespace
 
-LuGamesManager* LuGamesManager::getInstance() {
-    if (_instance == nullptr) {
-        _instance = new LuGamesManager();
-        _instance->retain();
-        _instance->init();
-    }
-    return _instance;
-}
-
-void LuGamesManager::destroyInstance() {
-    if (_instance != nullptr) {
-        _instance->release();
-        _instance = nullptr;
-    }
-}
-
 void LuGamesManager::setCatalogBaseUrl(const std::string& url) {
     _baseUrl = url;
     while (!_baseUrl.empty() && _baseUrl.back() == '/') {
@@ -90,6 +73,8 @@ void LuGamesManager::setCatalogBaseUrl(const std::string& url) {
 const std::string& LuGamesManager::getCatalogBaseUrl() {
     return _baseUrl;
 }
+
+LuGamesManager::LuGamesManager() = default;
 
 LuGamesManager::~LuGamesManager() {
     if (downloadListener) {

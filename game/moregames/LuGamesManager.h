@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/scene/Node.h"
+#include "game/services/LuSingleton.h"
 
 namespace engine {
 class EventListenerCustom;
@@ -17,16 +18,13 @@ class LuEventDownload;
 // server for its version file when the update period has passed, merges a newer catalog and
 // fetches the pictures of new and changed games. Opens a promoted game for the player. A node so
 // that it can own its event listener; never added to a scene. Main thread only.
-class LuGamesManager : public engine::Node {
+class LuGamesManager : public engine::Node, public LuSingleton<LuGamesManager> {
 public:
     static constexpr const char* kVersionId = "MANIFEST_VERSION_ID";
     static constexpr const char* kManifestId = "MANIFEST_ID";
 
     // The values of the setting "LuGamesManager.state".
     enum UpdateState { UPDATED = 0, REQUESTED = 1, MERGING = 2, REFUSED = 3 };
-
-    static LuGamesManager* getInstance();  // created and started on first use
-    static void destroyInstance();
 
     // The catalog server's base address (scheme and host, no final '/'); a deployment setting
     // that the desktop program's --catalog-url overrides. Set it before the first getInstance.
@@ -51,13 +49,14 @@ public:
     const std::string& getWritablePath() const { return writablePath; }
 
 protected:
-    LuGamesManager() = default;
-    ~LuGamesManager() override;
+    friend class LuSingleton<LuGamesManager>;
+
+    LuGamesManager();            // out of line, where the listener's type is complete
+    ~LuGamesManager() override;  // also lets the download manager go
 
 private:
     std::string _serverPath(const std::string& path) const;
 
-    static LuGamesManager* _instance;
     static std::string _baseUrl;
 
     std::string writablePath;

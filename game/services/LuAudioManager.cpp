@@ -5,25 +5,6 @@
 
 using engine::Audio;
 
-LuAudioManager* LuAudioManager::_instance = nullptr;
-
-LuAudioManager* LuAudioManager::getInstance() {
-    if (!_instance) {
-        _instance = new LuAudioManager();
-        _instance->retain();
-        _instance->init();
-    }
-    return _instance;
-}
-
-void LuAudioManager::destroyInstance() {
-    if (_instance) {
-        LuAudioManager* instance = _instance;
-        _instance = nullptr;
-        instance->release();
-    }
-}
-
 LuAudioManager::~LuAudioManager() {
     Audio::getInstance()->end();
 }

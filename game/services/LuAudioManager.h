@@ -3,13 +3,12 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "game/services/LuSingleton.h"
 
 // The one way the game plays sound: effects only while "Sound" is on, music started or resumed
 // only while "Music" is on. Both switches are read from the settings store on every call.
-class LuAudioManager : public engine::Ref {
+class LuAudioManager : public engine::Ref, public LuSingleton<LuAudioManager> {
 public:
-    static LuAudioManager* getInstance();
-    static void destroyInstance();
     void init() {}
 
     // Returns the engine's effect id, or 0 when "Sound" is off and nothing was started.
@@ -33,11 +32,11 @@ public:
     bool isBackgroundMusicPlaying();
 
 private:
+    friend class LuSingleton<LuAudioManager>;
+
     LuAudioManager() = default;
-    ~LuAudioManager() override;
+    ~LuAudioManager() override;  // ends the engine's audio
 
     static bool _soundOn();
     static bool _musicOn();
-
-    static LuAudioManager* _instance;
 };

@@ -13,8 +13,6 @@
 
 using engine::Director;
 
-LuLoader* LuLoader::_instance = nullptr;
-
 namespace {
 
 LuLoader::ImageLoader& _imageLoader() {
@@ -30,23 +28,6 @@ void _loadImage(const std::string& image, engine::TextureCache::Completion compl
 }
 
 }  // namespace
-
-LuLoader* LuLoader::getInstance() {
-    if (!_instance) {
-        _instance = new LuLoader();
-        _instance->retain();
-        _instance->init();
-    }
-    return _instance;
-}
-
-void LuLoader::destroyInstance() {
-    if (_instance) {
-        LuLoader* instance = _instance;
-        _instance = nullptr;
-        instance->release();
-    }
-}
 
 void LuLoader::setImageLoader(ImageLoader imageLoader) {
     _imageLoader() = std::move(imageLoader);

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/TextureCache.h"
 #include "engine/scene/Node.h"
+#include "game/services/LuSingleton.h"
 
 namespace engine {
 class ProgressBar;
@@ -17,15 +18,12 @@ class ProgressBar;
 // load's duration but no further than 99.5 % while pictures are outstanding, then quickly to the
 // end). A singleton node, reused for every load: attached to the caller's layer, or put into a
 // scene of its own. Main thread only.
-class LuLoader : public engine::Node {
+class LuLoader : public engine::Node, public LuSingleton<LuLoader> {
 public:
     struct AssetItem {
         std::string image;  // through the file search paths, e.g. "ui1.webp"
         std::string plist;  // the sheet cut from it, e.g. "ui1.plist"; empty: only cache it
     };
-
-    static LuLoader* getInstance();  // made and set up on the first call
-    static void destroyInstance();
 
     // Starts a load whose bar runs `seconds`; `callback` runs once, in the frame the bar fills.
     // Ignored while a load runs. An empty callback keeps the one stored before.
@@ -45,6 +43,8 @@ public:
     static void setImageLoader(ImageLoader imageLoader);
 
 protected:
+    friend class LuSingleton<LuLoader>;
+
     LuLoader() = default;
     bool init() override;
 
@@ -58,6 +58,4 @@ private:
     float duration = 0;
     bool loading = false;
     int32_t pending = 0;
-
-    static LuLoader* _instance;
 };

@@ -16,11 +16,6 @@
 
 namespace {
 
-engine::Ptr<LuUtils>& _instance() {
-    static engine::Ptr<LuUtils> instance;
-    return instance;
-}
-
 // Builds the document from the reader's events, refusing to go deeper than the limit.
 class DepthLimitedHandler {
 public:
@@ -107,19 +102,6 @@ bool _writeSynced(int fd, const std::string& text) {
 }
 
 }  // namespace
-
-LuUtils* LuUtils::getInstance() {
-    auto& instance = _instance();
-    if (!instance) {
-        instance = engine::Ptr<LuUtils>(new LuUtils());
-        instance->init();
-    }
-    return instance.get();
-}
-
-void LuUtils::destroyInstance() {
-    _instance().reset();
-}
 
 bool LuUtils::parseJson(const std::string& text, rapidjson::Document& document) {
     document.SetNull();

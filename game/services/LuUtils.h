@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Value.h"
+#include "game/services/LuSingleton.h"
 
 #include <rapidjson/document.h>
 
@@ -11,14 +12,12 @@
 
 // Small services of the more-games centre: JSON to value trees, JSON files, file copies, paths,
 // the current time, and zip extraction. Stateless; main thread except where a member says so.
-class LuUtils : public engine::Ref {
+class LuUtils : public engine::Ref, public LuSingleton<LuUtils> {
 public:
     // Deeper documents are refused as malformed: no catalog comes near it, and RapidJSON's
     // writer and the conversion to values recurse once per level.
     static constexpr int kMaxJsonDepth = 64;
 
-    static LuUtils* getInstance();
-    static void destroyInstance();
     bool init() { return true; }
 
     // Parses without recursion on the stack; false (and a null document) for malformed text or
@@ -42,6 +41,8 @@ public:
                          std::function<void(bool)> callback);
 
 private:
+    friend class LuSingleton<LuUtils>;
+
     LuUtils() = default;
     void _decompress(std::string zipPath, std::string root, std::function<void(bool)> callback);
 };
