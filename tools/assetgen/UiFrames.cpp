@@ -451,7 +451,9 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
     });
 
     // --- ui2: play screen, level select, tutorial, more games ---
-    add("level-mode-bg", 1024, 680, 2, [](Canvas& c) { panel(c, Color::rgb(55, 45, 90)); });
+    // The level grid's outer frames reach 513 points left and 510 right of the centre, and its
+    // lowest stars 339 points down: the panel holds them inside its wooden border.
+    add("level-mode-bg", 1120, 720, 2, [](Canvas& c) { panel(c, Color::rgb(55, 45, 90)); });
     add("back-button", 88, 88, 2,
         [](Canvas& c) { roundButton(c, kOrange, Icon::ArrowLeft, false); });
     add("select-level", 420, 92, 2, [](Canvas& c) { banner(c, "Select a Level", kPurple); });
@@ -546,11 +548,13 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
             star(c, 430 + i * 40.0f, 20, 12, kGold, kInk);
         }
     });
-    add("more-game-bg", 1000, 120, 2, [](Canvas& c) {
-        Shape row = Shape::rect(4, 4, 992, 112, 24);
+    // One row of the more-games list. The scene puts the icon 440 points left of the row's centre
+    // and the row button ("download-button", or the menu's wider "play-button") 380 right of it.
+    add("more-game-bg", 1080, 120, 2, [](Canvas& c) {
+        Shape row = Shape::rect(4, 4, 1072, 112, 24);
         c.fill(row, Canvas::linear(0, 4, Color::rgb(85, 60, 120), 0, 116, Color::rgb(55, 40, 85)));
         c.fill(row.outline(3), kGold.shade(-0.2f));
-        c.fill(Shape::rect(8, 8, 104, 104, 16), Color{0, 0, 0, 0.25f});
+        c.fill(Shape::rect(48, 8, 104, 104, 16), Color{0, 0, 0, 0.25f});
     });
     add("download-button", 180, 84, 2, [](Canvas& c) { button(c, kGreen, "Get", Icon::Download); });
     return f;

@@ -231,6 +231,190 @@ TEST_F(GeneratedAssets, EveryFrameTheGameNamesIsInOneSheetInsideItsPicture) {
     }
 }
 
+// A frame (or a plain area of the given size) centred at a point, in design points.
+struct Placed {
+    std::string frame;
+    double x, y;
+    double w = 0, h = 0;
+};
+
+struct Box {
+    double left, right, bottom, top;
+};
+
+// Placements of the screens' frames and the areas they must stay inside or clear of; positions
+// are those the screens use, relative to the panel's centre (dialogs, menus, rows) or to the
+// bottom centre of the screen (the play strip).
+struct LayoutCase {
+    const char* what;
+    Placed element;
+    Placed area;
+    bool inside;    // true: within the area less the margin; false: clear of it
+    double margin;  // e.g. a panel's painted border
+};
+
+std::vector<LayoutCase> layoutCases() {
+    // The part of the screen that every profile shows: 1200 wide or more, 800 high or more.
+    const Placed screen{"", 0, 0, 1200, 800};
+    const Placed dialog{"popup-bg", 0, 0};
+    const double panelBorder = 24;
+    std::vector<LayoutCase> cases = {
+        {"dialog title on screen", {"clear-title", 0, 290}, screen, true, 0},
+        {"level-12 description", {"clear-all-desc", 0, -90}, dialog, true, panelBorder},
+        {"star background", {"clear-star-bg", 0, 150}, dialog, true, panelBorder},
+        {"star 1 on its background", {"star-1", 0, 163}, {"clear-star-bg", 0, 150}, true, 0},
+        {"star 2 on its background", {"star-2", -136, 130}, {"clear-star-bg", 0, 150}, true, 0},
+        {"star 3 on its background", {"star-3", 135, 130}, {"clear-star-bg", 0, 150}, true, 0},
+        {"cleared picture frame", {"ad-bg", 0, -115}, dialog, true, panelBorder},
+        {"cleared picture frame below the stars",
+         {"ad-bg", 0, -115},
+         {"clear-star-bg", 0, 150},
+         false,
+         0},
+        {"time-out picture frame", {"ad-bg", 0, 25}, dialog, true, panelBorder},
+        {"time-out picture frame above the buttons",
+         {"ad-bg", 0, 25},
+         {"replay-button", 95, -230},
+         false,
+         0},
+        {"main-menu button", {"main-menu-button", -95, -230}, dialog, true, panelBorder},
+        {"replay button", {"replay-button", 95, -230}, dialog, true, panelBorder},
+        {"store button", {"to-store", 95, -230}, dialog, true, panelBorder},
+        {"bottom buttons apart",
+         {"main-menu-button", -95, -230},
+         {"replay-button", 95, -230},
+         false,
+         0},
+        {"level-12 description above its buttons",
+         {"clear-all-desc", 0, -90},
+         {"to-store", 95, -230},
+         false,
+         0},
+        {"reset confirm button", {"popup-reset-button", -105, -230}, dialog, true, panelBorder},
+        {"reset cancel button", {"no-button", 105, -230}, dialog, true, panelBorder},
+        {"reset buttons apart",
+         {"popup-reset-button", -105, -230},
+         {"no-button", 105, -230},
+         false,
+         0},
+        {"reset question", {"reset-desc", 0, 80}, dialog, true, panelBorder},
+        {"reset warning", {"reset-desc-2", 0, -80}, dialog, true, panelBorder},
+        {"reset lines apart", {"reset-desc", 0, 80}, {"reset-desc-2", 0, -80}, false, 0},
+        {"random mode", {"random-mode-button", 0, 168}, {"game-mode-bg", 0, 0}, true, panelBorder},
+        {"image mode", {"image-mode-button", 0, -16}, {"game-mode-bg", 0, 0}, true, panelBorder},
+        {"silhouette mode",
+         {"silhouette-mode-button", 0, -202},
+         {"game-mode-bg", 0, 0},
+         true,
+         panelBorder},
+        {"mode buttons apart",
+         {"random-mode-button", 0, 168},
+         {"image-mode-button", 0, -16},
+         false,
+         0},
+        {"level panel on screen", {"level-mode-bg", 0, 0}, screen, true, 0},
+        {"level title on screen", {"select-level", 0, 343}, screen, true, 0},
+        {"thumbnail in its frame", {"level-image-1", 0, 0}, {"level-frame", 0, 0}, true, 0},
+        {"padlock as large as a frame", {"lock-level", 0, 0}, {"level-frame", 0, 0}, true, 0},
+        {"more-games row on screen", {"more-game-bg", 0, 0}, screen, true, 0},
+        {"download button in its row",
+         {"download-button", 380, 0},
+         {"more-game-bg", 0, 0},
+         true,
+         0},
+        {"play button in its row", {"play-button", 380, 0}, {"more-game-bg", 0, 0}, true, 0},
+        {"game icon in its row", {"", -440, 0, 96, 96}, {"more-game-bg", 0, 0}, true, 0},
+        {"thumbnail frame in the list", {"object-border", 0, 60}, {"", 0, 60, 810, 120}, true, 0},
+        {"left list arrow beside the list",
+         {"scroll-direction", -435, 60},
+         {"", 0, 60, 810, 120},
+         false,
+         0},
+        {"right list arrow beside the list",
+         {"scroll-direction", 435, 60},
+         {"", 0, 60, 810, 120},
+         false,
+         0},
+        {"strip under the arrows", {"scroll-direction", 435, 60}, {"ingame-bg", 0, 65}, true, 0},
+        {"zoom arrow clear of its text",
+         {"tut-zoom-direction", 0, 90},
+         {"tut-zoom-desc", 0, 220},
+         false,
+         0},
+        {"zoom arrows apart",
+         {"tut-zoom-direction", 0, 90},
+         {"tut-zoom-direction", 0, -90},
+         false,
+         0},
+        {"slide arrow clear of its text",
+         {"tut-slide-direction", 410, -340},
+         {"tut-slide-desc", 0, -340},
+         false,
+         0},
+        {"slide arrow on screen", {"tut-slide-direction", 410, -340}, screen, true, 0},
+        {"slide text on screen", {"tut-slide-desc", 0, -340}, screen, true, 0},
+    };
+    // The level grid: frames and star rows inside the panel, rows clear of each other.
+    const double columns[] = {-407, -137, 133, 404};
+    const double levelY[] = {138, -48, -241}, starY[] = {68, -130, -315};
+    for (int row = 0; row < 3; ++row) {
+        for (double x : columns) {
+            cases.push_back({"level frame in the panel",
+                             {"level-frame", x, levelY[row]},
+                             {"level-mode-bg", 0, 0},
+                             true,
+                             panelBorder});
+            cases.push_back({"level stars in the panel",
+                             {"3-star", x, starY[row]},
+                             {"level-mode-bg", 0, 0},
+                             true,
+                             0});
+        }
+        if (row < 2) {
+            cases.push_back({"level stars above the next row",
+                             {"3-star", columns[0], starY[row]},
+                             {"level-frame", columns[0], levelY[row + 1]},
+                             false,
+                             0});
+        }
+    }
+    return cases;
+}
+
+TEST_F(GeneratedAssets, FramesFitWhereTheScreensPlaceThem) {
+    for (const ProfileFolder& p : profiles) {
+        std::string dir = kRoot + "/" + p.name + "/";
+        Sheet ui1 = readSheet(dir + "ui1.plist"), ui2 = readSheet(dir + "ui2.plist");
+        auto box = [&](const Placed& at, Box& out) {
+            double w = at.w, h = at.h;
+            if (!at.frame.empty()) {
+                const Sheet& sheet = ui1.frames.count(at.frame) ? ui1 : ui2;
+                auto f = sheet.frames.find(at.frame);
+                if (f == sheet.frames.end()) {
+                    return false;
+                }
+                w = f->second.w / p.scale;
+                h = f->second.h / p.scale;
+            }
+            out = {at.x - w / 2, at.x + w / 2, at.y - h / 2, at.y + h / 2};
+            return true;
+        };
+        const double slack = 1.0 / p.scale;  // one pixel of rounding
+        for (const LayoutCase& c : layoutCases()) {
+            Box e{}, a{};
+            ASSERT_TRUE(box(c.element, e) && box(c.area, a)) << c.what;
+            bool inside =
+                e.left >= a.left + c.margin - slack && e.right <= a.right - c.margin + slack &&
+                e.bottom >= a.bottom + c.margin - slack && e.top <= a.top - c.margin + slack;
+            bool clear = e.right <= a.left + slack || e.left >= a.right - slack ||
+                         e.top <= a.bottom + slack || e.bottom >= a.top - slack;
+            EXPECT_TRUE(c.inside ? inside : clear)
+                << p.name << ": " << c.what << " (" << c.element.frame << " at " << c.element.x
+                << ", " << c.element.y << ")";
+        }
+    }
+}
+
 TEST_F(GeneratedAssets, ObjectPicturesLieInsideTheirBackgroundAndThumbnailsFitTheirFrame) {
     for (const ProfileFolder& p : profiles) {
         std::string dir = kRoot + "/" + p.name + "/";
@@ -260,9 +444,22 @@ TEST_F(GeneratedAssets, ObjectPicturesLieInsideTheirBackgroundAndThumbnailsFitTh
     }
 }
 
-TEST_F(GeneratedAssets, BitmapFontsCoverTheClockAndCounterTexts) {
+// The characters a bitmap font defines, from its "char id=" lines.
+std::set<char> fontCharacters(const std::string& fnt) {
+    std::set<char> out;
+    for (size_t at = fnt.find("char id="); at != std::string::npos;
+         at = fnt.find("char id=", at + 1)) {
+        out.insert(static_cast<char>(std::atoi(fnt.c_str() + at + std::strlen("char id="))));
+    }
+    return out;
+}
+
+TEST_F(GeneratedAssets, BitmapFontsHoldExactlyWhatTheirLabelsPrint) {
+    // The clock prints "03:00" and the penalty "-5"; the hint counter prints its count.
+    const std::map<std::string, std::string> printed = {{"time", "0123456789:-"},
+                                                        {"hint", "0123456789"}};
     for (const ProfileFolder& p : profiles) {
-        for (std::string font : {"time", "hint"}) {
+        for (const auto& [font, characters] : printed) {
             std::string path = kRoot + "/" + p.name + "/fonts/" + font + ".fnt";
             std::string text = readFile(path);
             int scaleW = 0, scaleH = 0;
@@ -277,11 +474,8 @@ TEST_F(GeneratedAssets, BitmapFontsCoverTheClockAndCounterTexts) {
             PixelSize s = pictureSize(kRoot + "/" + p.name + "/fonts/" + pageFile);
             EXPECT_EQ(s.w, scaleW) << path;
             EXPECT_EQ(s.h, scaleH) << path;
-            for (char c : std::string("0123456789:-")) {
-                EXPECT_NE(text.find("char id=" + std::to_string(static_cast<int>(c)) + " "),
-                          std::string::npos)
-                    << path << " lacks '" << c << "'";
-            }
+            EXPECT_EQ(fontCharacters(text), std::set<char>(characters.begin(), characters.end()))
+                << path;
         }
     }
 }
