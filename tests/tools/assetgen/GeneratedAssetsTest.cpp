@@ -6,6 +6,7 @@
 #include <unzip.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -155,7 +156,7 @@ protected:
 };
 
 TEST_F(GeneratedAssets, EveryNamedFileExistsWhereItBelongs) {
-    std::vector<std::string> atRoot = {"fonts/eurofurence.ttf", "manifest.zip", "pfx/twinkle.plist",
+    std::vector<std::string> atRoot = {"fonts/eurofurence.ttf", "pfx/twinkle.plist",
                                        "pfx/starburst.plist", "pfx/filledstar.plist"};
     for (const char* s :
          {"tap_button", "hint", "earn_item", "danger", "clearlevel", "gameover", "background"}) {
@@ -165,8 +166,10 @@ TEST_F(GeneratedAssets, EveryNamedFileExistsWhereItBelongs) {
         EXPECT_TRUE(fs::is_regular_file(kRoot + "/" + f)) << f;
     }
     std::vector<std::string> perProfile = {
-        "ui1.webp", "ui1.plist",         "ui2.webp",       "ui2.plist",      "background/main.jpg",
-        "logo.png", "loadingbar-bg.png", "loadingbar.png", "fonts/time.fnt", "fonts/hint.fnt"};
+        "ui1.webp",          "ui1.plist",           "ui2.webp",
+        "ui2.plist",         "background/main.jpg", "logo.png",
+        "loadingbar-bg.png", "loadingbar.png",      "fonts/time.fnt",
+        "fonts/hint.fnt",    "manifest.zip"};
     for (int level = 1; level <= 12; ++level) {
         perProfile.push_back("background/" + std::to_string(level) + ".jpg");
         for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
@@ -519,57 +522,96 @@ TEST(GeneratedSounds, AreMp3AndTheMenuMusicLastsLongEnough) {
     EXPECT_LT(readFile(kRoot + "/sound/tap_button.mp3").size() * 8.0 / 112000.0, 0.5);
 }
 
-TEST(GeneratedSeedCatalog, HoldsTheDemoCatalogAndItsPictures) {
-    unzFile zip = unzOpen((kRoot + "/manifest.zip").c_str());
-    ASSERT_NE(zip, nullptr);
-    std::vector<std::string> names;
-    std::string manifest;
+// The entries of a zip archive in archive order, with their contents.
+std::vector<std::pair<std::string, std::string>> zipEntries(const std::string& path) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    unzFile zip = unzOpen(path.c_str());
+    if (!zip) {
+        ADD_FAILURE() << "cannot open " << path;
+        return entries;
+    }
     for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
         char name[512];
         unz_file_info info;
-        ASSERT_EQ(unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0),
-                  UNZ_OK);
-        names.push_back(name);
-        if (names.back() == "manifest.js") {
-            ASSERT_EQ(unzOpenCurrentFile(zip), UNZ_OK);
-            manifest.resize(info.uncompressed_size);
-            EXPECT_EQ(
-                unzReadCurrentFile(zip, manifest.data(), static_cast<unsigned>(manifest.size())),
-                static_cast<int>(manifest.size()));
-            EXPECT_EQ(unzCloseCurrentFile(zip), UNZ_OK);
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+                UNZ_OK ||
+            unzOpenCurrentFile(zip) != UNZ_OK) {
+            ADD_FAILURE() << "cannot read an entry of " << path;
+            break;
         }
+        std::string data(info.uncompressed_size, '\0');
+        EXPECT_EQ(unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size())),
+                  static_cast<int>(data.size()));
+        unzCloseCurrentFile(zip);
+        entries.emplace_back(name, std::move(data));
     }
     unzClose(zip);
-    auto position = [&](const std::string& n) {
-        return std::find(names.begin(), names.end(), n) - names.begin();
-    };
-    ASSERT_LT(position("manifest.js"), static_cast<long>(names.size()));
-    long folder = position("manifest/");
-    ASSERT_LT(folder, static_cast<long>(names.size())) << "no folder entry for manifest/";
+    return entries;
+}
 
-    rapidjson::Document doc;
-    doc.Parse(manifest.c_str());
-    ASSERT_FALSE(doc.HasParseError());
-    ASSERT_TRUE(doc.HasMember("games") && doc["games"].IsObject());
-    const auto& games = doc["games"];
-    EXPECT_GE(games.MemberCount(), 4u);
-    EXPECT_LE(games.MemberCount(), 5u);
-    int withLink = 0;
-    for (auto it = games.MemberBegin(); it != games.MemberEnd(); ++it) {
-        std::string id = it->name.GetString();
-        const auto& g = it->value;
-        for (const char* key : {"title", "bundleId", "type"}) {
-            EXPECT_TRUE(g.HasMember(key) && g[key].IsString()) << id << " lacks " << key;
-        }
-        EXPECT_TRUE(g.HasMember("weight") && g["weight"].IsInt() && g["weight"].GetInt() > 0) << id;
-        withLink += g.HasMember("link") ? 1 : 0;
-        for (const char* kind : {"-icon.webp", "-feature.webp"}) {
-            long at = position("manifest/" + id + kind);
-            EXPECT_LT(at, static_cast<long>(names.size())) << id << kind;
-            EXPECT_GT(at, folder) << "the folder entry comes before its files";
-        }
+PixelSize pictureSizeInMemory(const std::string& data) {
+    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
+    if (!s) {
+        return {};
     }
-    EXPECT_EQ(withLink, 1);
+    PixelSize size{s->w, s->h};
+    SDL_FreeSurface(s);
+    return size;
+}
+
+// Each profile folder carries its own seed archive (found through the search path like the
+// sheets), with pictures at the profile's scale, as the catalog server's sets are.
+TEST_F(GeneratedAssets, EachProfileSeedsTheDemoCatalogWithPicturesAtItsScale) {
+    for (const ProfileFolder& p : profiles) {
+        std::string dir = kRoot + "/" + p.name + "/";
+        auto entries = zipEntries(dir + "manifest.zip");
+        auto position = [&](const std::string& n) {
+            return std::find_if(entries.begin(), entries.end(),
+                                [&](const auto& e) { return e.first == n; }) -
+                   entries.begin();
+        };
+        const long count = static_cast<long>(entries.size());
+        ASSERT_LT(position("manifest.js"), count) << p.name;
+        long folder = position("manifest/");
+        ASSERT_LT(folder, count) << p.name << ": no folder entry for manifest/";
+
+        rapidjson::Document doc;
+        doc.Parse(entries[position("manifest.js")].second.c_str());
+        ASSERT_FALSE(doc.HasParseError());
+        ASSERT_TRUE(doc.HasMember("games") && doc["games"].IsObject());
+        const auto& games = doc["games"];
+        EXPECT_GE(games.MemberCount(), 4u);
+        EXPECT_LE(games.MemberCount(), 5u);
+
+        // The feature picture sits in "ad-bg" at the dialogs' scale 0.6 and fills most of it.
+        Sheet ui1 = readSheet(dir + "ui1.plist");
+        ASSERT_TRUE(ui1.frames.count("ad-bg"));
+        const Frame frame = ui1.frames["ad-bg"];
+        int withLink = 0;
+        for (auto it = games.MemberBegin(); it != games.MemberEnd(); ++it) {
+            std::string id = it->name.GetString();
+            const auto& g = it->value;
+            for (const char* key : {"title", "bundleId", "type"}) {
+                EXPECT_TRUE(g.HasMember(key) && g[key].IsString()) << id << " lacks " << key;
+            }
+            EXPECT_TRUE(g.HasMember("weight") && g["weight"].IsInt() && g["weight"].GetInt() > 0)
+                << id;
+            withLink += g.HasMember("link") ? 1 : 0;
+            long icon = position("manifest/" + id + "-icon.webp");
+            long feature = position("manifest/" + id + "-feature.webp");
+            ASSERT_TRUE(icon < count && feature < count) << p.name << ": pictures of " << id;
+            EXPECT_GT(std::min(icon, feature), folder) << "the folder entry comes before its files";
+            PixelSize i = pictureSizeInMemory(entries[icon].second);
+            EXPECT_EQ(i.w, px(96, p.scale)) << p.name << " " << id;
+            PixelSize f = pictureSizeInMemory(entries[feature].second);
+            EXPECT_EQ(f.w, px(620, p.scale)) << p.name << " " << id;
+            EXPECT_EQ(f.h, px(380, p.scale)) << p.name << " " << id;
+            EXPECT_LE(f.w * 0.6, frame.w) << p.name << " " << id;
+            EXPECT_LE(f.h * 0.6, frame.h) << p.name << " " << id;
+            EXPECT_GE(f.w * 0.6, frame.w * 0.85) << p.name << " " << id;
+        }
+        EXPECT_EQ(withLink, 1);
+    }
 }
 
 }  // namespace
