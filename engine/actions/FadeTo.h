@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/actions/ActionInterval.h"
@@ -18,7 +19,9 @@ public:
         _start = target->getOpacity();
     }
     void update(float t) override {
-        _target->setOpacity(static_cast<uint8_t>(_start + (_end - _start) * t));
+        // An overshooting easing carries t past 0 or 1; opacity stops at its ends.
+        _target->setOpacity(
+            static_cast<uint8_t>(std::clamp(_start + (_end - _start) * t, 0.f, 255.f)));
     }
 
 protected:

@@ -1,6 +1,8 @@
 #include "engine/render/BitmapFont.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -43,6 +45,15 @@ float _number(const std::map<std::string, std::string>& pairs, const char* key) 
     return found == pairs.end() ? 0.0f : std::strtof(found->second.c_str(), nullptr);
 }
 
+// Whether every number lies in [low, high]; false for NaN, which no comparison lets through.
+bool _within(std::initializer_list<float> numbers, float low, float high) {
+    return std::all_of(numbers.begin(), numbers.end(),
+                       [=](float n) { return n >= low && n <= high; });
+}
+
+// Far beyond any real font, yet safe to turn into an int.
+constexpr float _largest = 1 << 24;
+
 }  // namespace
 
 Ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& sourceName) {
@@ -61,13 +72,18 @@ Ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& so
         if (tag == "common") {
             font->_lineHeight = _number(pairs, "lineHeight");
             font->_base = _number(pairs, "base");
-            haveCommon = true;
-        } else if (tag == "page") {
-            const int id = static_cast<int>(_number(pairs, "id"));
-            if (id < 0 || id > 255) {
-                log("font %s: page id %d is out of range", sourceName.c_str(), id);
+            if (!_within({font->_lineHeight, font->_base}, -_largest, _largest)) {
+                log("font %s: the common line's measures are not numbers", sourceName.c_str());
                 return nullptr;
             }
+            haveCommon = true;
+        } else if (tag == "page") {
+            const float pageId = _number(pairs, "id");
+            if (!_within({pageId}, 0, 255)) {
+                log("font %s: page id %g is out of range", sourceName.c_str(), pageId);
+                return nullptr;
+            }
+            const int id = static_cast<int>(pageId);
             if (font->_pages.size() <= static_cast<size_t>(id))
                 font->_pages.resize(id + 1);
             font->_pages[id] = pairs["file"];
@@ -78,20 +94,25 @@ Ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& so
             glyph.xOffset = _number(pairs, "xoffset");
             glyph.yOffset = _number(pairs, "yoffset");
             glyph.xAdvance = _number(pairs, "xadvance");
-            glyph.page = static_cast<int>(_number(pairs, "page"));
+            const float page = _number(pairs, "page");
             const float id = _number(pairs, "id");
-            if (id < 0 || id > 0x10FFFF || glyph.rect.size.width < 0 ||
-                glyph.rect.size.height < 0) {
+            if (!_within({id}, 0, 0x10FFFF) || !_within({page}, 0, 255) ||
+                !_within({glyph.rect.size.width, glyph.rect.size.height}, 0, _largest) ||
+                !_within({glyph.rect.origin.x, glyph.rect.origin.y, glyph.xOffset, glyph.yOffset,
+                          glyph.xAdvance},
+                         -_largest, _largest)) {
                 log("font %s: a glyph with an impossible id or size is skipped",
                     sourceName.c_str());
                 continue;
             }
+            glyph.page = static_cast<int>(page);
             font->_glyphs[static_cast<uint32_t>(id)] = glyph;
         } else if (tag == "kerning") {
             const float first = _number(pairs, "first"), second = _number(pairs, "second");
-            if (first >= 0 && first <= 0x10FFFF && second >= 0 && second <= 0x10FFFF) {
+            const float amount = _number(pairs, "amount");
+            if (_within({first, second}, 0, 0x10FFFF) && _within({amount}, -_largest, _largest)) {
                 font->_kernings[{static_cast<uint32_t>(first), static_cast<uint32_t>(second)}] =
-                    _number(pairs, "amount");
+                    amount;
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "engine/runtime/SpriteFrameCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -31,9 +33,14 @@ std::vector<float> _numbers(const std::string& text) {
     return numbers;
 }
 
+// Only finite numbers make a frame: a NaN would pass every bounds test below.
+bool _allFinite(const std::vector<float>& numbers) {
+    return std::all_of(numbers.begin(), numbers.end(), [](float n) { return std::isfinite(n); });
+}
+
 bool _readRect(const Value& value, Rect& out) {
     std::vector<float> n = _numbers(value.asString());
-    if (n.size() != 4)
+    if (n.size() != 4 || !_allFinite(n))
         return false;
     out = Rect(n[0], n[1], n[2], n[3]);
     return true;
@@ -41,7 +48,7 @@ bool _readRect(const Value& value, Rect& out) {
 
 bool _readPair(const Value& value, float& a, float& b) {
     std::vector<float> n = _numbers(value.asString());
-    if (n.size() != 2)
+    if (n.size() != 2 || !_allFinite(n))
         return false;
     a = n[0], b = n[1];
     return true;
@@ -120,7 +127,8 @@ bool SpriteFrameCache::_addFrame(const std::string& name, const ValueMap& descri
     ok = ok && (sizeValue.isNull() || _readPair(sizeValue, original.width, original.height));
     const bool rotated =
         format >= 2 && _member(description, modern ? "textureRotated" : "rotated").asBool();
-    if (!ok || rect.size.width <= 0 || rect.size.height <= 0) {
+    if (!ok || rect.size.width <= 0 || rect.size.height <= 0 || original.width < 0 ||
+        original.height < 0) {
         log("sprite sheet %s: frame \"%s\" has no readable rectangle", sourceName.c_str(),
             name.c_str());
         return false;

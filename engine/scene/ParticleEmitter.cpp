@@ -65,6 +65,15 @@ Ptr<ParticleEmitter> ParticleEmitter::createWithDictionary(const ValueMap& descr
 
 bool ParticleEmitter::_read(const ValueMap& d, const std::string& folder,
                             const std::string& sourceName) {
+    // A NaN or infinite setting would keep the emitter from ever finishing.
+    for (const auto& [key, value] : d) {
+        const bool number =
+            value.getType() == Value::Type::INTEGER || value.getType() == Value::Type::DOUBLE;
+        if (number && !std::isfinite(value.asFloat())) {
+            log("particles %s: %s is not a finite number", sourceName.c_str(), key.c_str());
+            return false;
+        }
+    }
     const float count = _number(d, "maxParticles");
     if (!(count >= 1 && count <= MAX_PARTICLES)) {
         log("particles %s: maxParticles must be 1 to %d", sourceName.c_str(), MAX_PARTICLES);

@@ -66,6 +66,9 @@ void LuFramework::destroyInstance() {
 LuFramework::~LuFramework() {
     LuLoader::destroyInstance();
     LuGamesManager::destroyInstance();
+    // Its callback points at this object; a later framework installs its own.
+    if (Director* director = Director::_getIfAlive(); director && _backKeyListener)
+        director->getEventDispatcher()->removeEventListener(_backKeyListener.get());
 }
 
 void LuFramework::setProcessExit(ProcessExit processExit) {
@@ -77,7 +80,6 @@ void LuFramework::init() {
     srand48(static_cast<long>(engine::Clock::get().wallTime().seconds));
     _installBackKey();
     LuLoader::getInstance();
-    LuGamesManager::setResolutionFolder(resolutionFolder);
     LuGamesManager::getInstance();
 }
 
@@ -105,11 +107,11 @@ void LuFramework::_chooseScreenProfile() {
 }
 
 void LuFramework::_installBackKey() {
-    auto listener = engine::EventListenerKeyboard::create();
-    listener->onKeyPressed = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) {
-        onKeyPressed(key, event);
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    _backKeyListener = engine::EventListenerKeyboard::create();
+    _backKeyListener->onKeyPressed = [this](engine::EventKeyboard::KeyCode key,
+                                            engine::Event* event) { onKeyPressed(key, event); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        _backKeyListener, 1);
 }
 
 float LuFramework::getRunningTime() {

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Event;
+class EventListenerKeyboard;
 class Sprite;
 }  // namespace engine
 
@@ -57,6 +58,8 @@ private:
     void _chooseScreenProfile();
     void _installBackKey();
     static void _showExitToast();
+
+    engine::Ptr<engine::EventListenerKeyboard> _backKeyListener;
 
     static LuFramework* _instance;
     static bool _showing;  // the exit toast is in its first second: a back press now exits

@@ -1,9 +1,8 @@
 #include "game/moregames/LuCatalog.h"
 
-namespace {
+#include "game/app/LuFramework.h"
 
-// The picture extension of every file name the game builds.
-constexpr std::string_view kImageExt = ".webp";
+namespace {
 
 const rapidjson::Value* _member(const rapidjson::Value& object, const char* name) {
     if (!object.IsObject()) {
@@ -94,11 +93,11 @@ bool LuCatalog::hasInteger(const rapidjson::Value& object, const char* name) {
 }
 
 std::string LuCatalog::iconName(std::string_view id) {
-    return std::string(id) + "-icon" + std::string(kImageExt);
+    return std::string(id) + "-icon" + LuFramework::getImageExt();
 }
 
 std::string LuCatalog::featureName(std::string_view id) {
-    return std::string(id) + "-feature" + std::string(kImageExt);
+    return std::string(id) + "-feature" + LuFramework::getImageExt();
 }
 
 std::string LuCatalog::picturePath(const std::string& writablePath, std::string_view name) {

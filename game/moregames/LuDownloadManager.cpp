@@ -89,7 +89,7 @@ void LuDownloadManager::_loadDownloadList() {
         const rapidjson::Value& request = member.value;
         const bool whole = request.IsObject() && LuCatalog::hasText(request, "srcUrl") &&
                            LuCatalog::hasText(request, "storagePath") &&
-                           _text(request, "customId") == id && !id.empty() &&
+                           _text(request, "customId") == id && _isIdKeepable(id) &&
                            request.HasMember("resumeDownload") &&
                            request["resumeDownload"].IsBool();
         if (!whole || _findRequest(id) != nullptr ||
@@ -131,6 +131,12 @@ bool LuDownloadManager::_isStoragePathSafe(const std::string& storagePath) const
     return rest.find('\0') == std::string::npos;
 }
 
+// The list and the downloader carry ids as C texts: one that is empty or holds a NUL could not
+// be found again when its transfer ends.
+bool LuDownloadManager::_isIdKeepable(const std::string& customId) {
+    return !customId.empty() && customId.find('\0') == std::string::npos;
+}
+
 rapidjson::Value* LuDownloadManager::_findRequest(const std::string& customId) {
     const auto it = downloadList.FindMember(rapidjson::StringRef(customId.data(), customId.size()));
     return it == downloadList.MemberEnd() ? nullptr : &it->value;
@@ -144,7 +150,12 @@ void LuDownloadManager::downloadAsync(const std::string& srcUrl, const std::stri
 
 void LuDownloadManager::addToQueue(const std::string& srcUrl, const std::string& storagePath,
                                    const std::string& customId, bool resumeDownload) {
-    if (customId.empty() || !_isStoragePathSafe(storagePath)) {
+    if (!_isIdKeepable(customId)) {
+        engine::log("LuDownloadManager : refused request \"%s\": not an id the list can keep",
+                    customId.c_str());
+        return;
+    }
+    if (!_isStoragePathSafe(storagePath)) {
         engine::log("LuDownloadManager : refused request \"%s\": %s is outside %s",
                     customId.c_str(), storagePath.c_str(), writablePath.c_str());
         return;

@@ -51,6 +51,7 @@ protected:
 private:
     void _loadDownloadList();
     bool _isStoragePathSafe(const std::string& storagePath) const;
+    static bool _isIdKeepable(const std::string& customId);
     rapidjson::Value* _findRequest(const std::string& customId);
     void _dispatch(class LuEventDownload& event);
 

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
@@ -10,6 +9,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Settings.h"
+#include "game/app/LuFramework.h"
 #include "game/moregames/LuCatalog.h"
 #include "game/moregames/LuDownloadManager.h"
 #include "game/moregames/LuEventDownload.h"
@@ -21,8 +21,6 @@
 
 LuGamesManager* LuGamesManager::_instance = nullptr;
 std::string LuGamesManager::_baseUrl = CATALOG_BASE_URL;
-// The profile used when nothing else is known, as the framework's own last choice.
-std::string LuGamesManager::_folder = "720p";
 
 namespace {
 
@@ -33,10 +31,6 @@ constexpr const char* kStateKey = "LuGamesManager.state";
 
 engine::Settings* _settings() {
     return engine::Settings::getInstance();
-}
-
-int32_t _currentTimestamp() {
-    return static_cast<int32_t>(engine::Clock::get().wallTime().seconds);
 }
 
 // Reads and parses a file of the writable directory; false (and a log line) when it does not hold
@@ -95,12 +89,6 @@ void LuGamesManager::setCatalogBaseUrl(const std::string& url) {
 
 const std::string& LuGamesManager::getCatalogBaseUrl() {
     return _baseUrl;
-}
-
-void LuGamesManager::setResolutionFolder(const std::string& folder) {
-    if (!folder.empty()) {
-        _folder = folder;
-    }
 }
 
 LuGamesManager::~LuGamesManager() {
@@ -178,7 +166,7 @@ void LuGamesManager::checkUpdate() {
     // Both times are narrowed to floats before the subtraction, so near the period's end the
     // answer follows the coarse float grid of current Unix times.
     const float last = static_cast<float>(_settings()->getDoubleForKey(kLastUpdateKey, 0));
-    const float now = static_cast<float>(_currentTimestamp());
+    const float now = static_cast<float>(LuFramework::getCurrentTimestamp());
     if (!(now - last > updateFrequency)) {
         return;
     }
@@ -209,7 +197,8 @@ void LuGamesManager::updateVersion() {
         LuDownloadManager::getInstance()->downloadAsync(
             _serverPath("manifest.js"), writablePath + "temp/" + "manifest.js", kManifestId, false);
     }
-    _settings()->setDoubleForKey(kLastUpdateKey, static_cast<double>(_currentTimestamp()));
+    _settings()->setDoubleForKey(kLastUpdateKey,
+                                 static_cast<double>(LuFramework::getCurrentTimestamp()));
     if (version.HasMember(kFrequencyKey)) {
         _settings()->setDoubleForKey(kFrequencyKey, static_cast<double>(updateFrequency));
     }
@@ -286,7 +275,8 @@ void LuGamesManager::downloadManifestImages(const std::string& id) {
         engine::log("LuGamesManager : no pictures for unsafe game id \"%s\"", id.c_str());
         return;
     }
-    const std::string remote = _serverPath("manifest/" + _folder + "/");
+    const std::string remote =
+        _serverPath("manifest/" + LuFramework::getInstance()->resolutionFolder + "/");
     const std::string local = writablePath + "manifest/";
     LuDownloadManager* downloads = LuDownloadManager::getInstance();
     const std::string icon = LuCatalog::iconName(id);

@@ -32,9 +32,6 @@ public:
     // that the desktop program's --catalog-url overrides. Set it before the first getInstance.
     static void setCatalogBaseUrl(const std::string& url);
     static const std::string& getCatalogBaseUrl();
-    // The screen profile's picture folder ("2k", "1080p", "720p", "480p") whose pictures the
-    // device keeps; set by the framework's start-up once it has chosen the profile.
-    static void setResolutionFolder(const std::string& folder);
 
     bool init() override;
 
@@ -62,7 +59,6 @@ private:
 
     static LuGamesManager* _instance;
     static std::string _baseUrl;
-    static std::string _folder;
 
     std::string writablePath;
     std::unique_ptr<rapidjson::Document> manifest;

@@ -37,6 +37,20 @@ uint32_t _randomSeed() {
     return seed;
 }
 
+// Takes out every candidate that matches by moving the last candidate into its place, then
+// looking at that one next.
+template <typename Predicate>
+void _removeSwapping(std::vector<Candidate>& candidates, Predicate matches) {
+    for (size_t i = 0; i < candidates.size();) {
+        if (matches(candidates[i])) {
+            candidates[i] = candidates.back();
+            candidates.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
 }  // namespace
 
 std::string LuPromotion::drawFeaturePath() {
@@ -49,21 +63,14 @@ std::string LuPromotion::drawFeaturePath() {
     for (const auto& game : list->GetObject()) {
         const std::string id = game.name.GetString();
         // Only the entry that a lookup by its id finds: usable, and the first of its name.
-        if (LuCatalog::findGame(games->getManifest(), id) == &game.value &&
-            LuCatalog::readInt(game.value, "weight") >= 1) {
+        if (LuCatalog::findGame(games->getManifest(), id) == &game.value) {
             candidates.push_back({id, LuCatalog::readText(game.value, "bundleId"),
                                   LuCatalog::readInt(game.value, "weight")});
         }
     }
-    // An installed game is taken out by moving the last candidate into its place.
-    for (size_t i = 0; i < candidates.size();) {
-        if (_isInstalled(candidates[i].bundleId)) {
-            candidates[i] = candidates.back();
-            candidates.pop_back();
-        } else {
-            ++i;
-        }
-    }
+    // Unlisted games go first, so the platform is asked only about listed ones.
+    _removeSwapping(candidates, [](const Candidate& c) { return c.weight < 1; });
+    _removeSwapping(candidates, [](const Candidate& c) { return _isInstalled(c.bundleId); });
     if (candidates.empty()) {
         return "";
     }

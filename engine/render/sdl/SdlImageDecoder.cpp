@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <mutex>
+#include <string>
+
+#include "engine/render/PictureHeader.h"
 
 #include "engine/render/sdl/SurfaceImage.h"
 
@@ -18,6 +21,13 @@ SdlImageDecoder::SdlImageDecoder() {
 bool SdlImageDecoder::decode(const std::vector<uint8_t>& bytes, Image& out, std::string& error) {
     if (bytes.empty()) {
         error = "no data";
+        return false;
+    }
+    // A few bytes can declare a picture of gigabytes: refuse it before the decoder allocates.
+    PictureSize declared;
+    if (readPictureSize(bytes, declared) && !isPictureSizeAccepted(declared)) {
+        error = "picture of " + std::to_string(declared.width) + " x " +
+                std::to_string(declared.height) + " pixels is larger than the engine decodes";
         return false;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -81,6 +81,22 @@ TEST_F(Actions, EasingCurvesAtSamplePoints) {
     EXPECT_FLOAT_EQ(n->getPositionX(), 100);
 }
 
+TEST_F(Actions, AnOvershootingFadeStopsAtTheEndsOfOpacity) {
+    // Back-in dips below 0 early on and back-out rises above 1 late: neither may wrap round.
+    auto rising = onStage();
+    rising->setOpacity(0);
+    rising->runAction(EaseBackIn::create(FadeTo::create(1, 255)));
+    auto falling = onStage();
+    falling->runAction(EaseBackOut::create(FadeTo::create(1, 0)));
+    h.runFrames(6);
+    EXPECT_EQ(rising->getOpacity(), 0);
+    h.runFrames(34);
+    EXPECT_EQ(falling->getOpacity(), 0);
+    h.runFrames(20);
+    EXPECT_EQ(rising->getOpacity(), 255);
+    EXPECT_EQ(falling->getOpacity(), 0);
+}
+
 TEST_F(Actions, IntervalsEndExactlyOnTimeAndLandOnTheirTargets) {
     auto n = onStage({10, 20});
     n->setOpacity(0);

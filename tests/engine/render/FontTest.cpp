@@ -92,10 +92,32 @@ TEST(BitmapFontFile, RefusesWhatIsNotABitmapFont) {
         "common lineHeight=40 base=32\nchar id=48 x=0 y=0 width=2 height=2 page=0\n",  // no page
         "common lineHeight=40\npage id=0 file=\"a.png\"\nchar id=48 width=2 height=2 page=3\n",
         "common lineHeight=40\npage id=900 file=\"a.png\"\n",
+        "common lineHeight=40\npage id=nan file=\"a.png\"\nchar id=48 width=2 height=2\n",
+        "common lineHeight=nan\npage id=0 file=\"a.png\"\nchar id=48 width=2 height=2\n",
     };
     for (const char* text : cases)
         EXPECT_FALSE(BitmapFont::parse(text, "bad.fnt")) << text;
     EXPECT_TRUE(capture.contains("bad.fnt"));
+}
+
+TEST(BitmapFontFile, GlyphsWithNumbersThatAreNoNumbersAreSkipped) {
+    LogCapture capture;
+    auto font = BitmapFont::parse(
+        "common lineHeight=40 base=32\npage id=0 file=\"a.png\"\n"
+        "char id=48 x=0 y=0 width=2 height=2 xadvance=3 page=0\n"
+        "char id=-nan x=0 y=0 width=2 height=2 page=0\n"
+        "char id=49 x=nan y=0 width=2 height=2 page=0\n"
+        "char id=50 x=0 y=0 width=2 height=2 page=1e30\n"
+        "char id=51 x=0 y=0 width=inf height=2 page=0\n"
+        "kerning first=48 second=48 amount=nan\n",
+        "odd.fnt");
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(font->getGlyph('0'));
+    EXPECT_FALSE(font->getGlyph(0));
+    for (char skipped : {'1', '2', '3'})
+        EXPECT_FALSE(font->getGlyph(skipped)) << skipped;
+    EXPECT_EQ(font->getKerning('0', '0'), 0);
+    EXPECT_TRUE(capture.contains("odd.fnt"));
 }
 
 }  // namespace

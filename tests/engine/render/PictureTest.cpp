@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "PixelProbe.h"
 #include "engine/core/Log.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/render/sdl/PngWriter.h"
 #include "engine/render/sdl/SdlImageDecoder.h"
 
@@ -107,3 +109,81 @@ TEST_F(PictureTest, PngWriterRefusesEmptyPicturesAndUnwritablePaths) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> encodedPicture(const std::filesystem::path& dir, const std::string& name) {
+    const Image source = pattern();
+    const std::string path = (dir / name).string();
+    if (name.ends_with(".png")) {
+        PngWriter::write(source, path);
+    } else if (name.ends_with(".jpg")) {
+        Image copy = source;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            copy.rgba.data(), copy.width, copy.height, 32, copy.width * 4, SDL_PIXELFORMAT_RGBA32);
+        IMG_SaveJPG(surface, path.c_str(), 90);
+        SDL_FreeSurface(surface);
+    } else {
+        uint8_t* encoded = nullptr;
+        size_t size = WebPEncodeLosslessRGBA(source.rgba.data(), source.width, source.height,
+                                             source.width * 4, &encoded);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(encoded), size);
+        WebPFree(encoded);
+    }
+    return readFile(path);
+}
+
+}  // namespace
+
+TEST_F(PictureTest, HeadersTellThePictureSizeOfEachFormat) {
+    for (const char* name : {"p.png", "p.jpg", "p.webp"}) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> bytes = encodedPicture(dir, name);
+        PictureSize size;
+        ASSERT_TRUE(readPictureSize(bytes, size));
+        EXPECT_EQ(size.width, 3);
+        EXPECT_EQ(size.height, 2);
+        bytes.resize(10);  // cut inside the header
+        EXPECT_FALSE(readPictureSize(bytes, size) && isPictureSizeAccepted(size));
+    }
+    PictureSize none;
+    EXPECT_FALSE(readPictureSize({'G', 'I', 'F', '8', '9', 'a'}, none));
+}
+
+TEST_F(PictureTest, ASmallFileThatClaimsAHugePictureIsRefusedBeforeDecoding) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> claimHuge;
+    } cases[] = {
+        {"bomb.png",
+         [](std::vector<uint8_t>& b) {
+             const uint8_t huge[8] = {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30};  // 30000 x 30000
+             std::copy(huge, huge + 8, b.begin() + 16);
+         }},
+        {"bomb.jpg",
+         [](std::vector<uint8_t>& b) {
+             for (size_t i = 2; i + 9 < b.size(); ++i)
+                 if (b[i] == 0xFF && b[i + 1] == 0xC0) {  // baseline start of frame
+                     b[i + 5] = b[i + 7] = 0xEA, b[i + 6] = b[i + 8] = 0x60;  // 60000 x 60000
+                     return;
+                 }
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = encodedPicture(dir, c.name);
+        c.claimHuge(bytes);
+        PictureSize size;
+        ASSERT_TRUE(readPictureSize(bytes, size));
+        EXPECT_FALSE(isPictureSizeAccepted(size));
+        Image decoded;
+        std::string error;
+        EXPECT_FALSE(decoder.decode(bytes, decoded, error));
+        EXPECT_NE(error.find("larger than the engine decodes"), std::string::npos) << error;
+        EXPECT_TRUE(decoded.rgba.empty());
+    }
+    EXPECT_TRUE(isPictureSizeAccepted({2840, 1800}));
+    EXPECT_TRUE(isPictureSizeAccepted({4096, 4096}));
+    EXPECT_FALSE(isPictureSizeAccepted({8193, 16}));
+    EXPECT_FALSE(isPictureSizeAccepted({8192, 8192}));
+}

@@ -176,6 +176,19 @@ TEST(SpriteFrameCache, RefusesSheetsItCannotUse) {
     EXPECT_FALSE(cache.addSpriteFramesWithDictionary(future, sheetTexture.get(), "future.plist"));
     EXPECT_TRUE(capture.contains("future.plist"));
     EXPECT_FALSE(cache.addSpriteFramesWithFile("/no/such/sheet.plist", sheetTexture.get()));
+
+    // Numbers that are no numbers, or a negative source size, leave the frame out.
+    const char* oddFrames[][2] = {
+        {"frame", "{{-nan,0},{8,8}}"}, {"frame", "{{0,0},{nan,8}}"}, {"offset", "{nan,0}"},
+        {"sourceSize", "{-inf,8}"},    {"sourceSize", "{-8,8}"},
+    };
+    for (const auto& [key, text] : oddFrames) {
+        ValueMap frame{{"frame", Value("{{0,0},{8,8}}")}};
+        frame[key] = Value(text);
+        ValueMap odd{{"frames", Value(ValueMap{{"odd", Value(frame)}})}};
+        EXPECT_TRUE(cache.addSpriteFramesWithDictionary(odd, sheetTexture.get(), "odd.plist"));
+        EXPECT_FALSE(cache.getSpriteFrameByName("odd")) << key << " " << text;
+    }
 }
 
 TEST(PlistReader, ReadsEveryKindAndRefusesMalformedText) {

@@ -170,6 +170,15 @@ TEST_F(TextAndParticles, StopAndResetAndRefusedDescriptions) {
     noCount.replace(noCount.find("<integer>8</integer>"), 20, "<integer>0</integer>");
     writeText("pfx/empty.plist", noCount);
     EXPECT_FALSE(ParticleEmitter::create("pfx/empty.plist"));
+    // A NaN duration or life would keep a self-removing burst on the stage for ever.
+    for (const char* key : {"<key>duration</key>", "<key>particleLifespan</key>"}) {
+        std::string endless = PARTICLES;
+        const size_t value = endless.find("<real>", endless.find(key));
+        endless.replace(value, endless.find("</real>", value) - value, "<real>nan");
+        writeText("pfx/endless.plist", endless);
+        EXPECT_FALSE(ParticleEmitter::create("pfx/endless.plist")) << key;
+    }
+    EXPECT_TRUE(capture.contains("not a finite number"));
 }
 
 }  // namespace

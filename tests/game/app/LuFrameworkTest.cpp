@@ -15,6 +15,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "game/moregames/LuDownloadManager.h"
+#include "game/moregames/LuGamesManager.h"
+#include "game/services/LuLoader.h"
 #include "tests/game/GameTestResources.h"
 
 using engine::EventKeyboard;
@@ -123,6 +126,19 @@ TEST(LuFrameworkProfile, ImageExtensionsAreWebpWhateverTheProfile) {
     }
 }
 
+TEST(LuFrameworkStart, BringsUpTheLoaderAndAGamesManagerThatFetchesFromTheChosenFolder) {
+    LuGamesManager::setCatalogBaseUrl("http://127.0.0.1:9");
+    FrameworkStart start({1920, 1080}, kAllFolders);
+    ASSERT_EQ(start.framework->resolutionFolder, "1080p");
+    EXPECT_NE(LuLoader::getInstance()->getLoadingBar(), nullptr);
+    LuGamesManager::getInstance()->downloadManifestImages("a");
+    const rapidjson::Document& list = LuDownloadManager::getInstance()->getDownloadList();
+    ASSERT_TRUE(list.HasMember("a:icon"));
+    EXPECT_STREQ(list["a:icon"]["srcUrl"].GetString(),
+                 "http://127.0.0.1:9/data/android/manifest/1080p/a-icon.webp");
+    LuGamesManager::setCatalogBaseUrl("");
+}
+
 TEST(LuFrameworkStart, SeedsTheRandomGeneratorWithTheWallClockSeconds) {
     FrameworkStart start({1280, 720}, kAllFolders);
     const long drawn = lrand48();
@@ -210,6 +226,15 @@ TEST_F(LuFrameworkBackKey, PressesMoreThanASecondApartShowTwoToastsAndDoNotExit)
     EXPECT_FALSE(harness().director().isEndRequested());
     EXPECT_TRUE(LuFramework::isExitToastShowing());
     EXPECT_EQ(toasts().size(), 2u) << "the first is still fading out";
+}
+
+TEST_F(LuFrameworkBackKey, AFrameworkMadeAgainAnswersTheKeyOnce) {
+    LuFramework::destroyInstance();
+    LuFramework::getInstance();
+    harness().pressKey();
+    EXPECT_FALSE(exitStatus) << "one press, one toast";
+    EXPECT_EQ(toasts().size(), 1u);
+    EXPECT_TRUE(LuFramework::isExitToastShowing());
 }
 
 TEST_F(LuFrameworkBackKey, ToastRisesHoldsForASecondThenFadesAndRemovesItself) {

@@ -1,6 +1,7 @@
 // A whole catalog update against a real HTTP server on 127.0.0.1, through the real downloader.
 #include "MoreGamesFixture.h"
 #include "engine/runtime/Settings.h"
+#include "game/app/LuFramework.h"
 #include "game/moregames/LuDownloadManager.h"
 #include "game/moregames/LuGamesManager.h"
 #include "tools/catalog/SeedArchive.h"
@@ -46,13 +47,15 @@ protected:
             }
         }
         LuGamesManager::setCatalogBaseUrl(server.baseUrl());
-        LuGamesManager::setResolutionFolder("720p");
     }
 
     LuGamesManager* startGame() {
         // A stalled transfer is given up after a second instead of half a minute.
         LuDownloadManager::getInstance()->getDownloader()->setLowSpeedLimit(1000, 1);
-        return LuGamesManager::getInstance();
+        LuGamesManager* games = LuGamesManager::getInstance();
+        // The profile whose pictures the server above holds.
+        LuFramework::getInstance()->resolutionFolder = "720p";
+        return games;
     }
     void restartGame() {
         LuGamesManager::destroyInstance();

@@ -149,6 +149,9 @@ TEST_F(DownloadQueue, APathOutsideTheWritableFolderIsRefused) {
         queue()->downloadAsync(url("x"), target, "x", false);
     }
     EXPECT_FALSE(queue()->getDownloadList().HasMember("x"));
+    // An id that the list could not keep whole is refused too.
+    queue()->downloadAsync(url("x"), local("x"), std::string("x\0y", 3), false);
+    EXPECT_EQ(queue()->getDownloadList().MemberCount(), 0u);
     EXPECT_TRUE(log.contains("refused request \"x\""));
 }
 
@@ -166,6 +169,8 @@ TEST_F(DownloadQueue, ARestartStartsEveryRecordedRequestAgainAndDropsBrokenOnes)
         R"(","customId":"other","resumeDownload":false,"state":0,"retry":5},)" +
         R"("escape":{"srcUrl":"x","storagePath":")" + writablePath() + "../../x" +
         R"(","customId":"escape","resumeDownload":false,"state":0,"retry":5},)" +
+        R"("nul\u0000id":{"srcUrl":"x","storagePath":")" + local("z") +
+        R"(","customId":"nul\u0000id","resumeDownload":false,"state":0,"retry":5},)" +
         R"("notAnObject":7})";
     writeFile(writable() / "download.js", list);
     fs::create_directories(writable() / "manifest");
@@ -174,9 +179,10 @@ TEST_F(DownloadQueue, ARestartStartsEveryRecordedRequestAgainAndDropsBrokenOnes)
     }
     engine::LogCapture log;
     queue();
-    for (const char* id : {"noUrl", "wrongId", "escape", "notAnObject"}) {
+    for (const char* id : {"noUrl", "wrongId", "escape", "nul", "notAnObject"}) {
         EXPECT_TRUE(log.contains(std::string("dropped malformed request \"") + id)) << id;
     }
+    EXPECT_EQ(queue()->getDownloadList().MemberCount(), 3u);
     ASSERT_TRUE(pump([&] { return count(Code::SUCCESS) == 3; }));
     EXPECT_EQ(readFile(local("g")), "body g");
     EXPECT_EQ(readFile(writable() / "download.js"), "{}");

@@ -7,6 +7,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/ProcessLauncher.h"
 #include "engine/runtime/Settings.h"
+#include "game/app/LuFramework.h"
 #include "game/moregames/LuDownloadManager.h"
 #include "tools/catalog/SeedArchive.h"
 
@@ -137,9 +138,15 @@ TEST_F(GamesManager, TheUpdateIsDueOnceThePeriodHasPassed) {
         double ago;
         bool due;
     } cases[] = {
-        {"", 86400 - 3600, false},          {"", 86400 + 3600, true},
-        {R"(,"frequency":120)", 60, false}, {R"(,"frequency":120)", 600, true},
+        {"", 86400 - 3600, false},
+        {"", 86400 + 3600, true},
+        {R"(,"frequency":120)", 60, false},
+        {R"(,"frequency":120)", 600, true},
         {R"(,"frequency":-1)", 0, true},
+        // Both times are floats before the subtraction: near 1.7e9 they fall on a grid of 128
+        // seconds, so 180 s can count as 128 and 100 s as 128 too.
+        {R"(,"frequency":130)", 180, false},
+        {R"(,"frequency":120)", 100, true},
     };
     for (const Case& c : cases) {
         start(catalog(1, "", c.frequency), c.ago);
@@ -282,9 +289,9 @@ TEST_F(GamesManager, AMergeIntoNoCatalogStartsFromAnEmptyOne) {
 }
 
 TEST_F(GamesManager, PicturesComeFromTheProfileFolder) {
-    LuGamesManager::setResolutionFolder("480p");
     LuGamesManager::setCatalogBaseUrl("http://127.0.0.1:9/");
     start(catalog(1, game("a")));
+    LuFramework::getInstance()->resolutionFolder = "480p";
     LuGamesManager::getInstance()->downloadManifestImages("a");
     const auto& list = LuDownloadManager::getInstance()->getDownloadList();
     EXPECT_STREQ(list["a:icon"]["srcUrl"].GetString(),

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "MoreGamesFixture.h"
 #include "engine/runtime/Plugins.h"
@@ -69,6 +70,29 @@ TEST_F(Promotion, InstalledAndUnweightedGamesAreNeverDrawn) {
     for (int i = 0; i < 200; ++i) {
         EXPECT_EQ(LuPromotion::drawFeaturePath(), pathOf("shown"));
     }
+}
+
+// "NativeUtils" that remembers which packages it was asked about, and in what order.
+class AskedNativeUtils : public engine::Plugin {
+public:
+    AskedNativeUtils() : Plugin("NativeUtils") {}
+    bool callBoolMethod(const std::string& method, const std::string& param) override {
+        asked.push_back(method + " " + param + (isDebugMode() ? " (debug)" : ""));
+        return param == "com.installed";
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(Promotion, UnlistedGamesAreTakenOutBeforeThePlatformIsAsked) {
+    auto asking = engine::makeRef<AskedNativeUtils>();
+    engine::Plugins::getInstance()->registerPlugin("NativeUtils", asking);
+    // Each removal moves the last candidate into the removed one's place: "zero" gives its
+    // place to "b", then "installed" gives its place to "a".
+    games({{"zero", 0}, {"installed", 1}, {"a", 1}, {"b", 1}});
+    LuPromotion::drawFeaturePath();
+    EXPECT_EQ(asking->asked, (std::vector<std::string>{"isInstalledApp com.b (debug)",
+                                                       "isInstalledApp com.installed (debug)",
+                                                       "isInstalledApp com.a (debug)"}));
 }
 
 TEST_F(Promotion, NothingToDrawGivesAnEmptyPath) {
