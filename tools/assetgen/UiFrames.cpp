@@ -168,20 +168,15 @@ void icon(Canvas& c, Icon kind, float cx, float cy, float s, const Color& col) {
                    col);
             break;
         case Icon::Shuffle:
-            c.fill(Shape::capsule(cx - s * 0.34f, cy - s * 0.2f, cx + s * 0.22f, cy + s * 0.2f,
-                                  t * 0.6f),
-                   col);
-            c.fill(Shape::capsule(cx - s * 0.34f, cy + s * 0.2f, cx + s * 0.22f, cy - s * 0.2f,
-                                  t * 0.6f),
-                   col);
-            c.fill(Shape::polygon({{cx + s * 0.2f, cy - s * 0.34f},
-                                   {cx + s * 0.4f, cy - s * 0.2f},
-                                   {cx + s * 0.2f, cy - s * 0.06f}}),
-                   col);
-            c.fill(Shape::polygon({{cx + s * 0.2f, cy + s * 0.06f},
-                                   {cx + s * 0.4f, cy + s * 0.2f},
-                                   {cx + s * 0.2f, cy + s * 0.34f}}),
-                   col);
+            // Two crossing paths, each ending in a wide arrowhead, so it does not read as a cross.
+            for (float dir : {1.0f, -1.0f}) {
+                float y0 = cy - dir * s * 0.22f, y1 = cy + dir * s * 0.22f;
+                c.fill(Shape::capsule(cx - s * 0.38f, y0, cx + s * 0.1f, y1, t * 0.55f), col);
+                c.fill(Shape::polygon({{cx + s * 0.06f, y1 - s * 0.15f},
+                                       {cx + s * 0.42f, y1},
+                                       {cx + s * 0.06f, y1 + s * 0.15f}}),
+                       col);
+            }
             break;
         case Icon::Picture:
             c.fill(Shape::rect(cx - s * 0.36f, cy - s * 0.28f, s * 0.72f, s * 0.56f, t * 0.5f),
@@ -441,7 +436,7 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
     add("loading", 200, 56, 1,
         [](Canvas& c) { lines(c, {"Loading..."}, 40, Color::rgb(255, 240, 200)); });
     add("random-mode-button", 440, 140, 1, [](Canvas& c) {
-        modeButton(c, kOrange, "Random", "A surprise for every object", Icon::Shuffle);
+        modeButton(c, kOrange, "Random", "Picture or shape, by chance", Icon::Shuffle);
     });
     add("image-mode-button", 440, 140, 1, [](Canvas& c) {
         modeButton(c, kTeal, "Image", "Find objects by their picture", Icon::Picture);
