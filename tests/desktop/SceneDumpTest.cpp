@@ -57,3 +57,26 @@ TEST(SceneDump, NamesWhatEachNodeShows) {
     EXPECT_STREQ(children[4]["picture"].GetString(), file.c_str());
     EXPECT_FALSE(dump.HasMember("picture"));  // the scene shows nothing itself
 }
+
+TEST(SceneDump, StaysValidJsonWhateverBytesANameHolds) {
+    Harness harness;
+    struct Case {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"caf\xC3\xA9 \xF0\x9F\x8E\x83", "caf\xC3\xA9 \xF0\x9F\x8E\x83"},  // kept as it is
+        {"bad\xFF", "bad\xEF\xBF\xBD"},
+        {"cut\xE2\x82", "cut\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"overlong\xC0\xAF", "overlong\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"surrogate\xED\xA0\x80", "surrogate\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        auto node = Node::create();
+        node->setName(c.name);
+        rapidjson::Document dump;
+        dump.Parse<rapidjson::kParseValidateEncodingFlag>(
+            desktop::SceneDump::toJson(*node).c_str());
+        ASSERT_FALSE(dump.HasParseError()) << c.shown;
+        EXPECT_EQ(std::string(dump["name"].GetString()), c.shown);
+    }
+}

@@ -13,6 +13,7 @@ namespace {
 
 struct Look {
     const char* name;
+    const char* glyphs;
     float size;  // em size in points
     Color top, bottom, outline;
 };
@@ -22,7 +23,7 @@ bool writeFont(const std::string& folder, double scale, const Look& look) {
     if (!face) {
         return false;
     }
-    const std::string glyphs = "0123456789:-";
+    const std::string glyphs = look.glyphs;
     float pad = look.size * 0.12f + 2;
     float digit = face->measure("0", look.size);
     float cellH = look.size * 1.15f + 2 * pad;
@@ -74,9 +75,17 @@ bool writeFont(const std::string& folder, double scale, const Look& look) {
 }  // namespace
 
 bool BitmapFonts::write(const std::string& folder, double scale) {
-    Look time{"time", 56, Color::rgb(255, 245, 200), Color::rgb(245, 170, 50),
+    Look time{"time",
+              "0123456789:-",
+              56,
+              Color::rgb(255, 245, 200),
+              Color::rgb(245, 170, 50),
               Color::rgb(50, 20, 30)};
-    Look hint{"hint", 30, Color::rgb(255, 255, 255), Color::rgb(255, 220, 200),
+    Look hint{"hint",
+              "0123456789",
+              30,
+              Color::rgb(255, 255, 255),
+              Color::rgb(255, 220, 200),
               Color::rgb(170, 30, 40)};
     return writeFont(folder, scale, time) && writeFont(folder, scale, hint);
 }

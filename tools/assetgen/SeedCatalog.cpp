@@ -10,6 +10,7 @@
 #include "tools/assetgen/Codecs.h"
 #include "tools/assetgen/EmojiFont.h"
 #include "tools/assetgen/Fonts.h"
+#include "tools/assetgen/Profile.h"
 
 namespace assetgen {
 namespace {
@@ -51,9 +52,9 @@ void placeEmoji(Canvas& c, EmojiFont& emoji, const char* text, float cx, float c
                 cy - static_cast<float>(scaled.height() / c.scale()) / 2);
 }
 
-Image icon(const DemoGame& g, EmojiFont& emoji) {
-    Image img(static_cast<int>(SeedCatalog::kIconSize), static_cast<int>(SeedCatalog::kIconSize));
-    Canvas c(img, 1.0);
+Image icon(const DemoGame& g, double scale, EmojiFont& emoji) {
+    Image img(pixels(SeedCatalog::kIconSize, scale), pixels(SeedCatalog::kIconSize, scale));
+    Canvas c(img, scale);
     Shape s = Shape::rect(2, 2, 92, 92, 20);
     c.fill(s, Canvas::linear(0, 0, g.tone.shade(0.3f), 0, 96, g.tone.shade(-0.3f)));
     c.fill(s.outline(3), Color::rgb(255, 230, 160));
@@ -61,12 +62,11 @@ Image icon(const DemoGame& g, EmojiFont& emoji) {
     return img;
 }
 
-Image feature(const DemoGame& g, EmojiFont& emoji) {
-    Image scene = Backgrounds::level(g.scene, 0.5);
-    Image img = scene.cropped(0, 0, scene.width(), scene.height())
-                    .resized(static_cast<int>(SeedCatalog::kFeatureWidth),
-                             static_cast<int>(SeedCatalog::kFeatureHeight));
-    Canvas c(img, 1.0);
+Image feature(const DemoGame& g, double scale, EmojiFont& emoji) {
+    Image img = Backgrounds::level(g.scene, 0.5 * scale)
+                    .resized(pixels(SeedCatalog::kFeatureWidth, scale),
+                             pixels(SeedCatalog::kFeatureHeight, scale));
+    Canvas c(img, scale);
     c.fill(Shape::rect(0, 240, 620, 140),
            Canvas::linear(0, 240, Color{0, 0, 0, 0}, 0, 380, Color{0, 0, 0, 0.7f}));
     placeEmoji(c, emoji, g.emoji, 470, 170, 150);
@@ -118,10 +118,10 @@ std::string SeedCatalog::manifestJson() {
     return out;
 }
 
-bool SeedCatalog::write(const std::string& root, EmojiFont& emoji) {
-    std::string path = root + "/manifest.zip";
+bool SeedCatalog::write(const std::string& folder, double scale, EmojiFont& emoji) {
+    std::string path = folder + "/manifest.zip";
     std::error_code ec;
-    std::filesystem::create_directories(root, ec);
+    std::filesystem::create_directories(folder, ec);
     std::filesystem::remove(path, ec);
     zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
     if (!zip) {
@@ -134,9 +134,9 @@ bool SeedCatalog::write(const std::string& root, EmojiFont& emoji) {
     for (const DemoGame& g : kGames) {
         ok = ok &&
              addEntry(zip, std::string("manifest/") + g.id + "-icon.webp",
-                      encodeWebp(icon(g, emoji))) &&
+                      encodeWebp(icon(g, scale, emoji))) &&
              addEntry(zip, std::string("manifest/") + g.id + "-feature.webp",
-                      encodeWebp(feature(g, emoji), 85));
+                      encodeWebp(feature(g, scale, emoji), 85));
     }
     ok = zipClose(zip, nullptr) == ZIP_OK && ok;
     if (!ok) {

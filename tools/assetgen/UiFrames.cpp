@@ -168,20 +168,15 @@ void icon(Canvas& c, Icon kind, float cx, float cy, float s, const Color& col) {
                    col);
             break;
         case Icon::Shuffle:
-            c.fill(Shape::capsule(cx - s * 0.34f, cy - s * 0.2f, cx + s * 0.22f, cy + s * 0.2f,
-                                  t * 0.6f),
-                   col);
-            c.fill(Shape::capsule(cx - s * 0.34f, cy + s * 0.2f, cx + s * 0.22f, cy - s * 0.2f,
-                                  t * 0.6f),
-                   col);
-            c.fill(Shape::polygon({{cx + s * 0.2f, cy - s * 0.34f},
-                                   {cx + s * 0.4f, cy - s * 0.2f},
-                                   {cx + s * 0.2f, cy - s * 0.06f}}),
-                   col);
-            c.fill(Shape::polygon({{cx + s * 0.2f, cy + s * 0.06f},
-                                   {cx + s * 0.4f, cy + s * 0.2f},
-                                   {cx + s * 0.2f, cy + s * 0.34f}}),
-                   col);
+            // Two crossing paths, each ending in a wide arrowhead, so it does not read as a cross.
+            for (float dir : {1.0f, -1.0f}) {
+                float y0 = cy - dir * s * 0.22f, y1 = cy + dir * s * 0.22f;
+                c.fill(Shape::capsule(cx - s * 0.38f, y0, cx + s * 0.1f, y1, t * 0.55f), col);
+                c.fill(Shape::polygon({{cx + s * 0.06f, y1 - s * 0.15f},
+                                       {cx + s * 0.42f, y1},
+                                       {cx + s * 0.06f, y1 + s * 0.15f}}),
+                       col);
+            }
             break;
         case Icon::Picture:
             c.fill(Shape::rect(cx - s * 0.36f, cy - s * 0.28f, s * 0.72f, s * 0.56f, t * 0.5f),
@@ -441,7 +436,7 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
     add("loading", 200, 56, 1,
         [](Canvas& c) { lines(c, {"Loading..."}, 40, Color::rgb(255, 240, 200)); });
     add("random-mode-button", 440, 140, 1, [](Canvas& c) {
-        modeButton(c, kOrange, "Random", "A surprise for every object", Icon::Shuffle);
+        modeButton(c, kOrange, "Random", "Picture or shape, by chance", Icon::Shuffle);
     });
     add("image-mode-button", 440, 140, 1, [](Canvas& c) {
         modeButton(c, kTeal, "Image", "Find objects by their picture", Icon::Picture);
@@ -451,7 +446,9 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
     });
 
     // --- ui2: play screen, level select, tutorial, more games ---
-    add("level-mode-bg", 1024, 680, 2, [](Canvas& c) { panel(c, Color::rgb(55, 45, 90)); });
+    // The level grid's outer frames reach 513 points left and 510 right of the centre, and its
+    // lowest stars 339 points down: the panel holds them inside its wooden border.
+    add("level-mode-bg", 1120, 720, 2, [](Canvas& c) { panel(c, Color::rgb(55, 45, 90)); });
     add("back-button", 88, 88, 2,
         [](Canvas& c) { roundButton(c, kOrange, Icon::ArrowLeft, false); });
     add("select-level", 420, 92, 2, [](Canvas& c) { banner(c, "Select a Level", kPurple); });
@@ -546,11 +543,13 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
             star(c, 430 + i * 40.0f, 20, 12, kGold, kInk);
         }
     });
-    add("more-game-bg", 1000, 120, 2, [](Canvas& c) {
-        Shape row = Shape::rect(4, 4, 992, 112, 24);
+    // One row of the more-games list. The scene puts the icon 440 points left of the row's centre
+    // and the row button ("download-button", or the menu's wider "play-button") 380 right of it.
+    add("more-game-bg", 1080, 120, 2, [](Canvas& c) {
+        Shape row = Shape::rect(4, 4, 1072, 112, 24);
         c.fill(row, Canvas::linear(0, 4, Color::rgb(85, 60, 120), 0, 116, Color::rgb(55, 40, 85)));
         c.fill(row.outline(3), kGold.shade(-0.2f));
-        c.fill(Shape::rect(8, 8, 104, 104, 16), Color{0, 0, 0, 0.25f});
+        c.fill(Shape::rect(48, 8, 104, 104, 16), Color{0, 0, 0, 0.25f});
     });
     add("download-button", 180, 84, 2, [](Canvas& c) { button(c, kGreen, "Get", Icon::Download); });
     return f;

@@ -164,12 +164,13 @@ bool generate(const Options& o) {
             {p.folder + " loading screen", [=] { return LoadingScreen::write(folder, p.scale); }});
         jobs.push_back(
             {p.folder + " bitmap fonts", [=] { return BitmapFonts::write(folder, p.scale); }});
+        jobs.push_back({p.folder + " seed catalog",
+                        [=, &emoji] { return SeedCatalog::write(folder, p.scale, *emoji); }});
     }
     for (const std::string& name : Sounds::names()) {
         jobs.push_back({"sound " + name, [=] { return Sounds::write(root, name, work); }});
     }
     jobs.push_back({"particles", [=] { return Particles::write(root); }});
-    jobs.push_back({"seed catalog", [&, root] { return SeedCatalog::write(root, *emoji); }});
     jobs.push_back({"TrueType font", [=] {
                         return copyFile(Fonts::regularPath(), root + "/fonts/eurofurence.ttf");
                     }});

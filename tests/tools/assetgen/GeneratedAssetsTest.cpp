@@ -6,6 +6,7 @@
 #include <unzip.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -155,7 +156,7 @@ protected:
 };
 
 TEST_F(GeneratedAssets, EveryNamedFileExistsWhereItBelongs) {
-    std::vector<std::string> atRoot = {"fonts/eurofurence.ttf", "manifest.zip", "pfx/twinkle.plist",
+    std::vector<std::string> atRoot = {"fonts/eurofurence.ttf", "pfx/twinkle.plist",
                                        "pfx/starburst.plist", "pfx/filledstar.plist"};
     for (const char* s :
          {"tap_button", "hint", "earn_item", "danger", "clearlevel", "gameover", "background"}) {
@@ -165,8 +166,10 @@ TEST_F(GeneratedAssets, EveryNamedFileExistsWhereItBelongs) {
         EXPECT_TRUE(fs::is_regular_file(kRoot + "/" + f)) << f;
     }
     std::vector<std::string> perProfile = {
-        "ui1.webp", "ui1.plist",         "ui2.webp",       "ui2.plist",      "background/main.jpg",
-        "logo.png", "loadingbar-bg.png", "loadingbar.png", "fonts/time.fnt", "fonts/hint.fnt"};
+        "ui1.webp",          "ui1.plist",           "ui2.webp",
+        "ui2.plist",         "background/main.jpg", "logo.png",
+        "loadingbar-bg.png", "loadingbar.png",      "fonts/time.fnt",
+        "fonts/hint.fnt",    "manifest.zip"};
     for (int level = 1; level <= 12; ++level) {
         perProfile.push_back("background/" + std::to_string(level) + ".jpg");
         for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
@@ -231,6 +234,198 @@ TEST_F(GeneratedAssets, EveryFrameTheGameNamesIsInOneSheetInsideItsPicture) {
     }
 }
 
+// A frame (or a plain area of the given size) centred at a point, in design points.
+struct Placed {
+    std::string frame;
+    double x, y;
+    double w = 0, h = 0;
+};
+
+struct Box {
+    double left, right, bottom, top;
+};
+
+// Placements of the screens' frames and the areas they must stay inside or clear of; positions
+// are those the screens use, relative to the panel's centre (dialogs, menus, rows) or to the
+// bottom centre of the screen (the play strip).
+struct LayoutCase {
+    const char* what;
+    Placed element;
+    Placed area;
+    bool inside;    // true: within the area less the margin; false: clear of it
+    double margin;  // e.g. a panel's painted border
+};
+
+std::vector<LayoutCase> layoutCases() {
+    // The part of the screen that every profile shows: 1200 wide or more, 800 high or more.
+    const Placed screen{"", 0, 0, 1200, 800};
+    const Placed dialog{"popup-bg", 0, 0};
+    const double panelBorder = 24;
+    std::vector<LayoutCase> cases = {
+        {"dialog title on screen", {"clear-title", 0, 290}, screen, true, 0},
+        {"level-12 description", {"clear-all-desc", 0, -90}, dialog, true, panelBorder},
+        {"star background", {"clear-star-bg", 0, 150}, dialog, true, panelBorder},
+        {"star 1 on its background", {"star-1", 0, 163}, {"clear-star-bg", 0, 150}, true, 0},
+        {"star 2 on its background", {"star-2", -136, 130}, {"clear-star-bg", 0, 150}, true, 0},
+        {"star 3 on its background", {"star-3", 135, 130}, {"clear-star-bg", 0, 150}, true, 0},
+        {"cleared picture frame", {"ad-bg", 0, -115}, dialog, true, panelBorder},
+        {"cleared picture frame below the stars",
+         {"ad-bg", 0, -115},
+         {"clear-star-bg", 0, 150},
+         false,
+         0},
+        {"time-out picture frame", {"ad-bg", 0, 25}, dialog, true, panelBorder},
+        {"time-out picture frame above the buttons",
+         {"ad-bg", 0, 25},
+         {"replay-button", 95, -230},
+         false,
+         0},
+        {"main-menu button", {"main-menu-button", -95, -230}, dialog, true, panelBorder},
+        {"replay button", {"replay-button", 95, -230}, dialog, true, panelBorder},
+        {"store button", {"to-store", 95, -230}, dialog, true, panelBorder},
+        {"bottom buttons apart",
+         {"main-menu-button", -95, -230},
+         {"replay-button", 95, -230},
+         false,
+         0},
+        {"level-12 description above its buttons",
+         {"clear-all-desc", 0, -90},
+         {"to-store", 95, -230},
+         false,
+         0},
+        {"reset confirm button", {"popup-reset-button", -105, -230}, dialog, true, panelBorder},
+        {"reset cancel button", {"no-button", 105, -230}, dialog, true, panelBorder},
+        {"reset buttons apart",
+         {"popup-reset-button", -105, -230},
+         {"no-button", 105, -230},
+         false,
+         0},
+        {"reset question", {"reset-desc", 0, 80}, dialog, true, panelBorder},
+        {"reset warning", {"reset-desc-2", 0, -80}, dialog, true, panelBorder},
+        {"reset lines apart", {"reset-desc", 0, 80}, {"reset-desc-2", 0, -80}, false, 0},
+        {"random mode", {"random-mode-button", 0, 168}, {"game-mode-bg", 0, 0}, true, panelBorder},
+        {"image mode", {"image-mode-button", 0, -16}, {"game-mode-bg", 0, 0}, true, panelBorder},
+        {"silhouette mode",
+         {"silhouette-mode-button", 0, -202},
+         {"game-mode-bg", 0, 0},
+         true,
+         panelBorder},
+        {"mode buttons apart",
+         {"random-mode-button", 0, 168},
+         {"image-mode-button", 0, -16},
+         false,
+         0},
+        {"level panel on screen", {"level-mode-bg", 0, 0}, screen, true, 0},
+        {"level title on screen", {"select-level", 0, 343}, screen, true, 0},
+        {"thumbnail in its frame", {"level-image-1", 0, 0}, {"level-frame", 0, 0}, true, 0},
+        {"padlock as large as a frame", {"lock-level", 0, 0}, {"level-frame", 0, 0}, true, 0},
+        {"more-games row on screen", {"more-game-bg", 0, 0}, screen, true, 0},
+        {"download button in its row",
+         {"download-button", 380, 0},
+         {"more-game-bg", 0, 0},
+         true,
+         0},
+        {"play button in its row", {"play-button", 380, 0}, {"more-game-bg", 0, 0}, true, 0},
+        {"game icon in its row", {"", -440, 0, 96, 96}, {"more-game-bg", 0, 0}, true, 0},
+        {"thumbnail frame in the list", {"object-border", 0, 60}, {"", 0, 60, 810, 120}, true, 0},
+        {"left list arrow beside the list",
+         {"scroll-direction", -435, 60},
+         {"", 0, 60, 810, 120},
+         false,
+         0},
+        {"right list arrow beside the list",
+         {"scroll-direction", 435, 60},
+         {"", 0, 60, 810, 120},
+         false,
+         0},
+        {"strip under the arrows", {"scroll-direction", 435, 60}, {"ingame-bg", 0, 65}, true, 0},
+        {"hint button on screen", {"hint-button", -540, 58}, {"", 0, 400, 1200, 800}, true, 0},
+        {"pause button on screen", {"pause-button", 543, 58}, {"", 0, 400, 1200, 800}, true, 0},
+        {"hint button beside the strip", {"hint-button", -540, 58}, {"ingame-bg", 0, 65}, false, 0},
+        {"pause button beside the strip",
+         {"pause-button", 543, 58},
+         {"ingame-bg", 0, 65},
+         false,
+         0},
+        {"zoom arrow clear of its text",
+         {"tut-zoom-direction", 0, 90},
+         {"tut-zoom-desc", 0, 220},
+         false,
+         0},
+        {"zoom arrows apart",
+         {"tut-zoom-direction", 0, 90},
+         {"tut-zoom-direction", 0, -90},
+         false,
+         0},
+        {"slide arrow clear of its text",
+         {"tut-slide-direction", 410, -340},
+         {"tut-slide-desc", 0, -340},
+         false,
+         0},
+        {"slide arrow on screen", {"tut-slide-direction", 410, -340}, screen, true, 0},
+        {"slide text on screen", {"tut-slide-desc", 0, -340}, screen, true, 0},
+    };
+    // The level grid: frames and star rows inside the panel, rows clear of each other.
+    const double columns[] = {-407, -137, 133, 404};
+    const double levelY[] = {138, -48, -241}, starY[] = {68, -130, -315};
+    for (int row = 0; row < 3; ++row) {
+        for (double x : columns) {
+            cases.push_back({"level frame in the panel",
+                             {"level-frame", x, levelY[row]},
+                             {"level-mode-bg", 0, 0},
+                             true,
+                             panelBorder});
+            cases.push_back({"level stars in the panel",
+                             {"3-star", x, starY[row]},
+                             {"level-mode-bg", 0, 0},
+                             true,
+                             0});
+        }
+        if (row < 2) {
+            cases.push_back({"level stars above the next row",
+                             {"3-star", columns[0], starY[row]},
+                             {"level-frame", columns[0], levelY[row + 1]},
+                             false,
+                             0});
+        }
+    }
+    return cases;
+}
+
+TEST_F(GeneratedAssets, FramesFitWhereTheScreensPlaceThem) {
+    for (const ProfileFolder& p : profiles) {
+        std::string dir = kRoot + "/" + p.name + "/";
+        Sheet ui1 = readSheet(dir + "ui1.plist"), ui2 = readSheet(dir + "ui2.plist");
+        auto box = [&](const Placed& at, Box& out) {
+            double w = at.w, h = at.h;
+            if (!at.frame.empty()) {
+                const Sheet& sheet = ui1.frames.count(at.frame) ? ui1 : ui2;
+                auto f = sheet.frames.find(at.frame);
+                if (f == sheet.frames.end()) {
+                    return false;
+                }
+                w = f->second.w / p.scale;
+                h = f->second.h / p.scale;
+            }
+            out = {at.x - w / 2, at.x + w / 2, at.y - h / 2, at.y + h / 2};
+            return true;
+        };
+        const double slack = 1.0 / p.scale;  // one pixel of rounding
+        for (const LayoutCase& c : layoutCases()) {
+            Box e{}, a{};
+            ASSERT_TRUE(box(c.element, e) && box(c.area, a)) << c.what;
+            bool inside =
+                e.left >= a.left + c.margin - slack && e.right <= a.right - c.margin + slack &&
+                e.bottom >= a.bottom + c.margin - slack && e.top <= a.top - c.margin + slack;
+            bool clear = e.right <= a.left + slack || e.left >= a.right - slack ||
+                         e.top <= a.bottom + slack || e.bottom >= a.top - slack;
+            EXPECT_TRUE(c.inside ? inside : clear)
+                << p.name << ": " << c.what << " (" << c.element.frame << " at " << c.element.x
+                << ", " << c.element.y << ")";
+        }
+    }
+}
+
 TEST_F(GeneratedAssets, ObjectPicturesLieInsideTheirBackgroundAndThumbnailsFitTheirFrame) {
     for (const ProfileFolder& p : profiles) {
         std::string dir = kRoot + "/" + p.name + "/";
@@ -260,9 +455,22 @@ TEST_F(GeneratedAssets, ObjectPicturesLieInsideTheirBackgroundAndThumbnailsFitTh
     }
 }
 
-TEST_F(GeneratedAssets, BitmapFontsCoverTheClockAndCounterTexts) {
+// The characters a bitmap font defines, from its "char id=" lines.
+std::set<char> fontCharacters(const std::string& fnt) {
+    std::set<char> out;
+    for (size_t at = fnt.find("char id="); at != std::string::npos;
+         at = fnt.find("char id=", at + 1)) {
+        out.insert(static_cast<char>(std::atoi(fnt.c_str() + at + std::strlen("char id="))));
+    }
+    return out;
+}
+
+TEST_F(GeneratedAssets, BitmapFontsHoldExactlyWhatTheirLabelsPrint) {
+    // The clock prints "03:00" and the penalty "-5"; the hint counter prints its count.
+    const std::map<std::string, std::string> printed = {{"time", "0123456789:-"},
+                                                        {"hint", "0123456789"}};
     for (const ProfileFolder& p : profiles) {
-        for (std::string font : {"time", "hint"}) {
+        for (const auto& [font, characters] : printed) {
             std::string path = kRoot + "/" + p.name + "/fonts/" + font + ".fnt";
             std::string text = readFile(path);
             int scaleW = 0, scaleH = 0;
@@ -277,11 +485,8 @@ TEST_F(GeneratedAssets, BitmapFontsCoverTheClockAndCounterTexts) {
             PixelSize s = pictureSize(kRoot + "/" + p.name + "/fonts/" + pageFile);
             EXPECT_EQ(s.w, scaleW) << path;
             EXPECT_EQ(s.h, scaleH) << path;
-            for (char c : std::string("0123456789:-")) {
-                EXPECT_NE(text.find("char id=" + std::to_string(static_cast<int>(c)) + " "),
-                          std::string::npos)
-                    << path << " lacks '" << c << "'";
-            }
+            EXPECT_EQ(fontCharacters(text), std::set<char>(characters.begin(), characters.end()))
+                << path;
         }
     }
 }
@@ -325,57 +530,96 @@ TEST(GeneratedSounds, AreMp3AndTheMenuMusicLastsLongEnough) {
     EXPECT_LT(readFile(kRoot + "/sound/tap_button.mp3").size() * 8.0 / 112000.0, 0.5);
 }
 
-TEST(GeneratedSeedCatalog, HoldsTheDemoCatalogAndItsPictures) {
-    unzFile zip = unzOpen((kRoot + "/manifest.zip").c_str());
-    ASSERT_NE(zip, nullptr);
-    std::vector<std::string> names;
-    std::string manifest;
+// The entries of a zip archive in archive order, with their contents.
+std::vector<std::pair<std::string, std::string>> zipEntries(const std::string& path) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    unzFile zip = unzOpen(path.c_str());
+    if (!zip) {
+        ADD_FAILURE() << "cannot open " << path;
+        return entries;
+    }
     for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
         char name[512];
         unz_file_info info;
-        ASSERT_EQ(unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0),
-                  UNZ_OK);
-        names.push_back(name);
-        if (names.back() == "manifest.js") {
-            ASSERT_EQ(unzOpenCurrentFile(zip), UNZ_OK);
-            manifest.resize(info.uncompressed_size);
-            EXPECT_EQ(
-                unzReadCurrentFile(zip, manifest.data(), static_cast<unsigned>(manifest.size())),
-                static_cast<int>(manifest.size()));
-            EXPECT_EQ(unzCloseCurrentFile(zip), UNZ_OK);
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+                UNZ_OK ||
+            unzOpenCurrentFile(zip) != UNZ_OK) {
+            ADD_FAILURE() << "cannot read an entry of " << path;
+            break;
         }
+        std::string data(info.uncompressed_size, '\0');
+        EXPECT_EQ(unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size())),
+                  static_cast<int>(data.size()));
+        unzCloseCurrentFile(zip);
+        entries.emplace_back(name, std::move(data));
     }
     unzClose(zip);
-    auto position = [&](const std::string& n) {
-        return std::find(names.begin(), names.end(), n) - names.begin();
-    };
-    ASSERT_LT(position("manifest.js"), static_cast<long>(names.size()));
-    long folder = position("manifest/");
-    ASSERT_LT(folder, static_cast<long>(names.size())) << "no folder entry for manifest/";
+    return entries;
+}
 
-    rapidjson::Document doc;
-    doc.Parse(manifest.c_str());
-    ASSERT_FALSE(doc.HasParseError());
-    ASSERT_TRUE(doc.HasMember("games") && doc["games"].IsObject());
-    const auto& games = doc["games"];
-    EXPECT_GE(games.MemberCount(), 4u);
-    EXPECT_LE(games.MemberCount(), 5u);
-    int withLink = 0;
-    for (auto it = games.MemberBegin(); it != games.MemberEnd(); ++it) {
-        std::string id = it->name.GetString();
-        const auto& g = it->value;
-        for (const char* key : {"title", "bundleId", "type"}) {
-            EXPECT_TRUE(g.HasMember(key) && g[key].IsString()) << id << " lacks " << key;
-        }
-        EXPECT_TRUE(g.HasMember("weight") && g["weight"].IsInt() && g["weight"].GetInt() > 0) << id;
-        withLink += g.HasMember("link") ? 1 : 0;
-        for (const char* kind : {"-icon.webp", "-feature.webp"}) {
-            long at = position("manifest/" + id + kind);
-            EXPECT_LT(at, static_cast<long>(names.size())) << id << kind;
-            EXPECT_GT(at, folder) << "the folder entry comes before its files";
-        }
+PixelSize pictureSizeInMemory(const std::string& data) {
+    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
+    if (!s) {
+        return {};
     }
-    EXPECT_EQ(withLink, 1);
+    PixelSize size{s->w, s->h};
+    SDL_FreeSurface(s);
+    return size;
+}
+
+// Each profile folder carries its own seed archive (found through the search path like the
+// sheets), with pictures at the profile's scale, as the catalog server's sets are.
+TEST_F(GeneratedAssets, EachProfileSeedsTheDemoCatalogWithPicturesAtItsScale) {
+    for (const ProfileFolder& p : profiles) {
+        std::string dir = kRoot + "/" + p.name + "/";
+        auto entries = zipEntries(dir + "manifest.zip");
+        auto position = [&](const std::string& n) {
+            return std::find_if(entries.begin(), entries.end(),
+                                [&](const auto& e) { return e.first == n; }) -
+                   entries.begin();
+        };
+        const long count = static_cast<long>(entries.size());
+        ASSERT_LT(position("manifest.js"), count) << p.name;
+        long folder = position("manifest/");
+        ASSERT_LT(folder, count) << p.name << ": no folder entry for manifest/";
+
+        rapidjson::Document doc;
+        doc.Parse(entries[position("manifest.js")].second.c_str());
+        ASSERT_FALSE(doc.HasParseError());
+        ASSERT_TRUE(doc.HasMember("games") && doc["games"].IsObject());
+        const auto& games = doc["games"];
+        EXPECT_GE(games.MemberCount(), 4u);
+        EXPECT_LE(games.MemberCount(), 5u);
+
+        // The feature picture sits in "ad-bg" at the dialogs' scale 0.6 and fills most of it.
+        Sheet ui1 = readSheet(dir + "ui1.plist");
+        ASSERT_TRUE(ui1.frames.count("ad-bg"));
+        const Frame frame = ui1.frames["ad-bg"];
+        int withLink = 0;
+        for (auto it = games.MemberBegin(); it != games.MemberEnd(); ++it) {
+            std::string id = it->name.GetString();
+            const auto& g = it->value;
+            for (const char* key : {"title", "bundleId", "type"}) {
+                EXPECT_TRUE(g.HasMember(key) && g[key].IsString()) << id << " lacks " << key;
+            }
+            EXPECT_TRUE(g.HasMember("weight") && g["weight"].IsInt() && g["weight"].GetInt() > 0)
+                << id;
+            withLink += g.HasMember("link") ? 1 : 0;
+            long icon = position("manifest/" + id + "-icon.webp");
+            long feature = position("manifest/" + id + "-feature.webp");
+            ASSERT_TRUE(icon < count && feature < count) << p.name << ": pictures of " << id;
+            EXPECT_GT(std::min(icon, feature), folder) << "the folder entry comes before its files";
+            PixelSize i = pictureSizeInMemory(entries[icon].second);
+            EXPECT_EQ(i.w, px(96, p.scale)) << p.name << " " << id;
+            PixelSize f = pictureSizeInMemory(entries[feature].second);
+            EXPECT_EQ(f.w, px(620, p.scale)) << p.name << " " << id;
+            EXPECT_EQ(f.h, px(380, p.scale)) << p.name << " " << id;
+            EXPECT_LE(f.w * 0.6, frame.w) << p.name << " " << id;
+            EXPECT_LE(f.h * 0.6, frame.h) << p.name << " " << id;
+            EXPECT_GE(f.w * 0.6, frame.w * 0.85) << p.name << " " << id;
+        }
+        EXPECT_EQ(withLink, 1);
+    }
 }
 
 }  // namespace
