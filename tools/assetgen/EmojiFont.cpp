@@ -3,22 +3,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "tools/assetgen/FontFace.h"
+
 #include <cstdio>
 
 namespace assetgen {
-
-struct EmojiFont::Face {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    ~Face() {
-        if (face) {
-            FT_Done_Face(face);
-        }
-        if (library) {
-            FT_Done_FreeType(library);
-        }
-    }
-};
 
 namespace {
 
@@ -59,9 +48,8 @@ Image trimmed(const Image& img) {
 }  // namespace
 
 std::unique_ptr<EmojiFont> EmojiFont::create(const std::string& path) {
-    auto face = std::make_unique<Face>();
-    if (FT_Init_FreeType(&face->library) != 0 ||
-        FT_New_Face(face->library, path.c_str(), 0, &face->face) != 0) {
+    std::unique_ptr<FontFace> face = FontFace::open(path);
+    if (!face) {
         std::fprintf(stderr, "assetgen: cannot open the emoji font %s\n", path.c_str());
         return nullptr;
     }
@@ -72,7 +60,7 @@ std::unique_ptr<EmojiFont> EmojiFont::create(const std::string& path) {
     return std::unique_ptr<EmojiFont>(new EmojiFont(std::move(face)));
 }
 
-EmojiFont::EmojiFont(std::unique_ptr<Face> face) : _face(std::move(face)) {}
+EmojiFont::EmojiFont(std::unique_ptr<FontFace> face) : _face(std::move(face)) {}
 EmojiFont::~EmojiFont() = default;
 
 Image EmojiFont::glyph(const std::string& utf8) {

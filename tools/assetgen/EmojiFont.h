@@ -9,6 +9,8 @@
 
 namespace assetgen {
 
+struct FontFace;
+
 // The colour emoji font's bitmaps, one picture per code point, decoded once and shared by
 // every thread.
 class EmojiFont {
@@ -23,9 +25,8 @@ public:
     Image glyph(const std::string& utf8);
 
 private:
-    struct Face;
-    explicit EmojiFont(std::unique_ptr<Face> face);
-    std::unique_ptr<Face> _face;
+    explicit EmojiFont(std::unique_ptr<FontFace> face);
+    std::unique_ptr<FontFace> _face;
     std::mutex _mutex;
     std::map<std::string, Image> _cache;
 };

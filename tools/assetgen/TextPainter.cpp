@@ -3,24 +3,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "tools/assetgen/FontFace.h"
+
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 namespace assetgen {
-
-struct TextPainter::Face {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    ~Face() {
-        if (face) {
-            FT_Done_Face(face);
-        }
-        if (library) {
-            FT_Done_FreeType(library);
-        }
-    }
-};
 
 namespace {
 
@@ -47,16 +36,15 @@ std::vector<std::uint32_t> decode(const std::string& s) {
 }  // namespace
 
 std::unique_ptr<TextPainter> TextPainter::create(const std::string& fontPath) {
-    auto face = std::make_unique<Face>();
-    if (FT_Init_FreeType(&face->library) != 0 ||
-        FT_New_Face(face->library, fontPath.c_str(), 0, &face->face) != 0) {
+    std::unique_ptr<FontFace> face = FontFace::open(fontPath);
+    if (!face) {
         std::fprintf(stderr, "assetgen: cannot open the font %s\n", fontPath.c_str());
         return nullptr;
     }
     return std::unique_ptr<TextPainter>(new TextPainter(std::move(face)));
 }
 
-TextPainter::TextPainter(std::unique_ptr<Face> face) : _face(std::move(face)) {}
+TextPainter::TextPainter(std::unique_ptr<FontFace> face) : _face(std::move(face)) {}
 TextPainter::~TextPainter() = default;
 
 float TextPainter::measure(const std::string& text, float size) const {

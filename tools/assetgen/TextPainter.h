@@ -7,6 +7,8 @@
 
 namespace assetgen {
 
+struct FontFace;
+
 // Text in one TrueType font: measures and paints a line with a fill, an outline and a shadow.
 // One per thread (a FreeType face is not shared between threads).
 class TextPainter {
@@ -33,9 +35,8 @@ public:
     Image mask(const std::string& text, float sizePixels, int pad, float& baselineOut) const;
 
 private:
-    struct Face;
-    explicit TextPainter(std::unique_ptr<Face> face);
-    std::unique_ptr<Face> _face;
+    explicit TextPainter(std::unique_ptr<FontFace> face);
+    std::unique_ptr<FontFace> _face;
 };
 
 }  // namespace assetgen
