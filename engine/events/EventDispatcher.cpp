@@ -74,27 +74,23 @@ void EventDispatcher::_add(const Ptr<EventListener>& listener, Node* node, int p
     _listeners.push_back(listener);
 }
 
-void EventDispatcher::_detach(EventListener* listener) {
-    listener->_registered = false;
-    listener->_node = nullptr;
+template <typename Match>
+void EventDispatcher::_removeWhere(Match&& match) {
+    std::erase_if(_listeners, [&](const Ptr<EventListener>& l) {
+        if (!match(*l))
+            return false;
+        l->_registered = false;
+        l->_node = nullptr;
+        return true;
+    });
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    std::erase_if(_listeners, [&](const Ptr<EventListener>& l) {
-        if (l.get() != listener)
-            return false;
-        _detach(l.get());
-        return true;
-    });
+    _removeWhere([listener](const EventListener& l) { return &l == listener; });
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node, bool recursive) {
-    std::erase_if(_listeners, [&](const Ptr<EventListener>& l) {
-        if (l->_node != node)
-            return false;
-        _detach(l.get());
-        return true;
-    });
+    _removeWhere([node](const EventListener& l) { return l._node == node; });
     if (recursive && node) {
         for (const auto& child : node->getChildren())
             removeEventListenersForTarget(child.get(), true);
@@ -102,19 +98,14 @@ void EventDispatcher::removeEventListenersForTarget(const Node* node, bool recur
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
-    std::erase_if(_listeners, [&](const Ptr<EventListener>& l) {
-        if (l->_type != EventListener::Type::CUSTOM ||
-            static_cast<EventListenerCustom*>(l.get())->getEventName() != eventName)
-            return false;
-        _detach(l.get());
-        return true;
+    _removeWhere([&](const EventListener& l) {
+        return l._type == EventListener::Type::CUSTOM &&
+               static_cast<const EventListenerCustom&>(l).getEventName() == eventName;
     });
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto& l : _listeners)
-        _detach(l.get());
-    _listeners.clear();
+    _removeWhere([](const EventListener&) { return true; });
 }
 
 bool EventDispatcher::hasEventListener(const EventListener* listener) const {

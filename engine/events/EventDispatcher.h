@@ -44,7 +44,8 @@ public:
 
 private:
     void _add(const Ptr<EventListener>& listener, Node* node, int priority);
-    void _detach(EventListener* listener);
+    template <typename Match>
+    void _removeWhere(Match&& match);  // unregisters them too
     std::vector<Ptr<EventListener>> _ordered(EventListener::Type type) const;
     static bool _isLive(const EventListener* listener);
     void _dispatchTouch(EventTouch* event);
