@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/ProcessLauncher.h"
+#include "engine/runtime/WebAddress.h"
 
-#include <curl/curl.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -46,14 +46,7 @@ std::string _storePackage(const std::string& url) {
 bool _isWebAddress(const std::string& url) {
     if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 127; }))
         return false;
-    CURLU* parsed = curl_url();
-    char* scheme = nullptr;
-    bool web = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-               curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-               (strcasecmp(scheme, "http") == 0 || strcasecmp(scheme, "https") == 0);
-    curl_free(scheme);
-    curl_url_cleanup(parsed);
-    return web;
+    return WebAddress::problem(url).empty();
 }
 
 // What the opener gets for `url`; empty when the address is refused.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Scheduler.h"
+#include "engine/runtime/WebAddress.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -40,27 +41,6 @@ const char* _kindName(Kind kind) {
             return "too large";
     }
     return "?";
-}
-
-bool _isHttpScheme(const char* scheme) {
-    return strcasecmp(scheme, "http") == 0 || strcasecmp(scheme, "https") == 0;
-}
-
-// Empty when the address is one we fetch; otherwise why not.
-std::string _addressProblem(const std::string& url) {
-    CURLU* parsed = curl_url();
-    std::string problem;
-    CURLUcode rc = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0);
-    char* scheme = nullptr;
-    if (rc != CURLUE_OK) {
-        problem = std::string("malformed address (") + curl_url_strerror(rc) + ")";
-    } else if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
-               !_isHttpScheme(scheme)) {
-        problem = std::string("scheme \"") + (scheme ? scheme : "") + "\" is not http or https";
-    }
-    curl_free(scheme);
-    curl_url_cleanup(parsed);
-    return problem;
 }
 
 bool _writeAll(int fd, const char* data, size_t length) {
@@ -233,7 +213,7 @@ void Downloader::Worker::_run() {
 
 void Downloader::Worker::_begin(Request& request) {
     const DownloadTask& task = request.task;
-    if (std::string problem = _addressProblem(task.requestURL); !problem.empty())
+    if (std::string problem = WebAddress::problem(task.requestURL); !problem.empty())
         return _fail(task, Kind::INVALID_ADDRESS, problem);
     if (task.storagePath.empty())
         return _fail(task, Kind::FILE, "no storage path given");
@@ -329,7 +309,7 @@ void Downloader::Worker::_finish(Transfer& transfer, CURLcode result) {
     const char* lastUrl = nullptr;
     curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &lastUrl);
     const bool schemeRefused =
-        result == CURLE_UNSUPPORTED_PROTOCOL && !(lastUrl && _addressProblem(lastUrl).empty());
+        result == CURLE_UNSUPPORTED_PROTOCOL && !(lastUrl && WebAddress::problem(lastUrl).empty());
     curl_multi_remove_handle(_multi, transfer.easy);
     curl_easy_cleanup(transfer.easy);
     transfer.easy = nullptr;
