@@ -6,10 +6,7 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -35,14 +32,6 @@ struct Stored {
 bool _isDamage(int rc) {
     int primary = rc & 0xff;
     return primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_NOMEM;
-}
-
-// Truncates toward zero like a cast, without a cast's undefined result out of range.
-int _clampToInt(double v) {
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int>(std::clamp(v, double(std::numeric_limits<int>::min()),
-                                       double(std::numeric_limits<int>::max())));
 }
 
 }  // namespace
@@ -284,7 +273,7 @@ int Settings::getIntegerForKey(const std::string& key, int defaultValue) {
     if (!s)
         return defaultValue;
     if (s->kind == Kind::FLOAT || s->kind == Kind::DOUBLE)
-        return _clampToInt(s->real);
+        return Value(s->real).asInt();  // truncated, and clamped to the int range
     return static_cast<int>(s->integer);
 }
 
