@@ -14,33 +14,35 @@
 namespace engine {
 
 namespace {
-// Drops null entries, with a log line naming the maker.
-std::vector<Ptr<FiniteTimeAction>> _withoutNulls(std::vector<Ptr<FiniteTimeAction>> actions,
-                                                 const char* maker) {
+// Nests the actions in pairs, ((a, b), c) ..., with `pair` making each pair. Null entries are
+// left out with a log line naming the maker; null when none is left. A lone action is paired
+// with an empty delay.
+template <typename Pair, typename MakePair>
+Ptr<Pair> _inPairs(std::vector<Ptr<FiniteTimeAction>> actions, const char* maker, MakePair pair) {
     size_t before = actions.size();
     std::erase(actions, nullptr);
     if (actions.size() != before)
         logAt(LogLevel::WARNING, "Action", "%s: %zu null action(s) left out", maker,
               before - actions.size());
-    if (actions.empty())
+    if (actions.empty()) {
         logAt(LogLevel::WARNING, "Action", "%s: no action to run", maker);
-    return actions;
+        return nullptr;
+    }
+    if (actions.size() == 1)
+        actions.push_back(DelayTime::create(0));
+    Ptr<Pair> chain = pair(actions[0], actions[1]);
+    for (size_t i = 2; i < actions.size(); ++i)
+        chain = pair(chain, actions[i]);
+    return chain;
 }
 }  // namespace
 
 // --- Sequence ---
 
 Ptr<Sequence> Sequence::create(std::vector<Ptr<FiniteTimeAction>> actions) {
-    actions = _withoutNulls(std::move(actions), "Sequence");
-    if (actions.empty())
-        return nullptr;
-    if (actions.size() == 1)
-        actions.push_back(DelayTime::create(0));
-    // Nested pairs: ((a, b), c) ...
-    Ptr<Sequence> sequence(new Sequence(actions[0], actions[1]));
-    for (size_t i = 2; i < actions.size(); ++i)
-        sequence = Ptr<Sequence>(new Sequence(sequence, actions[i]));
-    return sequence;
+    return _inPairs<Sequence>(std::move(actions), "Sequence", [](auto first, auto second) {
+        return Ptr<Sequence>(new Sequence(first, second));
+    });
 }
 
 Sequence::Sequence(Ptr<FiniteTimeAction> first, Ptr<FiniteTimeAction> second)
@@ -86,15 +88,9 @@ void Sequence::update(float t) {
 // --- Spawn ---
 
 Ptr<Spawn> Spawn::create(std::vector<Ptr<FiniteTimeAction>> actions) {
-    actions = _withoutNulls(std::move(actions), "Spawn");
-    if (actions.empty())
-        return nullptr;
-    if (actions.size() == 1)
-        actions.push_back(DelayTime::create(0));
-    Ptr<Spawn> spawn(new Spawn(actions[0], actions[1]));
-    for (size_t i = 2; i < actions.size(); ++i)
-        spawn = Ptr<Spawn>(new Spawn(spawn, actions[i]));
-    return spawn;
+    return _inPairs<Spawn>(std::move(actions), "Spawn", [](auto first, auto second) {
+        return Ptr<Spawn>(new Spawn(first, second));
+    });
 }
 
 Spawn::Spawn(Ptr<FiniteTimeAction> first, Ptr<FiniteTimeAction> second)
