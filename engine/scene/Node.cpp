@@ -26,11 +26,14 @@ Node::~Node() {
     for (auto& child : _children)
         child->_parent = nullptr;
     // A node dropped without clean-up must leave nothing behind that points at it.
-    if (Director* director = Director::_getIfAlive()) {
-        director->getScheduler()->unscheduleAllForTarget(this);
-        director->getActionManager()->removeAllActionsFromTarget(this);
-        director->getEventDispatcher()->removeEventListenersForTarget(this);
-    }
+    if (Director* director = Director::_getIfAlive())
+        _leaveServices(*director);
+}
+
+void Node::_leaveServices(Director& director) {
+    director.getActionManager()->removeAllActionsFromTarget(this);
+    director.getScheduler()->unscheduleAllForTarget(this);
+    director.getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
 // --- geometry ---
@@ -253,9 +256,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    stopAllActions();
-    unscheduleAllCallbacks();
-    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    _leaveServices(*Director::getInstance());
     _forEachChildSafely([](Node* c) { c->cleanup(); });
 }
 

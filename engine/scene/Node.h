@@ -10,6 +10,7 @@
 namespace engine {
 
 class Action;
+class Director;
 class Renderer;
 class Scene;
 
@@ -169,6 +170,8 @@ protected:
     void _markTransformDirty() { _transformDirty = true; }
 
 private:
+    // Stops the node's actions, updates and event listeners (not its children's).
+    void _leaveServices(Director& director);
     void _insertChild(Node* child);
     template <typename F>
     void _forEachChildSafely(F&& f);
