@@ -16,12 +16,11 @@ inline bool near(Color4B a, Color4B b, int tolerance = 6) {
 // A quad over a world rectangle, the whole texture on it, one colour.
 inline void drawQuad(Renderer& renderer, const Texture* texture, Rect rect, Color4B color,
                      BlendMode blend = BlendMode::NORMAL) {
-    Vertex v[4] = {{{rect.getMinX(), rect.getMaxY()}, {0, 0}, color},
-                   {{rect.getMaxX(), rect.getMaxY()}, {1, 0}, color},
-                   {{rect.getMinX(), rect.getMinY()}, {0, 1}, color},
-                   {{rect.getMaxX(), rect.getMinY()}, {1, 1}, color}};
-    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
-    renderer.drawTriangles(texture, v, 4, indices, 6, blend);
+    const Vertex corners[4] = {{{rect.getMinX(), rect.getMaxY()}, {0, 0}, color},
+                               {{rect.getMaxX(), rect.getMaxY()}, {1, 0}, color},
+                               {{rect.getMinX(), rect.getMinY()}, {0, 1}, color},
+                               {{rect.getMaxX(), rect.getMinY()}, {1, 1}, color}};
+    renderer.drawQuad(texture, corners, blend);
 }
 
 }  // namespace engine::testing_pixels
