@@ -21,14 +21,7 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-// The fingers of a pinch: ids apart from the single finger of tap and drag.
-constexpr int kTapFinger = 0;
-constexpr int kPinchFingers[2] = {1, 2};
-
-std::vector<engine::TouchPoint> pinchPoints(const engine::Vec2& centre, float distance) {
-    const engine::Vec2 half(distance / 2, 0);
-    return {{kPinchFingers[0], centre - half}, {kPinchFingers[1], centre + half}};
-}
+constexpr int kTapFinger = TouchFeed::kSingleFinger;
 
 }  // namespace
 
@@ -126,16 +119,16 @@ bool Automation::_execute(const ScriptCommand& c, std::string& error) {
             return true;
         }
         case Kind::PINCH: {
-            touches.downAll(pinchPoints(c.from, c.startDistance));
+            touches.downAll(TouchFeed::pinchFingers(c.from, c.startDistance));
             _frames(1);
             const int steps = std::max(1, _framesFor(c.seconds));
             for (int i = 1; i <= steps; ++i) {
                 const float t = static_cast<float>(i) / steps;
-                touches.moveAll(
-                    pinchPoints(c.from, c.startDistance + (c.endDistance - c.startDistance) * t));
+                touches.moveAll(TouchFeed::pinchFingers(
+                    c.from, c.startDistance + (c.endDistance - c.startDistance) * t));
                 _frames(1);
             }
-            touches.upAll(pinchPoints(c.from, c.endDistance));
+            touches.upAll(TouchFeed::pinchFingers(c.from, c.endDistance));
             _frames(1);
             return true;
         }

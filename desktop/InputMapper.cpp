@@ -23,25 +23,24 @@ engine::Vec2 InputMapper::_toDesign(int x, int y) const {
     return _view.convertFrameToDesign(_view.windowToFrame(x, y));
 }
 
-void InputMapper::_pinchFingers(int phase, float distance) {
-    const engine::Vec2 half(distance / 2, 0);
-    const std::vector<engine::TouchPoint> points = {{kPinchIds[0], _pinchCentre - half},
-                                                    {kPinchIds[1], _pinchCentre + half}};
-    if (phase == 0)
-        _feed.downAll(points);
-    else if (phase == 1)
-        _feed.moveAll(points);
-    else
-        _feed.upAll(points);
+std::vector<engine::TouchPoint> InputMapper::_pinchFingers(float distance) const {
+    return TouchFeed::pinchFingers(_pinchCentre, distance);
+}
+
+// Dragging right or up spreads the fingers, left or down brings them together.
+float InputMapper::_rightDragDistance(int x, int y) const {
+    const float pixels = static_cast<float>((x - _rightStartX) - (y - _rightStartY));
+    return kPinchDistance * std::exp2(pixels / kDragPixelsPerDoubling);
 }
 
 void InputMapper::_wheel(float notches, int x, int y) {
     if (_rightDown || notches == 0)
         return;
     _pinchCentre = _toDesign(x, y);
-    _pinchFingers(0, kPinchDistance);
-    _pinchFingers(1, kPinchDistance * std::pow(kWheelStep, std::clamp(notches, -5.0f, 5.0f)));
-    _pinchFingers(2, kPinchDistance * std::pow(kWheelStep, std::clamp(notches, -5.0f, 5.0f)));
+    const float spread = kPinchDistance * std::pow(kWheelStep, std::clamp(notches, -5.0f, 5.0f));
+    _feed.downAll(_pinchFingers(kPinchDistance));
+    _feed.moveAll(_pinchFingers(spread));
+    _feed.upAll(_pinchFingers(spread));
 }
 
 void InputMapper::handle(const SDL_Event& event) {
@@ -49,33 +48,27 @@ void InputMapper::handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && !_leftDown) {
                 _leftDown = true;
-                _feed.down(kFingerId, _toDesign(event.button.x, event.button.y));
+                _feed.down(TouchFeed::kSingleFinger, _toDesign(event.button.x, event.button.y));
             } else if (event.button.button == SDL_BUTTON_RIGHT && !_rightDown) {
                 _rightDown = true;
                 _rightStartX = event.button.x, _rightStartY = event.button.y;
                 _pinchCentre = _toDesign(event.button.x, event.button.y);
-                _pinchFingers(0, kPinchDistance);
+                _feed.downAll(_pinchFingers(kPinchDistance));
             }
             break;
         case SDL_MOUSEMOTION:
             if (_leftDown)
-                _feed.move(kFingerId, _toDesign(event.motion.x, event.motion.y));
-            if (_rightDown) {
-                // Dragging right or up spreads the fingers, left or down brings them together.
-                const float pixels = static_cast<float>((event.motion.x - _rightStartX) -
-                                                        (event.motion.y - _rightStartY));
-                _pinchFingers(1, kPinchDistance * std::exp2(pixels / kDragPixelsPerDoubling));
-            }
+                _feed.move(TouchFeed::kSingleFinger, _toDesign(event.motion.x, event.motion.y));
+            if (_rightDown)
+                _feed.moveAll(_pinchFingers(_rightDragDistance(event.motion.x, event.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && _leftDown) {
                 _leftDown = false;
-                _feed.up(kFingerId, _toDesign(event.button.x, event.button.y));
+                _feed.up(TouchFeed::kSingleFinger, _toDesign(event.button.x, event.button.y));
             } else if (event.button.button == SDL_BUTTON_RIGHT && _rightDown) {
                 _rightDown = false;
-                const float pixels = static_cast<float>((event.button.x - _rightStartX) -
-                                                        (event.button.y - _rightStartY));
-                _pinchFingers(2, kPinchDistance * std::exp2(pixels / kDragPixelsPerDoubling));
+                _feed.upAll(_pinchFingers(_rightDragDistance(event.button.x, event.button.y)));
             }
             break;
         case SDL_MOUSEWHEEL: {

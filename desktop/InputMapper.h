@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/core/Geometry.h"
+#include <vector>
+
+#include "engine/events/TouchInput.h"
 
 union SDL_Event;
 
@@ -19,11 +21,9 @@ public:
     void handle(const SDL_Event& event);
 
 private:
-    static constexpr int kFingerId = 0;
-    static constexpr int kPinchIds[2] = {1, 2};
-
     engine::Vec2 _toDesign(int x, int y) const;
-    void _pinchFingers(int phase, float distance);  // 0 down, 1 move, 2 up
+    std::vector<engine::TouchPoint> _pinchFingers(float distance) const;  // about _pinchCentre
+    float _rightDragDistance(int x, int y) const;  // finger spacing for the pointer at x, y
     void _wheel(float notches, int x, int y);
 
     WindowView& _view;

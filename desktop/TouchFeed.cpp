@@ -12,6 +12,12 @@ void TouchFeed::_feed(Code code, std::vector<engine::TouchPoint> points) {
     });
 }
 
+std::vector<engine::TouchPoint> TouchFeed::pinchFingers(const engine::Vec2& centre,
+                                                        float distance) {
+    const engine::Vec2 half(distance / 2, 0);
+    return {{1, centre - half}, {2, centre + half}};
+}
+
 void TouchFeed::cancelAll() {
     engine::Director::getInstance()->queueInput(
         [this] { _input.cancelAll(*engine::Director::getInstance()->getEventDispatcher()); });

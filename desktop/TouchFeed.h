@@ -21,6 +21,11 @@ public:
     void cancelAll();  // every finger that is down
     void backKey(bool pressed);
 
+    // The one finger of taps and drags, and the two of a pinch: `distance` apart, level, across
+    // `centre`, with ids of their own.
+    static constexpr int kSingleFinger = 0;
+    static std::vector<engine::TouchPoint> pinchFingers(const engine::Vec2& centre, float distance);
+
 private:
     using Code = engine::EventTouch::EventCode;
     void _feed(Code code, std::vector<engine::TouchPoint> points);

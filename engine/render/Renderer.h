@@ -36,6 +36,11 @@ public:
     // Draws indexed triangles; a null texture draws plain colour.
     virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                                const uint16_t* indices, int indexCount, BlendMode blend) = 0;
+    // A quad as two triangles; corners top-left, top-right, bottom-left, bottom-right.
+    void drawQuad(const Texture* texture, const Vertex (&corners)[4], BlendMode blend) {
+        static constexpr uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+        drawTriangles(texture, corners, 4, indices, 6, blend);
+    }
     // Clipping to a world-space rectangle, nested clips intersect.
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;

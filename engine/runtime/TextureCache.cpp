@@ -33,6 +33,15 @@ bool _decodeFile(const std::string& fullPath, Image& image) {
     return true;
 }
 
+// Hands an answer known at once to a later main-thread step, as a decoded one would arrive.
+void _deliverLater(Scheduler& scheduler, TextureCache::Completion completion,
+                   Ptr<Texture> texture) {
+    scheduler.performFunctionInMainThread([completion = std::move(completion), texture] {
+        if (completion)
+            completion(texture.get());
+    });
+}
+
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
@@ -115,20 +124,13 @@ void TextureCache::addImageAsync(const std::string& path, Completion completion)
     const std::string fullPath = Files::getInstance()->fullPathForFilename(path);
     if (fullPath.empty()) {
         log("texture %s: no such file in the search paths", path.c_str());
-        scheduler->performFunctionInMainThread([completion] {
-            if (completion)
-                completion(nullptr);
-        });
+        _deliverLater(*scheduler, std::move(completion), nullptr);
         return;
     }
     _currentRenderer();
     auto cached = _textures.find(fullPath);
     if (cached != _textures.end()) {
-        Ptr<Texture> texture = cached->second;
-        scheduler->performFunctionInMainThread([completion, texture] {
-            if (completion)
-                completion(texture.get());
-        });
+        _deliverLater(*scheduler, std::move(completion), cached->second);
         return;
     }
     auto [waiting, isNew] = _waiting.try_emplace(fullPath);

@@ -271,20 +271,19 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         return;
     const Color3B tint = getDisplayedColor();
     const Color4B color{tint.r, tint.g, tint.b, opacity};
-    static constexpr uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
-    auto drawQuad = [&](const Texture* texture, const Rect& r, Vec2 uv0, Vec2 uv1) {
+    auto drawRect = [&](const Texture* texture, const Rect& r, Vec2 uv0, Vec2 uv1) {
         const Vertex vertices[4] = {
             {nodeToWorld.apply(Vec2(r.getMinX(), r.getMaxY())), uv0, color},
             {nodeToWorld.apply(Vec2(r.getMaxX(), r.getMaxY())), {uv1.x, uv0.y}, color},
             {nodeToWorld.apply(Vec2(r.getMinX(), r.getMinY())), {uv0.x, uv1.y}, color},
             {nodeToWorld.apply(Vec2(r.getMaxX(), r.getMinY())), uv1, color},
         };
-        renderer.drawTriangles(texture, vertices, 4, indices, 6, BlendMode::NORMAL);
+        renderer.drawQuad(texture, vertices, BlendMode::NORMAL);
     };
     if (_textTexture)
-        drawQuad(_textTexture.get(), _textRect, {0, 0}, {1, 1});
+        drawRect(_textTexture.get(), _textRect, {0, 0}, {1, 1});
     for (const Quad& quad : _quads)
-        drawQuad(_pages[quad.page].get(), quad.rect, quad.uvTopLeft, quad.uvBottomRight);
+        drawRect(_pages[quad.page].get(), quad.rect, quad.uvTopLeft, quad.uvBottomRight);
 }
 
 }  // namespace engine

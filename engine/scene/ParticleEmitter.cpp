@@ -209,6 +209,12 @@ void ParticleEmitter::draw(Renderer& renderer, const AffineTransform& nodeToWorl
         return;
     const float opacity = getDisplayedOpacity() / 255.0f;
     const Color3B tint = getDisplayedColor();
+    auto flush = [&] {
+        renderer.drawTriangles(_texture.get(), _vertices.data(), static_cast<int>(_vertices.size()),
+                               _indices.data(), static_cast<int>(_indices.size()), _blend.mode);
+        _vertices.clear();
+        _indices.clear();
+    };
     _vertices.clear();
     _indices.clear();
     static constexpr Vec2 corners[4] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {-0.5f, -0.5f}, {0.5f, -0.5f}};
@@ -227,18 +233,11 @@ void ParticleEmitter::draw(Renderer& renderer, const AffineTransform& nodeToWorl
         }
         for (uint16_t i : {0, 1, 2, 2, 1, 3})
             _indices.push_back(static_cast<uint16_t>(base + i));
-        if (_vertices.size() > 65000) {  // 16-bit indices: draw in batches
-            renderer.drawTriangles(_texture.get(), _vertices.data(),
-                                   static_cast<int>(_vertices.size()), _indices.data(),
-                                   static_cast<int>(_indices.size()), _blend.mode);
-            _vertices.clear();
-            _indices.clear();
-        }
+        if (_vertices.size() > 65000)  // 16-bit indices: draw in batches
+            flush();
     }
-    if (!_vertices.empty()) {
-        renderer.drawTriangles(_texture.get(), _vertices.data(), static_cast<int>(_vertices.size()),
-                               _indices.data(), static_cast<int>(_indices.size()), _blend.mode);
-    }
+    if (!_vertices.empty())
+        flush();
 }
 
 }  // namespace engine

@@ -122,8 +122,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         {nodeToWorld.apply(Vec2(left, bottom)), uv[2], color},
         {nodeToWorld.apply(Vec2(right, bottom)), uv[3], color},
     };
-    static constexpr uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
-    renderer.drawTriangles(texture, vertices, 4, indices, 6, _blend.mode);
+    renderer.drawQuad(texture, vertices, _blend.mode);
 }
 
 }  // namespace engine

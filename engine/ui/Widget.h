@@ -54,8 +54,8 @@ protected:
     virtual void _onPressStateChanged() {}
     // A completed tap, before the listeners hear "ended" (a check box toggles here).
     virtual void _onReleased() {}
-    // For widgets that handle their own touches (the scroll view): when true the base
-    // reports no phases and only delivers the touches to these.
+    // The touch listener's handlers. A widget that handles its own touches (the scroll view)
+    // overrides them; the phases reported above come from these base versions.
     virtual bool _onTouchBegan(Touch* touch);
     virtual void _onTouchMoved(Touch* touch);
     virtual void _onTouchEnded(Touch* touch, bool cancelled);

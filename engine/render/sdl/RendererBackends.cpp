@@ -12,8 +12,6 @@
 
 namespace engine {
 
-namespace {}  // namespace
-
 const char* RendererBackends::name(Kind kind) {
     switch (kind) {
         case Kind::WINDOW:

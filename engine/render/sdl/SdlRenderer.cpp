@@ -70,16 +70,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
         log("renderer: no renderer for the window (%s)", SDL_GetError());
         return nullptr;
     }
-    std::unique_ptr<SdlRenderer> result(new SdlRenderer(renderer, window, true, false, true));
-    return result->_build() ? std::move(result) : nullptr;
-}
-
-std::unique_ptr<SdlRenderer> SdlRenderer::createWithRenderer(SDL_Renderer* renderer,
-                                                             SDL_Window* window) {
-    if (!renderer)
-        return nullptr;
-    std::unique_ptr<SdlRenderer> result(
-        new SdlRenderer(renderer, window, false, false, window != nullptr));
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer(renderer, true));
     return result->_build() ? std::move(result) : nullptr;
 }
 
@@ -106,7 +97,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
         return nullptr;
     }
     _pinGraphicsDriver();
-    std::unique_ptr<SdlRenderer> result(new SdlRenderer(renderer, window, true, true, false));
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer(renderer, false));
+    result->_ownWindow = window;
     result->_holdsVideo = true;
     // Offscreen is only worth having for its screenshots, which need the frame target.
     if (!result->_build() || !result->_frame || !result->_makeFrameTarget(width, height))
@@ -124,31 +116,25 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(int width, int height) 
             SDL_FreeSurface(anchor);
         return nullptr;
     }
-    std::unique_ptr<SdlRenderer> result(new SdlRenderer(renderer, nullptr, true, false, false));
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer(renderer, false));
     result->_anchor = anchor;
     if (!result->_build() || !result->_makeFrameTarget(width, height))
         return nullptr;
     return result;
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, bool ownsRenderer,
-                         bool ownsWindow, bool presents)
-    : _device(std::make_shared<Device>()),
-      _window(window),
-      _ownsRenderer(ownsRenderer),
-      _ownsWindow(ownsWindow),
-      _presents(presents) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool presents)
+    : _device(std::make_shared<Device>()), _presents(presents) {
     _device->renderer = renderer;
 }
 
 SdlRenderer::~SdlRenderer() {
     if (_frame)
         SDL_DestroyTexture(_frame);
-    if (_ownsRenderer)
-        SDL_DestroyRenderer(_device->renderer);  // destroys every texture made by it
+    SDL_DestroyRenderer(_device->renderer);  // destroys every texture made by it
     _device->renderer = nullptr;
-    if (_ownsWindow)
-        SDL_DestroyWindow(_window);
+    if (_ownWindow)
+        SDL_DestroyWindow(_ownWindow);
     if (_anchor)
         SDL_FreeSurface(_anchor);
     if (_holdsVideo)

@@ -20,9 +20,6 @@ class SdlRenderer : public Renderer {
 public:
     // In a window made by the platform's view: its own SDL renderer, hardware first.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
-    // Through an SDL renderer made elsewhere; it stays its maker's to destroy.
-    static std::unique_ptr<SdlRenderer> createWithRenderer(SDL_Renderer* renderer,
-                                                           SDL_Window* window);
     // A hidden window of the running video driver; when none runs, SDL's "offscreen" driver
     // (OpenGL through EGL) is started for as long as the renderer lives.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
@@ -30,8 +27,6 @@ public:
     static std::unique_ptr<SdlRenderer> createSoftware(int width, int height);
 
     ~SdlRenderer() override;
-
-    const std::string& getName() const { return _name; }  // SDL's renderer name, e.g. "opengl"
 
     Ptr<Texture> createTexture(const Image& image) override;
     void setViewport(Size designSize, Size frameSize, Rect viewport) override;
@@ -50,8 +45,7 @@ private:
         int x = 0, y = 0, w = 0, h = 0;
     };
 
-    SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, bool ownsRenderer, bool ownsWindow,
-                bool presents);
+    SdlRenderer(SDL_Renderer* renderer, bool presents);
     bool _build();
     bool _makeFrameTarget(int width, int height);
     Vec2 _toPixels(Vec2 world) const;
@@ -59,11 +53,11 @@ private:
     void _orderQuadsForSdl();
 
     std::shared_ptr<Device> _device;
-    SDL_Window* _window;
-    SDL_Surface* _anchor = nullptr;  // the software renderer's own surface
-    bool _ownsRenderer, _ownsWindow, _presents;
+    SDL_Window* _ownWindow = nullptr;  // the offscreen renderer's hidden window
+    SDL_Surface* _anchor = nullptr;    // the software renderer's own surface
+    bool _presents;
     bool _holdsVideo = false;  // started SDL's video subsystem for itself
-    std::string _name;
+    std::string _name;         // SDL's renderer name, e.g. "opengl", for log lines
     uint32_t _textureFormat = 0;
     int _maxTextureSize = 0;  // 0: no limit
 

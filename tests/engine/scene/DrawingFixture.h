@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,37 +11,17 @@
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Director.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/PixelTestTools.h"
 
 namespace engine::drawing_test {
 
-inline Image solid(int width, int height, Color4B color) {
-    Image image;
-    image.width = width, image.height = height;
-    image.rgba.resize(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < image.rgba.size(); i += 4) {
-        image.rgba[i] = color.r, image.rgba[i + 1] = color.g;
-        image.rgba[i + 2] = color.b, image.rgba[i + 3] = color.a;
-    }
-    return image;
-}
+using pixel_test::paint;
+using pixel_test::pixelAt;
+using pixel_test::solidImage;
 
-inline void paint(Image& image, int x0, int y0, int w, int h, Color4B color) {
-    for (int y = y0; y < y0 + h; ++y) {
-        for (int x = x0; x < x0 + w; ++x) {
-            uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-            p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = color.a;
-        }
-    }
-}
-
-inline Color4B pixelAt(const Image& image, int x, int y) {
-    const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
-
+// Channel-wise, with room for the scaling and blending of whole scenes.
 inline bool near(Color4B a, Color4B b, int tolerance = 8) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
+    return pixel_test::channelsWithin(a, b, tolerance);
 }
 
 // A headless game whose frames are drawn for real (offscreen, else software) over a resource

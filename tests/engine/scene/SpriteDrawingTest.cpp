@@ -19,7 +19,7 @@ constexpr Color4B WHITE{255, 255, 255, 255}, BLACK{0, 0, 0, 255}, GREY{100, 100,
 
 // 20 x 20: red, blue / green, white quadrants (top row first).
 Image quadrants() {
-    Image image = solid(20, 20, WHITE);
+    Image image = solidImage(20, 20, WHITE);
     paint(image, 0, 0, 10, 10, RED);
     paint(image, 10, 0, 10, 10, BLUE);
     paint(image, 0, 10, 10, 10, GREEN);
@@ -35,10 +35,10 @@ Ptr<Scene> sceneOn(Color4B background) {
 using SpriteDrawing = DrawingTest;
 
 TEST_F(SpriteDrawing, TintMultipliesAndBlackTintShowsASilhouette) {
-    Image picture = solid(20, 20, {200, 100, 50, 255});
+    Image picture = solidImage(20, 20, {200, 100, 50, 255});
     paint(picture, 0, 0, 20, 4, {0, 0, 0, 0});  // a transparent band on top
     writePicture("thumb.png", picture);
-    writePicture("white.png", solid(20, 20, WHITE));
+    writePicture("white.png", solidImage(20, 20, WHITE));
     Ptr<Scene> scene = sceneOn(GREY);
     Ptr<Sprite> tinted = Sprite::create("white.png");
     Ptr<Sprite> silhouette = Sprite::create("thumb.png");
@@ -97,7 +97,7 @@ TEST_F(SpriteDrawing, MirroringBySkewAndFlip) {
 }
 
 TEST_F(SpriteDrawing, CascadingOpacityFadesAPanelsChildrenOnlyWhereSwitchedOn) {
-    writePicture("white.png", solid(20, 20, WHITE));
+    writePicture("white.png", solidImage(20, 20, WHITE));
     Ptr<Scene> scene = sceneOn(BLACK);
     Ptr<Node> panel = Node::create(), plain = Node::create(), inner = Node::create();
     panel->setCascadeOpacityEnabled(true);
@@ -126,7 +126,7 @@ TEST_F(SpriteDrawing, CascadingOpacityFadesAPanelsChildrenOnlyWhereSwitchedOn) {
 TEST_F(SpriteDrawing, ShowAllLetterboxesAFourByThreeDesign) {
     // A 400 x 300 design in a 320 x 160 frame: scaled by 160 / 300 into 213 x 160, centred.
     start({320, 160}, {400, 300});
-    writePicture("white.png", solid(20, 20, WHITE));
+    writePicture("white.png", solidImage(20, 20, WHITE));
     Ptr<Scene> scene = sceneOn(RED);
     Ptr<Sprite> corner = Sprite::create("white.png");
     corner->setAnchorPoint({0, 0});
@@ -143,7 +143,7 @@ TEST_F(SpriteDrawing, ShowAllLetterboxesAFourByThreeDesign) {
 }
 
 TEST_F(SpriteDrawing, PictureFromATwoPixelsPerPointFolderHasHalfItsPixelSize) {
-    writePicture("2k/badge.png", solid(40, 40, GREEN));
+    writePicture("2k/badge.png", solidImage(40, 40, GREEN));
     Files::getInstance()->setSearchPaths({"2k"});
     harness->director().setContentScaleFactor(2.0f);
     Ptr<Scene> scene = sceneOn(BLACK);
@@ -162,11 +162,11 @@ TEST_F(SpriteDrawing, PictureFromATwoPixelsPerPointFolderHasHalfItsPixelSize) {
 TEST_F(SpriteDrawing, RotatedTrimmedFrameIsDrawnUprightInItsPlace) {
     // The upright picture is 30 x 20, trimmed out of a 40 x 30 original with its centre moved
     // (3, 2) right and up; the sheet stores it turned clockwise at (10, 5).
-    Image upright = solid(30, 20, WHITE);
+    Image upright = solidImage(30, 20, WHITE);
     paint(upright, 0, 0, 15, 10, RED);
     paint(upright, 15, 0, 15, 10, BLUE);
     paint(upright, 0, 10, 15, 10, GREEN);
-    Image sheet = solid(64, 64, {0, 0, 0, 0});
+    Image sheet = solidImage(64, 64, {0, 0, 0, 0});
     for (int v = 0; v < 20; ++v) {
         for (int u = 0; u < 30; ++u)
             paint(sheet, 10 + 19 - v, 5 + u, 1, 1, pixelAt(upright, u, v));
@@ -194,8 +194,8 @@ TEST_F(SpriteDrawing, RotatedTrimmedFrameIsDrawnUprightInItsPlace) {
 }
 
 TEST_F(SpriteDrawing, SetSpriteFrameReplacesThePictureAndSize) {
-    writePicture("a.png", solid(20, 20, RED));
-    writePicture("b.png", solid(40, 10, BLUE));
+    writePicture("a.png", solidImage(20, 20, RED));
+    writePicture("b.png", solidImage(40, 10, BLUE));
     Ptr<Sprite> sprite = Sprite::create("a.png");
     ASSERT_TRUE(sprite);
     SpriteFrameCache::getInstance()->addSpriteFrame(

@@ -56,7 +56,7 @@ TEST_F(TextAndParticles, SystemFontLabelDrawsItsTextInItsColour) {
 
 TEST_F(TextAndParticles, BitmapFontLabelPlacesGlyphsFromItsPage) {
     // Glyph '1' is a 6 x 10 block, ':' a 2 x 10 one; both advance 8 pixels.
-    Image page = solid(16, 16, {0, 0, 0, 0});
+    Image page = solidImage(16, 16, {0, 0, 0, 0});
     paint(page, 0, 0, 6, 10, WHITE);
     paint(page, 8, 0, 2, 10, WHITE);
     writePicture("fonts/time_0.png", page);
@@ -123,7 +123,7 @@ const char* PARTICLES = R"(<?xml version="1.0" encoding="UTF-8"?>
 </dict></plist>)";
 
 TEST_F(TextAndParticles, BurstBlendsAdditivelyAndRemovesItselfWhenFinished) {
-    writePicture("pfx/spark.png", solid(4, 4, WHITE));
+    writePicture("pfx/spark.png", solidImage(4, 4, WHITE));
     writeText("pfx/burst.plist", PARTICLES);
     Ptr<Scene> scene = sceneOn(BLACK);
     Ptr<ParticleEmitter> burst = ParticleEmitter::create("pfx/burst.plist");

@@ -8,6 +8,7 @@
 #include "engine/runtime/SpriteFrameCache.h"
 #include "engine/runtime/TextureCache.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/PixelTestTools.h"
 
 namespace engine::testing_widgets {
 
@@ -15,11 +16,8 @@ namespace engine::testing_widgets {
 // full path.
 inline std::string writePicture(const Harness& harness, const std::string& name, int width,
                                 int height) {
-    Image image;
-    image.width = width, image.height = height;
-    image.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
     const std::string path = harness.writablePath() + name;
-    PngWriter::write(image, path);
+    PngWriter::write(pixel_test::solidImage(width, height, {255, 255, 255, 255}), path);
     return path;
 }
 
