@@ -19,7 +19,7 @@
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Settings.h"
-#include "tests/engine/render/PixelProbe.h"
+#include "tests/engine/PixelTestTools.h"
 #include "tests/game/TempDir.h"
 
 namespace game_test {
@@ -41,7 +41,7 @@ public:
                       engine::Color4B color = {200, 80, 40, 255}) const {
         const std::string file = path(rel);
         std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-        const engine::Image image = engine::testing_pixels::solidImage(width, height, color);
+        const engine::Image image = engine::pixel_test::solidImage(width, height, color);
         if (rel.ends_with(".png"))
             return engine::PngWriter::write(image, file);
         if (rel.ends_with(".webp"))
