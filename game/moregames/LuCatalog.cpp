@@ -1,5 +1,7 @@
 #include "game/moregames/LuCatalog.h"
 
+#include <algorithm>
+
 #include "game/app/LuFramework.h"
 
 namespace {
@@ -20,8 +22,9 @@ bool LuCatalog::isSafeId(std::string_view id) {
 }
 
 bool LuCatalog::isReadableEntry(const rapidjson::Value& entry) {
-    return entry.IsObject() && hasText(entry, "title") && hasText(entry, "bundleId") &&
-           hasText(entry, "type");
+    return entry.IsObject() &&
+           std::all_of(kRequiredTexts.begin(), kRequiredTexts.end(),
+                       [&entry](const char* name) { return hasText(entry, name); });
 }
 
 bool LuCatalog::isUsableGame(const rapidjson::Value& id, const rapidjson::Value& entry) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,10 +14,12 @@
 class LuCatalog {
 public:
     static constexpr int kDefaultFrequency = 86400;  // seconds between two update checks
+    // The text members every entry must carry.
+    static constexpr std::array<const char*, 3> kRequiredTexts = {"title", "bundleId", "type"};
 
     // A game id names files ("manifest/" + id + "-icon.webp"): no separator, no "..", not empty.
     static bool isSafeId(std::string_view id);
-    // An object carrying the required text members "title", "bundleId" and "type".
+    // An object carrying every one of kRequiredTexts as text.
     static bool isReadableEntry(const rapidjson::Value& entry);
     // What every reader takes: a safe id and a readable entry.
     static bool isUsableGame(const rapidjson::Value& id, const rapidjson::Value& entry);

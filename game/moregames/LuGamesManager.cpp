@@ -70,10 +70,6 @@ void LuGamesManager::setCatalogBaseUrl(const std::string& url) {
     }
 }
 
-const std::string& LuGamesManager::getCatalogBaseUrl() {
-    return _baseUrl;
-}
-
 LuGamesManager::LuGamesManager() = default;
 
 LuGamesManager::~LuGamesManager() {

@@ -29,7 +29,6 @@ public:
     // The catalog server's base address (scheme and host, no final '/'); a deployment setting
     // that the desktop program's --catalog-url overrides. Set it before the first getInstance.
     static void setCatalogBaseUrl(const std::string& url);
-    static const std::string& getCatalogBaseUrl();
 
     bool init() override;
 

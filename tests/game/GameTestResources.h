@@ -8,7 +8,6 @@
 #include <SDL_image.h>
 #include <webp/encode.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,49 +19,29 @@
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Settings.h"
+#include "tests/engine/PixelTestTools.h"
+#include "tests/game/TempDir.h"
 
 namespace game_test {
 
-inline engine::Image solidImage(int width, int height, engine::Color4B color) {
-    engine::Image image;
-    image.width = width, image.height = height;
-    for (int i = 0; i < width * height; ++i)
-        image.rgba.insert(image.rgba.end(), {color.r, color.g, color.b, color.a});
-    return image;
-}
-
 class TestResources {
 public:
-    TestResources() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "hs-game-res-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            _root = pattern;
-    }
-    ~TestResources() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_root, ignored);
-    }
-    TestResources(const TestResources&) = delete;
-    TestResources& operator=(const TestResources&) = delete;
-
-    std::string root() const { return _root.string() + "/"; }
-    std::string path(const std::string& rel) const { return (_root / rel).string(); }
+    std::string root() const { return _dir.path(); }
+    std::string path(const std::string& rel) const { return _dir.path(rel); }
 
     void addFolders(const std::vector<std::string>& folders) const {
         for (const auto& folder : folders)
-            std::filesystem::create_directories(_root / folder);
+            std::filesystem::create_directories(path(folder));
     }
     void writeText(const std::string& rel, const std::string& text) const {
-        std::filesystem::create_directories((_root / rel).parent_path());
-        std::ofstream(_root / rel, std::ios::binary) << text;
+        TempDir::write(path(rel), text);
     }
     // The format follows the extension: ".png", ".webp" (lossless) or ".jpg".
     bool writePicture(const std::string& rel, int width, int height,
                       engine::Color4B color = {200, 80, 40, 255}) const {
-        std::filesystem::create_directories((_root / rel).parent_path());
-        const engine::Image image = solidImage(width, height, color);
         const std::string file = path(rel);
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        const engine::Image image = engine::pixel_test::solidImage(width, height, color);
         if (rel.ends_with(".png"))
             return engine::PngWriter::write(image, file);
         if (rel.ends_with(".webp"))
@@ -92,7 +71,7 @@ private:
         return written;
     }
 
-    std::filesystem::path _root;
+    TempDir _dir;
 };
 
 // What every game test does before the framework comes up: pictures and text can be decoded and

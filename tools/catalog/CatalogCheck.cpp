@@ -139,7 +139,7 @@ void CatalogCheck::_checkGame(const std::string& id, const rapidjson::Value& ent
         _fault(where, std::string("must be an object, not ") + _typeName(entry));
         return;
     }
-    for (const char* name : {"title", "bundleId", "type"}) {
+    for (const char* name : LuCatalog::kRequiredTexts) {
         if (!LuCatalog::hasText(entry, name)) {
             _fault(where, _quoted(name) + " is required text");
         } else if (LuCatalog::readText(entry, name).empty()) {

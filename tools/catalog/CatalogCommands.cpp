@@ -1,13 +1,12 @@
 #include "tools/catalog/CatalogCommands.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include <rapidjson/document.h>
 
 #include "game/moregames/LuCatalog.h"
+#include "game/services/LuUtils.h"
 #include "tools/catalog/CatalogCheck.h"
 #include "tools/catalog/CatalogServer.h"
 #include "tools/catalog/SeedArchive.h"
@@ -40,29 +39,6 @@ int _report(const CatalogCheck& check, std::ostream& err) {
         return 1;
     }
     return 0;
-}
-
-// Writes beside the target, flushes, then renames over it: the old file or the new one, never
-// half of one.
-bool _writeAtomically(const fs::path& target, const std::string& text) {
-    fs::path partial = target;
-    partial += ".partial";
-    FILE* file = std::fopen(partial.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written =
-        std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-    if (std::fclose(file) != 0 || !written) {
-        std::remove(partial.c_str());
-        return false;
-    }
-    std::error_code ec;
-    fs::rename(partial, target, ec);
-    if (ec) {
-        std::remove(partial.c_str());
-    }
-    return !ec;
 }
 
 bool _parsePort(const std::string& text, int& port) {
@@ -125,14 +101,11 @@ int CatalogCommands::_version(const std::string& dir, std::ostream& out, std::os
         return 1;
     }
     const int version = check.catalog()["version"].GetInt();
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.StartObject();
-    writer.Key("version");
-    writer.Int(version);
-    writer.EndObject();
+    rapidjson::Document announcement(rapidjson::kObjectType);
+    announcement.AddMember("version", version, announcement.GetAllocator());
     const fs::path target = fs::path(dir) / "manifest-version.js";
-    if (!_writeAtomically(target, buffer.GetString())) {
+    // The game's own writer: the old file or the new one, never half of one.
+    if (!LuUtils::getInstance()->saveJsonToFile(announcement, target.string())) {
         err << "error: cannot write " << target.string() << "\n";
         return 1;
     }

@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/game/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -32,28 +32,24 @@ const std::vector<std::string> kProfileFolders = {"2k", "1080p", "720p", "480p"}
 class LinkedResources {
 public:
     explicit LinkedResources(const std::vector<std::string>& folders) {
-        std::string pattern = (fs::temp_directory_path() / "hs-startup-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            return;
-        dir = pattern;
-        fs::create_directories(dir / "resources");
+        const fs::path resources = dir() / "resources";
+        fs::create_directories(resources);
         const fs::path assets = HS_ASSETS_DIR;
         for (const auto& entry : fs::directory_iterator(assets)) {
             const std::string name = entry.path().filename().string();
             if (std::find(kProfileFolders.begin(), kProfileFolders.end(), name) ==
                     kProfileFolders.end() &&
                 name[0] != '.')
-                fs::create_directory_symlink(entry.path(), dir / "resources" / name);
+                fs::create_directory_symlink(entry.path(), resources / name);
         }
         for (const auto& folder : folders)
-            fs::create_directory_symlink(assets / "720p", dir / "resources" / folder);
-    }
-    ~LinkedResources() {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+            fs::create_directory_symlink(assets / "720p", resources / folder);
     }
 
-    fs::path dir;
+    fs::path dir() const { return _folder.path(); }
+
+private:
+    game_test::TempDir _folder;
 };
 
 // The program with its script on a pipe and its answers read back line by line.
@@ -132,11 +128,6 @@ float logoWidth(const std::string& dump) {
     return maxX - minX;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 struct StartupCase {
     std::vector<std::string> folders;
     float contentScale;  // of the folder that 1920 x 1080 picks among them
@@ -154,10 +145,10 @@ TEST(StartupProgram, LoadingSceneLoadsTheStartupArtThenMovesOnWithTheProfileOfTh
     for (const StartupCase& c : cases) {
         SCOPED_TRACE(c.folders.size());
         LinkedResources resources(c.folders);
-        const fs::path errors = resources.dir / "errors.txt";
+        const fs::path errors = resources.dir() / "errors.txt";
         Program program({"--headless", "--frame-size", "1920x1080", "--resources",
-                         (resources.dir / "resources").string(), "--writable",
-                         (resources.dir / "writable").string(), "--catalog-url",
+                         (resources.dir() / "resources").string(), "--writable",
+                         (resources.dir() / "writable").string(), "--catalog-url",
                          "http://127.0.0.1:9", "--script", "-"},
                         errors);
         ASSERT_TRUE(program.started());
@@ -180,7 +171,7 @@ TEST(StartupProgram, LoadingSceneLoadsTheStartupArtThenMovesOnWithTheProfileOfTh
         EXPECT_EQ(dump.find("LuLoader"), std::string::npos) << dump;
         EXPECT_EQ(program.quit(), 0);
 
-        const std::string log = readFile(errors);
+        const std::string log = game_test::TempDir::read(errors);
         for (const char* failure : {"texture ", "sprite sheet", "ERROR", "Sanitizer"})
             EXPECT_EQ(log.find(failure), std::string::npos) << failure << " in:\n" << log;
     }

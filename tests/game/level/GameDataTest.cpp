@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,8 +10,7 @@
 #include "engine/runtime/Settings.h"
 #include "game/level/GameData.h"
 #include "game/level/LevelTables.h"
-
-namespace fs = std::filesystem;
+#include "tests/game/TempDir.h"
 
 namespace {
 
@@ -24,9 +20,6 @@ const char* const kPrefixes[] = {"RANDOM_MODE", "IMAGE_MODE", "SILHOUETTE_MODE"}
 class GameDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "gamedata-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
         useFreshStore("store");
         _clock = std::make_shared<engine::VirtualClock>(engine::WallTime{1'700'000'000, 0});
         engine::Clock::install(_clock);
@@ -34,14 +27,13 @@ protected:
     }
     void TearDown() override {
         engine::Clock::install(nullptr);
-        engine::Files::getInstance()->setWritablePath((_dir / "idle").string());
+        engine::Files::getInstance()->setWritablePath(_dir.path("idle"));
         engine::Settings::getInstance()->reopen();
-        fs::remove_all(_dir);
     }
 
     // Points the settings at a new, empty store in the temporary folder.
     void useFreshStore(const std::string& name) {
-        engine::Files::getInstance()->setWritablePath((_dir / name).string());
+        engine::Files::getInstance()->setWritablePath(_dir.path(name));
         engine::Settings::getInstance()->reopen();
     }
     static int stored(const std::string& key) {
@@ -58,7 +50,7 @@ protected:
 
     GameData* _data = GameData::getInstance();
     std::shared_ptr<engine::VirtualClock> _clock;
-    fs::path _dir;
+    game_test::TempDir _dir;
 };
 
 TEST_F(GameDataTest, StartsInImageModeAtLevelOneWithTheFixedRules) {

@@ -1,9 +1,9 @@
 #include "game/services/LuUtils.h"
 
-#include "TempDir.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Files.h"
+#include "tests/game/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
+using game_test::TempDir;
 
 namespace {
 

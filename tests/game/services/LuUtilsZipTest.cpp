@@ -1,9 +1,9 @@
 #include "game/services/LuUtils.h"
 
-#include "TempDir.h"
 #include "ZipFixture.h"
 #include "engine/core/Log.h"
 #include "engine/testing/Harness.h"
+#include "tests/game/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <thread>
 
 namespace fs = std::filesystem;
+using game_test::TempDir;
 
 namespace {
 

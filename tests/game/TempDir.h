@@ -4,16 +4,21 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+
+namespace game_test {
 
 // A fresh folder for one test, removed with everything in it afterwards.
 class TempDir {
 public:
     TempDir() {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "luutils-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            _path = pattern;
+            (std::filesystem::temp_directory_path() / "hs-game-test-XXXXXX").string();
+        // Thrown, the test fails: no test may write beside a folder that was never made.
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder from " + pattern);
+        _path = pattern;
     }
     ~TempDir() {
         std::error_code ec;
@@ -37,3 +42,5 @@ public:
 private:
     std::filesystem::path _path;
 };
+
+}  // namespace game_test
