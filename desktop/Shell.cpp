@@ -55,14 +55,6 @@ std::string defaultResources(const std::string& programPath) {
     return fs::current_path(ec).string();
 }
 
-std::string defaultWritable() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
-        return (fs::path(data) / "hollowseek").string() + "/";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (fs::path(home) / ".local/share/hollowseek").string() + "/";
-    return (fs::current_path() / "hollowseek-data").string() + "/";
-}
-
 // The zoom that shows the frame whole on the screen, at most `wanted`.
 float zoomToFit(const engine::Size& frame, float wanted) {
     SDL_Rect usable;
@@ -132,7 +124,8 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     engine::Files* files = engine::Files::getInstance();
     files->setResourceRoot(commandLine.resources.empty() ? defaultResources(programPath)
                                                          : commandLine.resources);
-    files->setWritablePath(commandLine.writable.empty() ? defaultWritable() : commandLine.writable);
+    if (!commandLine.writable.empty())
+        files->setWritablePath(commandLine.writable);  // otherwise the files' own default
 
     std::shared_ptr<engine::VirtualClock> clock;
     if (commandLine.headless) {

@@ -29,18 +29,15 @@ std::string _absoluteDir(const std::string& dir) {
     return _withSeparator(p.lexically_normal().string());
 }
 
+// $XDG_DATA_HOME/hollowseek/ (a relative XDG_DATA_HOME is ignored, as the XDG rules say), else
+// ~/.local/share/hollowseek/, else a folder in the working directory: never a temporary folder,
+// where the player's progress would not outlive a restart.
 std::string _defaultWritablePath() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::string base;
-    if (dataHome && *dataHome) {
-        base = dataHome;
-    } else if (home && *home) {
-        base = std::string(home) + "/.local/share";
-    } else {
-        base = fs::temp_directory_path().string();
-    }
-    return _withSeparator(base) + "hollowseek/";
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome == '/')
+        return _withSeparator(dataHome) + "hollowseek/";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return _withSeparator(home) + ".local/share/hollowseek/";
+    return _withSeparator(fs::current_path().string()) + "hollowseek-data/";
 }
 
 bool _isAbsolute(const std::string& name) {

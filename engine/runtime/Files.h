@@ -22,6 +22,7 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
 
     // Writable directory: always ends with a separator; created (with parents) on first use.
+    // Default: $XDG_DATA_HOME/hollowseek/, else ~/.local/share/hollowseek/.
     void setWritablePath(const std::string& dir);
     std::string getWritablePath();
 

@@ -110,3 +110,12 @@ TEST_F(RuntimeFiles, CreateDirectoryMakesParentsAndReportsFailure) {
 }
 
 }  // namespace
+
+// Runs in a process of its own (as CTest runs every test), so the default is still unset.
+TEST_F(RuntimeFiles, DefaultWritablePathFollowsXdgAndIgnoresARelativeDataHome) {
+    setenv("HOME", path("home").c_str(), 1);
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    EXPECT_EQ(_files->getWritablePath(), path("home") + "/.local/share/hollowseek/");
+    EXPECT_TRUE(fs::is_directory(path("home/.local/share/hollowseek")));
+    EXPECT_FALSE(fs::exists("relative"));
+}
