@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/ApplicationFactory.h"
-#include "engine/runtime/Plugins.h"
+#include "engine/platform/Plugins.h"
 
 #ifdef __ANDROID__
 #include <android/log.h>

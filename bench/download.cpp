@@ -1,6 +1,6 @@
 // 200 files of 256 KiB over loopback, eight transfers at a time: the engine's downloader against
 // the curl program's own parallel mode fetching the same list in the same run.
-#include "engine/runtime/Downloader.h"
+#include "engine/net/Downloader.h"
 #include "engine/runtime/Scheduler.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // One write to the settings store: a committed transaction on the real SQLite file.
-#include "engine/runtime/Settings.h"
-#include "engine/runtime/Files.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/Files.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/PngWriter.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Settings.h"
+#include "engine/storage/Settings.h"
 #include "engine/scene/Scene.h"
 
 namespace desktop {

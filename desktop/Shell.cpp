@@ -18,12 +18,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/Audio.h"
+#include "engine/audio/Audio.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Files.h"
+#include "engine/storage/Files.h"
 #include "engine/runtime/View.h"
 #include "engine/runtime/ViewFactory.h"
-#include "engine/runtime/sdl/MixerAudioBackend.h"
+#include "engine/audio/sdl/MixerAudioBackend.h"
 
 #ifndef CATALOG_BASE_URL
 #define CATALOG_BASE_URL ""

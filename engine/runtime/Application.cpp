@@ -1,8 +1,8 @@
 #include "engine/runtime/Application.h"
 
 #include "engine/core/Log.h"
-#include "engine/runtime/ProcessLauncher.h"
-#include "engine/runtime/WebAddress.h"
+#include "engine/platform/ProcessLauncher.h"
+#include "engine/net/WebAddress.h"
 
 #include <strings.h>
 

@@ -8,7 +8,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/runtime/Scheduler.h"
-#include "engine/runtime/TextureCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/TransitionScene.h"
 

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Files.h"
-#include "engine/runtime/TextureCache.h"
+#include "engine/storage/Files.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlistReader.h"
 #include "engine/render/Renderer.h"
-#include "engine/runtime/Files.h"
-#include "engine/runtime/TextureCache.h"
+#include "engine/storage/Files.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 

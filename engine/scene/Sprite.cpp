@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/SpriteFrameCache.h"
-#include "engine/runtime/TextureCache.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 

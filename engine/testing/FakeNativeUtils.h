@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/Plugin.h"
+#include "engine/platform/Plugin.h"
 
 #include <set>
 #include <string>

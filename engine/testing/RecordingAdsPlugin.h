@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/AdsPlugin.h"
+#include "engine/platform/AdsPlugin.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "game/ads/LuAdsManager.h"
 
-#include "engine/runtime/Plugins.h"
+#include "engine/platform/Plugins.h"
 
 LuAdsManager::LuAdsManager()
     : ads(engine::dynamicPtrCast<engine::AdsPlugin>(

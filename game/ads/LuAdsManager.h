@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/runtime/AdsPlugin.h"
+#include "engine/platform/AdsPlugin.h"
 #include "game/services/LuSingleton.h"
 
 // Full-screen interstitials through the platform's "AdsAdmob" plug-in. Without that plug-in

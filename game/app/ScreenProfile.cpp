@@ -1,6 +1,6 @@
 #include "game/app/ScreenProfile.h"
 
-#include "engine/runtime/Files.h"
+#include "engine/storage/Files.h"
 
 engine::Size ScreenProfile::designSizeFor(const engine::Size& frameSize) {
     const float width = frameSize.width;

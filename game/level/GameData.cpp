@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/core/Clock.h"
-#include "engine/runtime/Settings.h"
+#include "engine/storage/Settings.h"
 #include "game/level/LevelTables.h"
 #include "game/moregames/LuPromotion.h"
 

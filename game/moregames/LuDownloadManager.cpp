@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Files.h"
+#include "engine/storage/Files.h"
 #include "game/moregames/LuCatalog.h"
 #include "game/moregames/LuEventDownload.h"
 #include "game/services/LuUtils.h"

@@ -5,7 +5,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/core/Ref.h"
-#include "engine/runtime/Downloader.h"
+#include "engine/net/Downloader.h"
 #include "game/services/LuSingleton.h"
 
 // A persistent download queue in front of the engine's web downloader. Requests are kept in

@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/runtime/Files.h"
-#include "engine/runtime/Plugins.h"
+#include "engine/storage/Files.h"
+#include "engine/platform/Plugins.h"
 #include "game/moregames/LuCatalog.h"
 #include "game/moregames/LuGamesManager.h"
 

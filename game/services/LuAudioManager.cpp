@@ -1,7 +1,7 @@
 #include "game/services/LuAudioManager.h"
 
-#include "engine/runtime/Audio.h"
-#include "engine/runtime/Settings.h"
+#include "engine/audio/Audio.h"
+#include "engine/storage/Settings.h"
 
 using engine::Audio;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/TextureCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "game/services/LuSingleton.h"
 

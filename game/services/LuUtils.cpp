@@ -2,7 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Files.h"
+#include "engine/storage/Files.h"
 
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>

@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Files.h"
+#include "engine/storage/Files.h"
 #include "engine/runtime/Scheduler.h"
 
 #include <unzip.h>

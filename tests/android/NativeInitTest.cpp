@@ -5,7 +5,7 @@
 #include "android/NativeInit.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/Plugins.h"
+#include "engine/platform/Plugins.h"
 
 #include <mutex>
 #include <thread>

@@ -17,8 +17,8 @@
 #include "engine/render/Texture.h"
 #include "engine/render/sdl/PngWriter.h"
 #include "engine/render/sdl/RendererBackends.h"
-#include "engine/runtime/Files.h"
-#include "engine/runtime/Settings.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Settings.h"
 #include "tests/engine/PixelTestTools.h"
 #include "tests/game/TempDir.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Files.h"
-#include "engine/runtime/SpriteFrameCache.h"
-#include "engine/runtime/TextureCache.h"
+#include "engine/storage/Files.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
 #include "game/app/LuFramework.h"
 #include "game/services/LuLoader.h"

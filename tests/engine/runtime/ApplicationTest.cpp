@@ -1,7 +1,7 @@
 #include "engine/runtime/Application.h"
 
 #include "engine/core/Log.h"
-#include "engine/runtime/ProcessLauncher.h"
+#include "engine/platform/ProcessLauncher.h"
 
 #include <gtest/gtest.h>
 

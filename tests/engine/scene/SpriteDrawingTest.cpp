@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "DrawingFixture.h"
-#include "engine/runtime/Files.h"
-#include "engine/runtime/SpriteFrameCache.h"
-#include "engine/runtime/TextureCache.h"
+#include "engine/storage/Files.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

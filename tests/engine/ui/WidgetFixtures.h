@@ -5,8 +5,8 @@
 
 #include "engine/render/null/NullRenderer.h"
 #include "engine/render/sdl/PngWriter.h"
-#include "engine/runtime/SpriteFrameCache.h"
-#include "engine/runtime/TextureCache.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
 #include "tests/engine/PixelTestTools.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Plugins.h"
+#include "engine/platform/Plugins.h"
 #include "engine/testing/RecordingAdsPlugin.h"
 
 using Request = engine::RecordingAdsPlugin::Request;

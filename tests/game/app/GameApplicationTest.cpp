@@ -4,9 +4,9 @@
 
 #include "engine/runtime/ApplicationFactory.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Files.h"
-#include "engine/runtime/RecordingAudioBackend.h"
-#include "engine/runtime/Settings.h"
+#include "engine/storage/Files.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/storage/Settings.h"
 #include "engine/runtime/View.h"
 #include "engine/runtime/ViewFactory.h"
 #include "engine/scene/Scene.h"

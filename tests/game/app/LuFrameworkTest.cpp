@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Files.h"
-#include "engine/runtime/SpriteFrameCache.h"
-#include "engine/runtime/TextureCache.h"
+#include "engine/storage/Files.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"

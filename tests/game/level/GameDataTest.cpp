@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
-#include "engine/runtime/Files.h"
-#include "engine/runtime/Settings.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Settings.h"
 #include "game/level/GameData.h"
 #include "game/level/LevelTables.h"
 #include "tests/game/TempDir.h"

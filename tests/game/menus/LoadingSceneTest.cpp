@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Director.h"
-#include "engine/runtime/TextureCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/ui/ProgressBar.h"

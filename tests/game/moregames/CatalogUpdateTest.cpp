@@ -1,6 +1,6 @@
 // A whole catalog update against a real HTTP server on 127.0.0.1, through the real downloader.
 #include "MoreGamesFixture.h"
-#include "engine/runtime/Settings.h"
+#include "engine/storage/Settings.h"
 #include "game/app/LuFramework.h"
 #include "game/moregames/LuDownloadManager.h"
 #include "game/moregames/LuGamesManager.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "MoreGamesFixture.h"
-#include "engine/runtime/Plugins.h"
-#include "engine/runtime/Settings.h"
+#include "engine/platform/Plugins.h"
+#include "engine/storage/Settings.h"
 #include "engine/testing/FakeNativeUtils.h"
 #include "game/level/GameData.h"
 #include "game/moregames/LuDownloadManager.h"

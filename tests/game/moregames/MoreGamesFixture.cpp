@@ -7,7 +7,7 @@
 #include <httplib.h>
 
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Files.h"
+#include "engine/storage/Files.h"
 #include "engine/runtime/Scheduler.h"
 #include "game/moregames/LuGamesManager.h"
 

@@ -4,8 +4,8 @@
 
 #include <iterator>
 
-#include "engine/runtime/RecordingAudioBackend.h"
-#include "engine/runtime/Settings.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/storage/Settings.h"
 #include "engine/testing/Harness.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "engine/runtime/Director.h"
-#include "engine/runtime/SpriteFrameCache.h"
-#include "engine/runtime/TextureCache.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ProgressBar.h"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/platform/Plugin.h"
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+// The plug-in facility: loads the platform shell's plug-ins by name. A plug-in is made on its
+// first load and kept, so every load of a name reaches the same object. On the desktop the
+// only built-in plug-in is "NativeUtils". Main thread.
+class Plugins {
+public:
+    static Plugins* getInstance();
+
+    Ptr<Plugin> load(const std::string& name);  // null, with a log line, for an unknown name
+
+    // Puts `plugin` in the place of `name` (tests register doubles this way); unregistering
+    // drops it, and the next load makes the built-in one again, if there is one.
+    void registerPlugin(const std::string& name, Ptr<Plugin> plugin);
+    void unregisterPlugin(const std::string& name);
+
+    // The Java virtual machine (a JavaVM*; JNI headers differ in its struct's name) that
+    // platform plug-ins call into, handed over by the native hook.
+    void setJavaVM(void* vm) { _javaVM = vm; }
+    void* getJavaVM() const { return _javaVM; }
+
+private:
+    std::map<std::string, Ptr<Plugin>> _loaded;
+    void* _javaVM = nullptr;
+};
+
+}  // namespace engine

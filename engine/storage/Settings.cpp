@@ -1,0 +1,309 @@
+#include "engine/storage/Settings.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Files.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFileName = "settings.sqlite";
+constexpr const char* kMemory = ":memory:";
+constexpr const char* kTag = "Settings";
+
+// How each entry was written; the getters convert between them.
+enum class Kind { BOOL = 0, INTEGER = 1, FLOAT = 2, DOUBLE = 3 };
+
+struct Stored {
+    Kind kind;
+    sqlite3_int64 integer;
+    double real;
+};
+
+bool _isDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_NOMEM;
+}
+
+}  // namespace
+
+// One open SQLite database with the statements the store runs. Damage found while opening or
+// while running a statement moves the file aside and starts a fresh one.
+class Settings::Database {
+public:
+    ~Database() { _close(); }
+
+    void open(const std::string& path) {
+        _close();
+        _path = path;
+        int rc = _tryOpen(path);
+        if (rc == SQLITE_OK)
+            return;
+        if (_isDamage(rc)) {
+            _close();
+            _moveAside(path, sqlite3_errstr(rc));
+            rc = _tryOpen(path);
+            if (rc == SQLITE_OK)
+                return;
+        }
+        logAt(LogLevel::ERROR, kTag, "cannot open %s (%s); settings are kept in memory only",
+              path.c_str(), sqlite3_errstr(rc));
+        _close();
+        _path = kMemory;
+        _tryOpen(_path);
+    }
+
+    const std::string& path() const { return _path; }
+
+    std::optional<Stored> find(const std::string& key) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            sqlite3_stmt* st = _select;
+            if (!st)
+                return std::nullopt;
+            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            int rc = sqlite3_step(st);
+            std::optional<Stored> found;
+            if (rc == SQLITE_ROW) {
+                found = Stored{static_cast<Kind>(sqlite3_column_int(st, 0)),
+                               sqlite3_column_int64(st, 1), sqlite3_column_double(st, 1)};
+                rc = SQLITE_DONE;
+            }
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            if (rc == SQLITE_DONE || !_recover(rc, key))
+                return found;
+        }
+        return std::nullopt;
+    }
+
+    void storeInteger(const std::string& key, Kind kind, sqlite3_int64 value) {
+        _store(key, kind, [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 3, value); });
+    }
+    void storeReal(const std::string& key, Kind kind, double value) {
+        _store(key, kind, [&](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, value); });
+    }
+
+    ValueMap all() {
+        ValueMap entries;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM entries", -1, &st, nullptr) !=
+            SQLITE_OK)
+            return entries;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            std::string name(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+            switch (static_cast<Kind>(sqlite3_column_int(st, 1))) {
+                case Kind::BOOL:
+                    entries[name] = Value(sqlite3_column_int64(st, 2) != 0);
+                    break;
+                case Kind::INTEGER:
+                    entries[name] = Value(static_cast<int>(sqlite3_column_int64(st, 2)));
+                    break;
+                default:
+                    entries[name] = Value(sqlite3_column_double(st, 2));
+                    break;
+            }
+        }
+        sqlite3_finalize(st);
+        return entries;
+    }
+
+private:
+    template <typename BindValue>
+    void _store(const std::string& key, Kind kind, BindValue bindValue) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            sqlite3_stmt* st = _upsert;
+            if (!st)
+                return;
+            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 2, static_cast<int>(kind));
+            bindValue(st);
+            int rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            if (rc == SQLITE_DONE)
+                return;
+            if (!_recover(rc, key)) {
+                logAt(LogLevel::ERROR, kTag, "cannot store \"%s\": %s", key.c_str(),
+                      sqlite3_errstr(rc));
+                return;
+            }
+        }
+    }
+
+    // A statement failed: when the file is damaged, start afresh and let the caller retry.
+    bool _recover(int rc, const std::string& key) {
+        int primary = rc & 0xff;
+        if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)
+            return false;
+        logAt(LogLevel::ERROR, kTag, "the store is damaged (%s) while using \"%s\"",
+              sqlite3_errstr(rc), key.c_str());
+        std::string path = _path;
+        _close();
+        if (path == kMemory) {
+            _tryOpen(path);
+        } else {
+            _moveAside(path, sqlite3_errstr(rc));
+            open(path);
+        }
+        return _db != nullptr;
+    }
+
+    int _tryOpen(const std::string& path) {
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        int rc = sqlite3_open_v2(path.c_str(), &_db, flags, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+        sqlite3_extended_result_codes(_db, 1);
+        sqlite3_busy_timeout(_db, 2000);
+        // WAL with a sync at every commit: a committed write survives the process being
+        // killed and the machine losing power (about 0.2 ms a write here).
+        rc = sqlite3_exec(_db,
+                          "PRAGMA journal_mode=WAL;"
+                          "PRAGMA synchronous=FULL;"
+                          "CREATE TABLE IF NOT EXISTS entries("
+                          "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL)"
+                          " WITHOUT ROWID;",
+                          nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = _quickCheck();
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v3(_db, "SELECT kind, value FROM entries WHERE key = ?1", -1,
+                                    SQLITE_PREPARE_PERSISTENT, &_select, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v3(_db,
+                                    "INSERT OR REPLACE INTO entries(key, kind, value) "
+                                    "VALUES(?1, ?2, ?3)",
+                                    -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr);
+        return rc;
+    }
+
+    // The store is small, so a full check at start-up is cheap and catches damaged pages that
+    // opening alone does not read.
+    int _quickCheck() {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &st, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+        rc = sqlite3_step(st);
+        const unsigned char* result = rc == SQLITE_ROW ? sqlite3_column_text(st, 0) : nullptr;
+        bool ok = result && std::string(reinterpret_cast<const char*>(result)) == "ok";
+        if (rc == SQLITE_ROW)
+            rc = ok ? SQLITE_OK : SQLITE_CORRUPT;
+        sqlite3_finalize(st);
+        return rc;
+    }
+
+    void _close() {
+        sqlite3_finalize(_select);
+        sqlite3_finalize(_upsert);
+        _select = _upsert = nullptr;
+        if (_db)
+            sqlite3_close_v2(_db);
+        _db = nullptr;
+    }
+
+    // Keeps the damaged file (and its journal files) under a new name beside it.
+    static void _moveAside(const std::string& path, const char* reason) {
+        WallTime now = Clock::get().wallTime();
+        std::string aside = path + ".corrupt-" + std::to_string(now.seconds);
+        std::error_code ec;
+        if (!fs::exists(path, ec))
+            return;
+        for (int n = 1; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
+            aside = path + ".corrupt-" + std::to_string(now.seconds) + "-" + std::to_string(n);
+        fs::rename(path, aside, ec);
+        if (ec) {
+            logAt(LogLevel::ERROR, kTag, "%s cannot be read (%s) nor moved aside (%s)",
+                  path.c_str(), reason, ec.message().c_str());
+            return;
+        }
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::error_code ignored;
+            if (fs::exists(path + suffix, ignored))
+                fs::rename(path + suffix, aside + suffix, ignored);
+        }
+        logAt(LogLevel::ERROR, kTag, "%s cannot be read (%s): moved aside to %s, starting afresh",
+              path.c_str(), reason, aside.c_str());
+    }
+
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _select = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    std::string _path;
+};
+
+Settings* Settings::getInstance() {
+    static Settings instance;
+    return &instance;
+}
+
+Settings::Settings() : _database(std::make_unique<Database>()) {
+    reopen();
+}
+
+Settings::~Settings() = default;
+
+void Settings::reopen() {
+    _database->open(Files::getInstance()->getWritablePath() + kFileName);
+}
+
+const std::string& Settings::getDatabasePath() const {
+    return _database->path();
+}
+
+bool Settings::getBoolForKey(const std::string& key, bool defaultValue) {
+    auto s = _database->find(key);
+    if (!s)
+        return defaultValue;
+    return (s->kind == Kind::FLOAT || s->kind == Kind::DOUBLE) ? s->real != 0.0 : s->integer != 0;
+}
+
+int Settings::getIntegerForKey(const std::string& key, int defaultValue) {
+    auto s = _database->find(key);
+    if (!s)
+        return defaultValue;
+    if (s->kind == Kind::FLOAT || s->kind == Kind::DOUBLE)
+        return Value(s->real).asInt();  // truncated, and clamped to the int range
+    return static_cast<int>(s->integer);
+}
+
+float Settings::getFloatForKey(const std::string& key, float defaultValue) {
+    return static_cast<float>(getDoubleForKey(key, defaultValue));
+}
+
+double Settings::getDoubleForKey(const std::string& key, double defaultValue) {
+    auto s = _database->find(key);
+    return s ? s->real : defaultValue;
+}
+
+void Settings::setBoolForKey(const std::string& key, bool value) {
+    _database->storeInteger(key, Kind::BOOL, value ? 1 : 0);
+}
+
+void Settings::setIntegerForKey(const std::string& key, int value) {
+    _database->storeInteger(key, Kind::INTEGER, value);
+}
+
+void Settings::setFloatForKey(const std::string& key, float value) {
+    _database->storeReal(key, Kind::FLOAT, value);
+}
+
+void Settings::setDoubleForKey(const std::string& key, double value) {
+    _database->storeReal(key, Kind::DOUBLE, value);
+}
+
+ValueMap Settings::getAllEntries() {
+    return _database->all();
+}
+
+}  // namespace engine

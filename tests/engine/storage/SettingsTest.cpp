@@ -1,0 +1,242 @@
+#include "engine/storage/Settings.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+
+namespace fs = std::filesystem;
+using engine::Settings;
+using engine::Value;
+
+namespace {
+
+class RuntimeSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        _dir = pattern;
+        openAt("store");
+    }
+    void TearDown() override {
+        openAt("idle");
+        fs::remove_all(_dir);
+    }
+
+    void openAt(const std::string& sub) {
+        engine::Files::getInstance()->setWritablePath((_dir / sub).string());
+        _settings->reopen();
+    }
+    std::string dbPath() const { return (_dir / "store" / "settings.sqlite").string(); }
+
+    static std::string readFile(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    Settings* _settings = Settings::getInstance();
+    fs::path _dir;
+};
+
+TEST_F(RuntimeSettings, ValuesRoundTripConvertAndPersist) {
+    EXPECT_EQ(_settings->getDatabasePath(), dbPath());
+    EXPECT_TRUE(_settings->getBoolForKey("absent", true));
+    EXPECT_EQ(_settings->getIntegerForKey("absent", 7), 7);
+    EXPECT_EQ(_settings->getFloatForKey("absent", 1.5f), 1.5f);
+    EXPECT_EQ(_settings->getDoubleForKey("absent", -2.25), -2.25);
+
+    _settings->setBoolForKey("b", true);
+    _settings->setIntegerForKey("i", -123456);
+    _settings->setFloatForKey("f", 0.1f);
+    _settings->setDoubleForKey("d", 1e300);
+    _settings->setDoubleForKey("half", 2.75);
+    _settings->setIntegerForKey("i", 42);  // a second write replaces the first
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "as written" : "after reopening");
+        EXPECT_TRUE(_settings->getBoolForKey("b"));
+        EXPECT_EQ(_settings->getIntegerForKey("i"), 42);
+        EXPECT_EQ(_settings->getFloatForKey("f"), 0.1f);
+        EXPECT_EQ(_settings->getDoubleForKey("d"), 1e300);
+        // Between kinds, as a reader of an older key would expect.
+        EXPECT_EQ(_settings->getIntegerForKey("b"), 1);
+        EXPECT_EQ(_settings->getDoubleForKey("i"), 42.0);
+        EXPECT_EQ(_settings->getIntegerForKey("half"), 2);
+        EXPECT_EQ(_settings->getIntegerForKey("d"), INT32_MAX);
+        EXPECT_TRUE(_settings->getBoolForKey("half"));
+        _settings->reopen();
+    }
+
+    engine::ValueMap all = _settings->getAllEntries();
+    EXPECT_EQ(all.size(), 5u);
+    EXPECT_EQ(all["b"], Value(true));
+    EXPECT_EQ(all["i"], Value(42));
+    EXPECT_EQ(all["f"], Value(static_cast<double>(0.1f)));
+    EXPECT_EQ(all["half"], Value(2.75));
+}
+
+TEST_F(RuntimeSettings, KeysAreDataNeverSql) {
+    const std::string keys[] = {"'; DROP TABLE entries; --", "\" OR 1=1 --", "", "ключ ✓", "?1",
+                                std::string(5000, 'k')};
+    int n = 0;
+    for (const auto& key : keys)
+        _settings->setIntegerForKey(key, ++n);
+    _settings->reopen();
+    n = 0;
+    for (const auto& key : keys)
+        EXPECT_EQ(_settings->getIntegerForKey(key, -1), ++n) << key.substr(0, 40);
+    EXPECT_EQ(_settings->getAllEntries().size(), std::size(keys));
+}
+
+TEST_F(RuntimeSettings, RunsInWalMode) {
+    _settings->setIntegerForKey("k", 1);
+    EXPECT_TRUE(fs::exists(dbPath() + "-wal"));
+}
+
+// A damaged or unreadable file is kept aside as it was, and a fresh store takes its place.
+TEST_F(RuntimeSettings, DamagedDatabaseIsMovedAsideAndAFreshOneStarted) {
+    // A real store with enough rows to span several pages, then damaged past its first page.
+    for (int i = 0; i < 300; ++i)
+        _settings->setIntegerForKey("row" + std::to_string(i), i);
+    openAt("idle");
+    std::string good = readFile(dbPath());
+    ASSERT_GT(good.size(), 8192u);
+    std::string damagedPages = good;
+    for (size_t i = 4096; i < damagedPages.size(); i += 7)
+        damagedPages[i] = static_cast<char>(i * 31);
+
+    std::mt19937 random(7);
+    std::string garbage(20000, '\0');
+    for (char& c : garbage)
+        c = static_cast<char>(random());
+
+    struct Case {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"random bytes", garbage},
+        {"a header and nothing sound", std::string("SQLite format 3\0", 16) + garbage},
+        {"damaged pages", damagedPages},
+        {"a folder in the file's place", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_dir / "store");
+        fs::create_directories(_dir / "store");
+        if (std::string(c.name).starts_with("a folder")) {
+            fs::create_directories(dbPath() + "/inside");
+        } else {
+            std::ofstream(dbPath(), std::ios::binary) << c.content;
+        }
+
+        engine::LogCapture log;
+        openAt("store");
+        EXPECT_TRUE(log.contains("moved aside"));
+        EXPECT_EQ(_settings->getDatabasePath(), dbPath());
+
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(_dir / "store")) {
+            if (e.path().filename().string().starts_with("settings.sqlite.corrupt-"))
+                aside.push_back(e.path());
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        if (!c.content.empty()) {
+            EXPECT_EQ(readFile(aside[0]), c.content);
+        }
+
+        EXPECT_EQ(_settings->getIntegerForKey("row1", -1), -1);
+        _settings->setIntegerForKey("fresh", 5);
+        _settings->reopen();
+        EXPECT_EQ(_settings->getIntegerForKey("fresh"), 5);
+    }
+}
+
+TEST_F(RuntimeSettings, WithoutAWritableFolderTheStoreLivesInMemory) {
+    std::ofstream(_dir / "blocker") << "a file where the folder should be";
+    engine::LogCapture log;
+    openAt("blocker/sub");
+    EXPECT_EQ(_settings->getDatabasePath(), ":memory:");
+    EXPECT_TRUE(log.contains("in memory"));
+    _settings->setIntegerForKey("k", 3);
+    EXPECT_EQ(_settings->getIntegerForKey("k"), 3);
+}
+
+// A child writes increasing values to a few keys, reporting each one through a pipe once its
+// write has returned, and is killed at random moments. Every reported value must be there
+// afterwards; the only other value a key may hold is the one whose write was cut short.
+TEST_F(RuntimeSettings, CommittedWritesSurviveSigkill) {
+    constexpr int kKeys = 4;
+    constexpr int kRounds = 25;
+    const std::string names[kKeys] = {"LEVEL_1_STAR", "LEVEL_2_STAR", "Lu.counter", "score"};
+    unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+
+    int expected[kKeys] = {-1, -1, -1, -1};
+    int next = 0;
+    int totalReported = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        openAt("idle");  // the parent holds no connection to the store while the child writes
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            openAt("store");
+            for (int v = next; v < next + 1'000'000; ++v) {
+                _settings->setIntegerForKey(names[v % kKeys], v);
+                if (write(fds[1], &v, sizeof v) != sizeof v)
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+
+        int killAfter = std::uniform_int_distribution<int>(1, 300)(random);
+        int lastReported = next - 1;
+        auto take = [&](int v) {
+            EXPECT_EQ(v, lastReported + 1);
+            lastReported = v;
+            expected[v % kKeys] = v;
+            ++totalReported;
+        };
+        int v;
+        for (int n = 0; n < killAfter && read(fds[0], &v, sizeof v) == sizeof v; ++n)
+            take(v);
+        usleep(std::uniform_int_distribution<int>(0, 400)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        while (read(fds[0], &v, sizeof v) == sizeof v)
+            take(v);
+        close(fds[0]);
+
+        openAt("store");
+        for (int k = 0; k < kKeys; ++k) {
+            int stored = _settings->getIntegerForKey(names[k], -1);
+            bool inFlight = stored == lastReported + 1 && stored % kKeys == k;
+            EXPECT_TRUE(stored == expected[k] || inFlight)
+                << names[k] << " holds " << stored << ", last committed " << expected[k];
+            expected[k] = stored;
+        }
+        next = std::max(lastReported + 1, *std::max_element(expected, expected + kKeys) + 1);
+    }
+    EXPECT_GT(totalReported, kRounds);
+    std::cout << totalReported << " committed writes over " << kRounds << " kills\n";
+}
+
+}  // namespace
