@@ -55,6 +55,9 @@ protected:
 
 private:
     std::string _serverPath(const std::string& path) const;
+    // Whether this manager could still ask for a download of that id: the version file, the
+    // catalog, and the pictures of the catalog's games. Older requests are dropped at start-up.
+    bool _canAskFor(const std::string& customId) const;
 
     static std::string _baseUrl;
 
