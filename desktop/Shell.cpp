@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,18 +13,19 @@
 #include "desktop/Automation.h"
 #include "desktop/FirstApplication.h"
 #include "desktop/InputMapper.h"
+#include "desktop/TerminationSignals.h"
 #include "desktop/TouchFeed.h"
 #include "desktop/WindowView.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/sdl/MixerAudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Application.h"
-#include "engine/audio/Audio.h"
 #include "engine/runtime/Director.h"
-#include "engine/storage/Files.h"
 #include "engine/runtime/View.h"
 #include "engine/runtime/ViewFactory.h"
-#include "engine/audio/sdl/MixerAudioBackend.h"
+#include "engine/storage/Files.h"
 
 #ifndef CATALOG_BASE_URL
 #define CATALOG_BASE_URL ""
@@ -79,6 +81,8 @@ public:
         engine::Director* director = engine::Director::getInstance();
         if (_window)
             _pumpEvents();
+        if (TerminationSignals::received())
+            director->end();  // as the back key's second press does
         director->mainLoop();
         if (_window)
             _pace();
@@ -121,6 +125,10 @@ private:
 }  // namespace
 
 int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
+    // Before SDL starts, which would otherwise take the signals for an event nobody reads
+    // headless.
+    TerminationSignals termination;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     engine::Files* files = engine::Files::getInstance();
     files->setResourceRoot(commandLine.resources.empty() ? defaultResources(programPath)
                                                          : commandLine.resources);
@@ -216,6 +224,10 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     window.reset();
     engine::Clock::install(nullptr);
     SDL_Quit();
+    if (const int signal = TerminationSignals::received()) {
+        std::cerr << "hollowseek: ended by " << strsignal(signal) << std::endl;
+        return 128 + signal;
+    }
     return status;
 }
 
