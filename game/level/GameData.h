@@ -71,5 +71,5 @@ private:
     std::vector<engine::Ptr<HiddenObject>> _hiddenObjects;
     int _playingMode = IMAGE_MODE;
     int _playingLevel = 1;
-    const LevelData _rules;
+    const LevelData _rules{};
 };
