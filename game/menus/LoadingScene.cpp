@@ -15,6 +15,10 @@ engine::Ptr<engine::Scene> _createMainMenuScene() {
 
 }  // namespace
 
+void LoadingScene::setNextScene(NextScene next) {
+    _nextScene = std::move(next);
+}
+
 engine::Ptr<engine::Scene> LoadingScene::createScene() {
     auto scene = engine::Scene::create();
     if (auto layer = create())
@@ -45,7 +49,7 @@ void LoadingScene::loadResource() {
     LuLoader* loader = LuLoader::getInstance();
     addChild(loader);
     loader->loadAssets(items, 5, [] {
-        engine::Director::getInstance()->replaceScene(
-            engine::TransitionShrinkGrow::create(0.5f, _createMainMenuScene()));
+        engine::Director::getInstance()->replaceScene(engine::TransitionShrinkGrow::create(
+            0.5f, _nextScene ? _nextScene() : _createMainMenuScene()));
     });
 }
