@@ -4,16 +4,8 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionShrinkGrow.h"
+#include "game/menus/MenuScene.h"
 #include "game/services/LuLoader.h"
-
-namespace {
-
-// MAIN MENU: replace this with MenuScene::createScene() once the main menu exists.
-engine::Ptr<engine::Scene> _createMainMenuScene() {
-    return engine::Scene::create();
-}
-
-}  // namespace
 
 void LoadingScene::setNextScene(NextScene next) {
     _nextScene = std::move(next);
@@ -50,6 +42,6 @@ void LoadingScene::loadResource() {
     addChild(loader);
     loader->loadAssets(items, 5, [] {
         engine::Director::getInstance()->replaceScene(engine::TransitionShrinkGrow::create(
-            0.5f, _nextScene ? _nextScene() : _createMainMenuScene()));
+            0.5f, _nextScene ? _nextScene() : MenuScene::createScene()));
     });
 }
