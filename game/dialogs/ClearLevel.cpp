@@ -58,9 +58,9 @@ bool ClearLevel::buildContent() {
     } else {
         closeButton = addButton("close-button", "closeButton", dialog::kCloseButton, [this] {
             showLoading();
-            runAction(engine::Sequence::create(
-                engine::DelayTime::create(kNextLevelDelay),
-                engine::CallFunc::create([this] { _playNextLevel(); })));
+            runAction(
+                engine::Sequence::create(engine::DelayTime::create(kNextLevelDelay),
+                                         engine::CallFunc::create([this] { _playNextLevel(); })));
         });
         PromotionPicture::add(panel(), at(clear::kPictureFrame), 1.0f, dialog::kPictureScale);
     }
@@ -119,10 +119,10 @@ void ClearLevel::_popStar(int index) {
     if (!sprite)
         return;
     const float delay = clear::kStarDelays[index];
-    sprite->runAction(engine::Sequence::create(
-        engine::DelayTime::create(delay), engine::Show::create(),
-        engine::ScaleTo::create(kStarPopSeconds, kStarPopScale),
-        engine::ScaleTo::create(kStarPopSeconds, 1.0f)));
+    sprite->runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::Show::create(),
+                                 engine::ScaleTo::create(kStarPopSeconds, kStarPopScale),
+                                 engine::ScaleTo::create(kStarPopSeconds, 1.0f)));
     sprite->runAction(engine::Sequence::create(
         engine::DelayTime::create(delay), engine::CallFunc::create([this, sprite] {
             if (Ptr<engine::ParticleEmitter> burst =

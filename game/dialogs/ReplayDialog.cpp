@@ -10,8 +10,8 @@ namespace dialog = layout::dialog;
 bool ReplayDialog::buildContent() {
     addSprite("popup-bg", {0, 0});
     addSprite(titleFrame, dialog::kTitle);
-    closeButton = addButton("close-button", "closeButton", dialog::kCloseButton,
-                            [this] { onClose(); });
+    closeButton =
+        addButton("close-button", "closeButton", dialog::kCloseButton, [this] { onClose(); });
     mainMenuButton = addButton("main-menu-button", "mainMenuButton", dialog::kLeftButton,
                                [this] { _toMainMenu(); });
     replayButton =
