@@ -39,7 +39,7 @@ Ptr<ClearLevel> ClearLevel::create() {
 }
 
 bool ClearLevel::buildContent() {
-    lastLevel = GameData::getInstance()->getPlayingLevel() >= kLastLevel;
+    lastLevel = GameData::getInstance()->getPlayingLevel() >= GameData::kLastLevel;
 
     if (engine::Sprite* background = addSprite("popup-bg", {0, 0}))
         background->setLocalZOrder(-1);
