@@ -40,7 +40,8 @@ inline constexpr Point kStars[3] = {{0, 163}, {-136, 130}, {135, 130}};
 inline constexpr float kStarDelays[3] = {0.3f, 0.7f, 1.1f};
 }  // namespace clearLevel
 
-// The black loading screens of the cleared dialog and the level panel.
+// The black loading screens of the cleared dialog and the level panel; the pop-up over the main
+// menu frames its picture the same way.
 namespace loadingScreen {
 inline constexpr float kFrameScale = 1.6f;       // "ad-bg" at the screen centre
 inline constexpr Point kMarkInset{20, 20};       // "loading", bottom-right corner from the edges
