@@ -106,8 +106,10 @@ namespace moreGames {
 inline constexpr float kTopDecorationY = 50;      // from the top edge
 inline constexpr float kBottomDecorationY = 50;   // from the bottom edge
 inline constexpr float kListMargin = 180;         // the list is the screen's height less this
+inline constexpr Point kBackButtonInset{10, 10};  // top-left corner from the screen's
 inline constexpr float kFirstRowY = 100;
 inline constexpr float kRowGap = 35;
+inline constexpr float kContainerTrim = 80;       // the container ends this far below the next y
 inline constexpr float kIconX = -440;
 inline constexpr float kIconSize = 96;
 inline constexpr float kTitleX = -350;

@@ -4,16 +4,8 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionShrinkGrow.h"
+#include "game/menus/MenuScene.h"
 #include "game/services/LuLoader.h"
-
-namespace {
-
-// MAIN MENU: replace this with MenuScene::createScene() once the main menu exists.
-engine::Ptr<engine::Scene> _createMainMenuScene() {
-    return engine::Scene::create();
-}
-
-}  // namespace
 
 engine::Ptr<engine::Scene> LoadingScene::createScene() {
     auto scene = engine::Scene::create();
@@ -46,6 +38,6 @@ void LoadingScene::loadResource() {
     addChild(loader);
     loader->loadAssets(items, 5, [] {
         engine::Director::getInstance()->replaceScene(
-            engine::TransitionShrinkGrow::create(0.5f, _createMainMenuScene()));
+            engine::TransitionShrinkGrow::create(0.5f, MenuScene::createScene()));
     });
 }
