@@ -62,6 +62,10 @@ void GameData::setLoaded() {
     _settings().setBoolForKey(kLoadedFirstTimeKey, true);
 }
 
+void GameData::clearLoaded() {
+    settings().setBoolForKey(kLoadedFirstTimeKey, false);
+}
+
 void GameData::initDataFirstTime() {
     for (PlayMode mode : kModes)
         _settings().setIntegerForKey(openedLevelKey(mode), 0);
