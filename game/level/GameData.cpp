@@ -63,7 +63,7 @@ void GameData::setLoaded() {
 }
 
 void GameData::clearLoaded() {
-    settings().setBoolForKey(kLoadedFirstTimeKey, false);
+    _settings().setBoolForKey(kLoadedFirstTimeKey, false);
 }
 
 void GameData::initDataFirstTime() {
