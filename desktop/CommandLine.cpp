@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/level/GameData.h"
+#include "game/level/PlayMode.h"
+
 namespace desktop {
 
 namespace {
@@ -33,6 +36,25 @@ std::optional<double> parseSeconds(const std::string& text) {
     if (*end != '\0' || !std::isfinite(value) || value < 0)
         return std::nullopt;
     return value;
+}
+
+std::optional<int> parseLevel(const std::string& text) {
+    int level = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, level);
+    if (ec != std::errc() || ptr != end || level < 1 || level > GameData::kLastLevel)
+        return std::nullopt;
+    return level;
+}
+
+std::optional<int> parseMode(const std::string& text) {
+    if (text == "random")
+        return RANDOM_MODE;
+    if (text == "image")
+        return IMAGE_MODE;
+    if (text == "silhouette")
+        return SILHOUETTE_MODE;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -100,6 +122,23 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                     "--clock-start wants a Unix time in seconds (0 or more), not '" + value + "'";
                 return std::nullopt;
             }
+        } else if (flag == "--level") {
+            if (!takeValue(value))
+                return std::nullopt;
+            result.level = parseLevel(value);
+            if (!result.level) {
+                error = "--level wants a level from 1 to " + std::to_string(GameData::kLastLevel) +
+                        ", not '" + value + "'";
+                return std::nullopt;
+            }
+        } else if (flag == "--mode") {
+            if (!takeValue(value))
+                return std::nullopt;
+            result.mode = parseMode(value);
+            if (!result.mode) {
+                error = "--mode wants random, image or silhouette, not '" + value + "'";
+                return std::nullopt;
+            }
         } else if (flag == "--headless") {
             if (!noValue())
                 return std::nullopt;
@@ -132,7 +171,10 @@ const char* CommandLine::usage() {
            "  --frame-size WxH       frame size in pixels (default 1280x720)\n"
            "  --headless             no window, no sound; virtual clock, as fast as possible\n"
            "  --script FILE|-        run automation commands, then exit\n"
-           "  --clock-start SECONDS  headless: Unix time at which the virtual clock starts\n";
+           "  --clock-start SECONDS  headless: Unix time at which the virtual clock starts\n"
+           "  --level N              after loading, play level N (1 to 12; default 1)\n"
+           "  --mode M               after loading, play in mode M: random, image (default) or\n"
+           "                         silhouette\n";
 }
 
 }  // namespace desktop

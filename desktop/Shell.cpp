@@ -179,6 +179,12 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
 
     LaunchSettings launch;
     launch.catalogUrl = commandLine.catalogUrl.empty() ? CATALOG_BASE_URL : commandLine.catalogUrl;
+    if (commandLine.level || commandLine.mode) {
+        LaunchSettings::StartPlay play;
+        play.level = commandLine.level.value_or(play.level);
+        play.mode = commandLine.mode.value_or(play.mode);
+        launch.startPlay = play;
+    }
     std::unique_ptr<engine::Application> application = createFirstApplication(launch);
     application->initContextAttributes();
 

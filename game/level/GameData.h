@@ -14,6 +14,8 @@
 // and the current level's scene objects with the ten to find. Main thread only.
 class GameData : public engine::Ref, public LuSingleton<GameData> {
 public:
+    static constexpr int kLastLevel = 12;  // levels are 1 to 12 in every mode
+
     void init();  // image mode, level 1 (what getInstance sets up)
 
     void setPlayingMode(int mode) { _playingMode = mode; }  // a PlayMode
@@ -64,8 +66,6 @@ private:
     friend class LuSingleton<GameData>;
 
     GameData() = default;
-
-    static constexpr int kLastLevel = 12;
 
     std::vector<engine::Ptr<HiddenObject>> _objects;
     std::vector<engine::Ptr<HiddenObject>> _hiddenObjects;

@@ -7,6 +7,10 @@
 #include "game/menus/MenuScene.h"
 #include "game/services/LuLoader.h"
 
+void LoadingScene::setNextScene(NextScene next) {
+    _nextScene = std::move(next);
+}
+
 engine::Ptr<engine::Scene> LoadingScene::createScene() {
     auto scene = engine::Scene::create();
     if (auto layer = create())
@@ -37,7 +41,7 @@ void LoadingScene::loadResource() {
     LuLoader* loader = LuLoader::getInstance();
     addChild(loader);
     loader->loadAssets(items, 5, [] {
-        engine::Director::getInstance()->replaceScene(
-            engine::TransitionShrinkGrow::create(0.5f, MenuScene::createScene()));
+        engine::Director::getInstance()->replaceScene(engine::TransitionShrinkGrow::create(
+            0.5f, _nextScene ? _nextScene() : MenuScene::createScene()));
     });
 }

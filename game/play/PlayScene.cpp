@@ -20,7 +20,6 @@ constexpr float kTransitionSeconds = 0.5f;
 constexpr float kClearSoundDelay = 1.0f;
 constexpr float kInterstitialDelay = 1.6f;
 constexpr float kReloadDelay = 0.5f;
-constexpr int kLastLevel = 12;
 
 void playEffect(const char* path) {
     LuAudioManager::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
@@ -160,7 +159,7 @@ void PlayScene::ResetRemainingTime() {
 
 void PlayScene::playNextLevel() {
     GameData* data = GameData::getInstance();
-    if (data->getPlayingLevel() >= kLastLevel)
+    if (data->getPlayingLevel() >= GameData::kLastLevel)
         return;
     data->setPlayingLevel(data->getPlayingLevel() + 1);
     _replaceWith(createScene());
