@@ -62,6 +62,10 @@ void GameData::setLoaded() {
     settings().setBoolForKey(kLoadedFirstTimeKey, true);
 }
 
+void GameData::clearLoaded() {
+    settings().setBoolForKey(kLoadedFirstTimeKey, false);
+}
+
 void GameData::initDataFirstTime() {
     for (PlayMode mode : kModes)
         settings().setIntegerForKey(openedLevelKey(mode), 0);

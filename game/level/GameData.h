@@ -26,6 +26,8 @@ public:
     // True once the game has been played at least once.
     bool isLoadedFirstTime();
     void setLoaded();
+    // The game counts as never played again: the next play shows the tutorial.
+    void clearLoaded();
     // Zeroes the opened level of every mode and every star count; leaves the played-before flag.
     void initDataFirstTime();
 
