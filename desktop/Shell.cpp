@@ -18,6 +18,8 @@
 #include "engine/audio/sdl/MixerAudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Plugins.h"
+#include "engine/platform/xdg/DesktopNativeUtils.h"
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
@@ -149,6 +151,8 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     }
     // Headless: no sound device, the recording sound backend stays in place.
     engine::RendererBackends::installPictureAndTextServices();
+    engine::Plugins::getInstance()->registerBuiltIn(
+        "NativeUtils", [] { return engine::makeRef<engine::DesktopNativeUtils>(); });
 
     // The application asks for its view as it starts, as on any shell that has not made one:
     // a window, or a headless view. --frame-size overrides the frame it asks for.
