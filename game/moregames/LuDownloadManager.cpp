@@ -290,7 +290,7 @@ void LuDownloadManager::storeDownloadList() {
 void LuDownloadManager::_saveNow() {
     if (_savePending) {
         _savePending = false;
-        if (engine::Director* director = engine::Director::_getIfAlive()) {
+        if (engine::Director* director = engine::Director::getInstanceIfAlive()) {
             director->getScheduler()->unscheduleUpdate(this);
         }
     }
