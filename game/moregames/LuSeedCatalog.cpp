@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "game/moregames/LuCatalog.h"
 #include "game/services/LuUtils.h"
 
 namespace fs = std::filesystem;
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kStaging = "temp/seed";
-constexpr const char* kManifest = "manifest.js";
+constexpr const char* kManifest = LuCatalog::kCatalogFile;
 
 // Moves every file of the staging folder to the same place under the destination; "manifest.js"
 // at the root goes last so that it appears only once everything else is there.
