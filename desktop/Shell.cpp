@@ -227,6 +227,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
         }
     }
 
+    TerminationSignals::shutDownBegun();
     engine::Audio::getInstance()->end();
     engine::Director::destroyInstance();
     application.reset();

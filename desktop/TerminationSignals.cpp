@@ -16,6 +16,7 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGINT};
 constexpr char kStop = 0;
 constexpr char kSignalled = 1;
+constexpr char kShutDown = 2;
 
 std::atomic<int> _received{0};
 int _wake[2] = {-1, -1};  // the handler and the destructor write, the watchdog reads
@@ -70,23 +71,39 @@ int TerminationSignals::received() {
     return _received.load();
 }
 
+void TerminationSignals::shutDownBegun() {
+    if (_wake[1] < 0)
+        return;
+    const char byte = kShutDown;
+    [[maybe_unused]] ssize_t n = ::write(_wake[1], &byte, 1);
+}
+
 void TerminationSignals::_watch() {
     char byte = kStop;
-    if (::read(_wake[0], &byte, 1) != 1 || byte == kStop)
+    // A shut-down that began without a signal is the program's own affair.
+    while (::read(_wake[0], &byte, 1) == 1 && byte == kShutDown) {
+    }
+    if (byte == kStop)
         return;
     // The signal may have gone to another thread: the main thread is interrupted once more,
     // wherever it waits.
     ::pthread_kill(_mainThread, _received.load());
     pollfd wake{_wake[0], POLLIN, 0};
+    int limit = kGraceMilliseconds;
+    const char* what = "end its frames";
     for (;;) {
-        if (::poll(&wake, 1, kGraceMilliseconds) <= 0) {
+        if (::poll(&wake, 1, limit) <= 0) {
             const int signal = _received.load();
-            std::fprintf(stderr, "hollowseek: did not shut down within %d ms of %s; ending now\n",
-                         kGraceMilliseconds, strsignal(signal));
+            std::fprintf(stderr, "hollowseek: did not %s within %d ms of %s; ending now\n", what,
+                         limit, strsignal(signal));
             ::_exit(128 + signal);
         }
-        if (::read(_wake[0], &byte, 1) == 1 && byte == kStop)
+        if (::read(_wake[0], &byte, 1) != 1 || byte == kStop)
             return;
+        if (byte == kShutDown) {
+            limit = kShutDownMilliseconds;
+            what = "shut down";
+        }
     }
 }
 

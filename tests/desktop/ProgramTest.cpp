@@ -181,7 +181,7 @@ TEST_F(DesktopProgram, TerminationSignalsEndARunThroughTheOrderlyShutDown) {
         EXPECT_EQ(status, 128 + c.signal) << out;
         EXPECT_NE(out.find(std::string("ended by ") + strsignal(c.signal)), std::string::npos)
             << out;
-        EXPECT_EQ(out.find("did not shut down"), std::string::npos) << out;
+        EXPECT_EQ(out.find("ending now"), std::string::npos) << out;
         close(input[0]);
         close(input[1]);
         close(output[0]);
