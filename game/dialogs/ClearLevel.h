@@ -10,7 +10,6 @@
 // and then show.
 class ClearLevel : public Dialog {
 public:
-    static constexpr int kLastLevel = 12;
     static constexpr float kNextLevelDelay = 1.5f;  // the loading screen's time before the next
 
     static engine::Ptr<ClearLevel> create();  // for GameData's playing level; null on failure
