@@ -9,6 +9,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/FakeNativeUtils.h"
+#include "game/level/LevelTables.h"
 #include "game/play/PlayScene.h"
 #include "tests/game/menus/HomeFixture.h"
 
@@ -35,7 +36,7 @@ protected:
     Grid grid() const {
         Grid seen;
         for (const auto& child : levelOption()->getLevelsNode()->getChildren()) {
-            for (int level = 1; level <= LevelOption::kLevels; ++level) {
+            for (int level = 1; level <= LevelTables::kLastLevel; ++level) {
                 const Vec2 at = child->getPosition();
                 auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
                 const std::string frame = sprite ? sprite->getResourceName() : "";
