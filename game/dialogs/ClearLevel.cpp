@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/dialogs/LoadingScreen.h"
 #include "game/level/GameData.h"
+#include "game/level/LevelTables.h"
 #include "game/menus/MenuScene.h"
 #include "game/moregames/GameCenterScene.h"
 #include "game/moregames/PromotionPicture.h"
@@ -39,7 +40,7 @@ Ptr<ClearLevel> ClearLevel::create() {
 }
 
 bool ClearLevel::buildContent() {
-    lastLevel = GameData::getInstance()->getPlayingLevel() >= GameData::kLastLevel;
+    lastLevel = GameData::getInstance()->getPlayingLevel() >= LevelTables::kLastLevel;
 
     if (engine::Sprite* background = addSprite("popup-bg", {0, 0}))
         background->setLocalZOrder(-1);

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "game/dialogs/LoadingScreen.h"
 #include "game/level/GameData.h"
+#include "game/level/LevelTables.h"
 #include "game/play/PlayScene.h"
 #include "game/services/SceneChange.h"
 #include "game/services/TapButton.h"
@@ -26,7 +27,7 @@ constexpr int kStarsZOrder = 1;    // the stars over the level's frame
 
 // Column and row of a level in the grid, or false for a number outside it.
 bool cell(int level, int& column, int& row) {
-    if (level < 1 || level > LevelOption::kLevels)
+    if (level < 1 || level > LevelTables::kLastLevel)
         return false;
     column = (level - 1) % kColumns;
     row = (level - 1) / kColumns;
@@ -97,7 +98,7 @@ void LevelOption::loadLevels() {
     GameData* gameData = GameData::getInstance();
     const int opened = std::max(gameData->getOpenedLevel(), 1);  // level 1 is always open
     loadTitle(0);
-    for (int level = 1; level <= kLevels; ++level) {
+    for (int level = 1; level <= LevelTables::kLastLevel; ++level) {
         if (level <= opened) {
             _addOpenLevel(level);
         } else if (Ptr<engine::Sprite> lock =

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "game/level/GameData.h"
+#include "game/level/LevelTables.h"
 #include "tests/game/dialogs/DialogFixture.h"
 
 namespace {
@@ -25,7 +26,7 @@ protected:
         engine::Settings* settings = engine::Settings::getInstance();
         for (int mode : kModes) {
             settings->setIntegerForKey(GameData::openedLevelKey(mode), 5);
-            for (int level = 1; level <= GameData::kLastLevel; ++level)
+            for (int level = 1; level <= LevelTables::kLastLevel; ++level)
                 settings->setIntegerForKey(GameData::starKey(mode, level), 1 + level % 3);
         }
         GameData::getInstance()->setLoaded();
@@ -37,7 +38,7 @@ protected:
         for (int mode : kModes) {
             keys[GameData::openedLevelKey(mode)] =
                 settings->getIntegerForKey(GameData::openedLevelKey(mode), -1);
-            for (int level = 1; level <= GameData::kLastLevel; ++level)
+            for (int level = 1; level <= LevelTables::kLastLevel; ++level)
                 keys[GameData::starKey(mode, level)] =
                     settings->getIntegerForKey(GameData::starKey(mode, level), -1);
         }
