@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/scene/ColorLayer.h"
 #include "game/dialogs/Dialog.h"
+
+class LoadingScreen;
 
 // The dialog of a cleared level: the time left as one to three stars, each popping in with a
 // burst. After levels 1 to 11 its close button covers the screen with a black loading screen
@@ -38,6 +39,6 @@ private:
     int star = 0;
     engine::Sprite* starSprites[3] = {};
     engine::Sprite* loadingSprite = nullptr;
-    engine::ColorLayer* loadingLayer = nullptr;
+    LoadingScreen* loadingLayer = nullptr;
     bool lastLevel = false;  // fixed at the build
 };

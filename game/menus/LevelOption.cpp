@@ -6,9 +6,9 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "game/dialogs/LoadingScreen.h"
 #include "game/level/GameData.h"
 #include "game/level/LevelTables.h"
-#include "game/moregames/PromotionPicture.h"
 #include "game/play/PlayScene.h"
 #include "game/services/SceneChange.h"
 #include "game/services/TapButton.h"
@@ -77,26 +77,15 @@ bool LevelOption::buildContent() {
 }
 
 void LevelOption::_buildLoadingOverlay() {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    Ptr<engine::ColorLayer> overlay =
-        engine::ColorLayer::create({0, 0, 0, 255}, visible.width, visible.height);
-    overlay->setName("loadingOverlay");
-    overlay->setVisible(false);
-    loadingOverlay = overlay.get();
-    addChild(overlay, kOverlayZOrder);
-
     // One promoted game per panel, that is per main menu; without one the overlay shows only
     // its frame and the loading mark.
-    PromotionPicture::add(*loadingOverlay, {visible.width / 2, visible.height / 2},
-                          layout::loadingScreen::kFrameScale, 1.0f);
-
-    if (Ptr<engine::Sprite> loading = engine::Sprite::createWithSpriteFrameName("loading")) {
-        loading->setAnchorPoint({1, 0});
-        loading->setPosition({visible.width - layout::loadingScreen::kMarkInset.x,
-                              layout::loadingScreen::kMarkInset.y});
-        loadingSprite = loading.get();
-        loadingOverlay->addChild(loading);
-    }
+    Ptr<LoadingScreen> overlay = LoadingScreen::create();
+    if (!overlay)
+        return;
+    overlay->setName("loadingOverlay");
+    loadingOverlay = overlay.get();
+    loadingSprite = overlay->getMark();
+    addChild(overlay, kOverlayZOrder);
 }
 
 void LevelOption::show() {
@@ -155,7 +144,8 @@ void LevelOption::loadTitle(int) {
 }
 
 void LevelOption::showLoading() {
-    loadingOverlay->setVisible(true);
+    if (loadingOverlay)
+        loadingOverlay->setVisible(true);
 }
 
 void LevelOption::_play(int level) {

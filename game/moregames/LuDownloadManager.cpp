@@ -124,15 +124,7 @@ bool LuDownloadManager::_isStoragePathSafe(const std::string& storagePath) const
         return false;
     }
     const std::string rest = storagePath.substr(writablePath.size());
-    size_t start = 0;
-    while (start <= rest.size()) {
-        const size_t end = std::min(rest.find_first_of("/\\", start), rest.size());
-        if (rest.compare(start, end - start, "..") == 0) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return rest.find('\0') == std::string::npos;
+    return !LuUtils::hasParentComponent(rest) && rest.find('\0') == std::string::npos;
 }
 
 // The list and the downloader carry ids as C texts: one that is empty or holds a NUL could not
