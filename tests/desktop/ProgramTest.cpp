@@ -95,13 +95,18 @@ protected:
     }
 
     // The exit status once the process has ended, or -1 if it is still running after `seconds`.
-    static int waitFor(pid_t pid, double seconds) {
+    // What it writes meanwhile is read into `out`, so that it never waits on a full pipe.
+    static int waitFor(pid_t pid, int fd, std::string& out, double seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         int status = 0;
         while (waitpid(pid, &status, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > end)
                 return -1;
-            usleep(10000);
+            pollfd ready{fd, POLLIN, 0};
+            char buffer[4096];
+            ssize_t n = 0;
+            if (poll(&ready, 1, 10) == 1 && (n = read(fd, buffer, sizeof buffer)) > 0)
+                out.append(buffer, static_cast<size_t>(n));
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : 256 + WTERMSIG(status);
     }
@@ -174,7 +179,7 @@ TEST_F(DesktopProgram, TerminationSignalsEndARunThroughTheOrderlyShutDown) {
         std::string out;
         EXPECT_TRUE(readUntil(output[0], "{}", out, 60)) << out;  // the script is running
         kill(pid, c.signal);
-        const int status = waitFor(pid, 20);
+        const int status = waitFor(pid, output[0], out, 20);
         if (status == -1)
             kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
         readUntil(output[0], "\xff", out, 0.5);  // the rest of what it wrote
