@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,18 +13,21 @@
 #include "desktop/Automation.h"
 #include "desktop/FirstApplication.h"
 #include "desktop/InputMapper.h"
+#include "desktop/TerminationSignals.h"
 #include "desktop/TouchFeed.h"
 #include "desktop/WindowView.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/sdl/MixerAudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Plugins.h"
+#include "engine/platform/xdg/DesktopNativeUtils.h"
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Application.h"
-#include "engine/audio/Audio.h"
 #include "engine/runtime/Director.h"
-#include "engine/storage/Files.h"
 #include "engine/runtime/View.h"
 #include "engine/runtime/ViewFactory.h"
-#include "engine/audio/sdl/MixerAudioBackend.h"
+#include "engine/storage/Files.h"
 
 #ifndef CATALOG_BASE_URL
 #define CATALOG_BASE_URL ""
@@ -38,7 +42,7 @@ namespace {
 constexpr double kFrameInterval = 1.0 / 60;
 
 // The generated assets beside the program ("assets"), or one folder up as in the build tree.
-std::string defaultResources(const std::string& programPath) {
+std::string _defaultResources(const std::string& programPath) {
     std::error_code ec;
     fs::path program = fs::canonical("/proc/self/exe", ec);
     if (ec)
@@ -56,7 +60,7 @@ std::string defaultResources(const std::string& programPath) {
 }
 
 // The zoom that shows the frame whole on the screen, at most `wanted`.
-float zoomToFit(const engine::Size& frame, float wanted) {
+float _zoomToFit(const engine::Size& frame, float wanted) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
         return wanted;
@@ -79,6 +83,8 @@ public:
         engine::Director* director = engine::Director::getInstance();
         if (_window)
             _pumpEvents();
+        if (TerminationSignals::received())
+            director->end();  // as the back key's second press does
         director->mainLoop();
         if (_window)
             _pace();
@@ -121,8 +127,12 @@ private:
 }  // namespace
 
 int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
+    // Before SDL starts, which would otherwise take the signals for an event nobody reads
+    // headless.
+    TerminationSignals termination;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     engine::Files* files = engine::Files::getInstance();
-    files->setResourceRoot(commandLine.resources.empty() ? defaultResources(programPath)
+    files->setResourceRoot(commandLine.resources.empty() ? _defaultResources(programPath)
                                                          : commandLine.resources);
     if (!commandLine.writable.empty())
         files->setWritablePath(commandLine.writable);  // otherwise the files' own default
@@ -149,6 +159,8 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     }
     // Headless: no sound device, the recording sound backend stays in place.
     engine::RendererBackends::installPictureAndTextServices();
+    engine::Plugins::getInstance()->registerBuiltIn(
+        "NativeUtils", [] { return engine::makeRef<engine::DesktopNativeUtils>(); });
 
     // The application asks for its view as it starts, as on any shell that has not made one:
     // a window, or a headless view. --frame-size overrides the frame it asks for.
@@ -165,8 +177,8 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
                                       .renderer);
             return view;
         }
-        window =
-            WindowView::create(title, frame, zoomToFit(frame, commandLine.frameSize ? 1.0f : zoom));
+        window = WindowView::create(title, frame,
+                                    _zoomToFit(frame, commandLine.frameSize ? 1.0f : zoom));
         if (!window)
             return nullptr;
         director->setRenderer(
@@ -215,6 +227,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
         }
     }
 
+    TerminationSignals::shutDownBegun();
     engine::Audio::getInstance()->end();
     engine::Director::destroyInstance();
     application.reset();
@@ -222,6 +235,10 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     window.reset();
     engine::Clock::install(nullptr);
     SDL_Quit();
+    if (const int signal = TerminationSignals::received()) {
+        std::cerr << "hollowseek: ended by " << strsignal(signal) << std::endl;
+        return 128 + signal;
+    }
     return status;
 }
 

@@ -7,18 +7,21 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TransitionShrinkGrow.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "game/ads/LuAdsManager.h"
 #include "game/app/LuFramework.h"
 #include "game/app/ScreenLayout.h"
+#include "game/dialogs/Reset.h"
 #include "game/level/GameData.h"
+#include "game/menus/ModeOption.h"
 #include "game/moregames/AdPopUp.h"
 #include "game/moregames/GameCenterScene.h"
 #include "game/services/LuAudioManager.h"
 #include "game/services/LuLoader.h"
+#include "game/services/SceneChange.h"
+#include "game/services/TapButton.h"
 
 using engine::Button;
 using engine::CheckBox;
@@ -34,27 +37,13 @@ const char* const kMusicKey = "Music";
 const char* const kSoundKey = "Sound";
 const char* const kLastPopUpKey = "LAST_POP_UP_TIME";
 const char* const kMenuMusic = "sound/background.mp3";
-const char* const kTapSound = "sound/tap_button.mp3";
 
 constexpr float kPopUpDelay = 0.5f;
 constexpr float kPopUpShownSeconds = 6.8f;
 constexpr int kMoreGamesLoadSeconds = 1;
-constexpr float kTransitionSeconds = 0.5f;
 
 void playTapSound() {
-    LuAudioManager::getInstance()->playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f);
-}
-
-// The buttons' touch rule: the tap sound when the finger goes down, the action when it lifts on
-// the button; a touch that slides off does nothing.
-void onTap(Button* button, std::function<void()> action) {
-    button->addTouchEventListener(
-        [action = std::move(action)](engine::Ref*, engine::Widget::TouchEventType type) {
-            if (type == engine::Widget::TouchEventType::BEGAN)
-                playTapSound();
-            else if (type == engine::Widget::TouchEventType::ENDED)
-                action();
-        });
+    LuAudioManager::getInstance()->playEffect(TapButton::kTapSound, false, 1.0f, 0.0f, 1.0f);
 }
 
 Ptr<CheckBox> makeSwitch(const std::string& off, const std::string& on) {
@@ -89,11 +78,24 @@ bool MenuScene::init() {
     }
     _addButtons();
     _addSwitches();
+    if (Ptr<ModeOption> modes = ModeOption::create()) {
+        modes->setPosition({0, 0});
+        modes->setName("modeOption");
+        modeOption = modes.get();
+        addChild(modes);
+    }
+    if (Ptr<Reset> reset = Reset::create()) {
+        reset->setPosition({0, 0});
+        reset->setName("resetDialog");
+        resetDialog = reset.get();
+        addChild(reset);
+    }
     setName("MenuScene");
     _startMusic();
 
     if (Ptr<AdPopUp> popUp = AdPopUp::create()) {
         popUp->setPosition({0, 0});
+        popUp->setName("adPopUp");
         adPopUp = popUp.get();
         addChild(popUp);
     }
@@ -111,18 +113,20 @@ void MenuScene::_addButtons() {
     const float h = play ? play->getContentSize().height : 0;
     const struct {
         Ptr<Button> button;
+        const char* name;
         Button** field;
         float y;
     } stack[] = {
-        {play, &playButton, centre.y - 0.5f * h},
-        {Button::create("reset-button", "", "", TextureResType::PLIST), &resetButton,
+        {play, "playButton", &playButton, centre.y - 0.5f * h},
+        {Button::create("reset-button", "", "", TextureResType::PLIST), "resetButton", &resetButton,
          centre.y - 1.5f * h - gap},
-        {Button::create("more-games-button", "", "", TextureResType::PLIST), &moreGamesButton,
-         centre.y - 2.5f * h - 2 * gap},
+        {Button::create("more-games-button", "", "", TextureResType::PLIST), "moreGamesButton",
+         &moreGamesButton, centre.y - 2.5f * h - 2 * gap},
     };
     for (const auto& entry : stack) {
         if (!entry.button)
             continue;
+        entry.button->setName(entry.name);
         entry.button->setPosition({centre.x, entry.y});
         *entry.field = entry.button.get();
         addChild(entry.button);
@@ -141,6 +145,7 @@ void MenuScene::_addSwitches() {
     music->setPosition(
         {visible.width - inset - size.width / 2, visible.height - inset - size.height / 2});
     music->setSelected(settings->getBoolForKey(kMusicKey, true));
+    music->setName("musicCheckBox");
     musicCheckBox = music.get();
     addChild(music);
 
@@ -149,6 +154,7 @@ void MenuScene::_addSwitches() {
             {visible.width - inset - size.width / 2,
              visible.height - inset - layout::mainMenu::kSwitchGap - 1.5f * size.height});
         sound->setSelected(settings->getBoolForKey(kSoundKey, true));
+        sound->setName("soundCheckBox");
         soundCheckBox = sound.get();
         addChild(sound);
     }
@@ -186,8 +192,18 @@ void MenuScene::_schedulePopUp() {
 
 void MenuScene::onEnter() {
     engine::Layer::onEnter();
+    if (playButton)
+        TapButton::answerTaps(*playButton, [this] {
+            if (modeOption)
+                modeOption->show();
+        });
+    if (resetButton)
+        TapButton::answerTaps(*resetButton, [this] {
+            if (resetDialog)
+                resetDialog->show();
+        });
     if (moreGamesButton)
-        onTap(moreGamesButton, [this] { _openMoreGames(); });
+        TapButton::answerTaps(*moreGamesButton, [this] { _openMoreGames(); });
     if (soundCheckBox)
         soundCheckBox->addEventListener(
             [this](engine::Ref*, CheckBox::EventType) { _onSoundSwitch(); });
@@ -198,10 +214,8 @@ void MenuScene::onEnter() {
 
 void MenuScene::_openMoreGames() {
     // The loader has no parent here, so it shows its own loading scene first.
-    LuLoader::getInstance()->loadAssets({}, kMoreGamesLoadSeconds, [] {
-        Director::getInstance()->replaceScene(engine::TransitionShrinkGrow::create(
-            kTransitionSeconds, GameCenterScene::createScene()));
-    });
+    LuLoader::getInstance()->loadAssets({}, kMoreGamesLoadSeconds,
+                                        [] { SceneChange::to(GameCenterScene::createScene()); });
 }
 
 void MenuScene::_onSoundSwitch() {

@@ -8,6 +8,7 @@
 #include "engine/scene/TransitionShrinkGrow.h"
 #include "game/ads/LuAdsManager.h"
 #include "game/level/GameData.h"
+#include "game/level/LevelTables.h"
 #include "game/play/Ingame.h"
 #include "game/play/ObjectScroll.h"
 #include "game/play/PanZoomLayer.h"
@@ -159,7 +160,7 @@ void PlayScene::ResetRemainingTime() {
 
 void PlayScene::playNextLevel() {
     GameData* data = GameData::getInstance();
-    if (data->getPlayingLevel() >= GameData::kLastLevel)
+    if (data->getPlayingLevel() >= LevelTables::kLastLevel)
         return;
     data->setPlayingLevel(data->getPlayingLevel() + 1);
     _replaceWith(createScene());

@@ -4,8 +4,6 @@
 // start-up a test needs before the framework singleton comes up. Header-only: each game test
 // folder that includes it links hs_sdl and libwebp (see its extra.cmake).
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <webp/encode.h>
 
 #include <filesystem>
@@ -15,12 +13,13 @@
 
 #include "engine/core/Clock.h"
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/JpegWriter.h"
 #include "engine/render/sdl/PngWriter.h"
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
+#include "engine/testing/TempDir.h"
 #include "tests/engine/PixelTestTools.h"
-#include "tests/game/TempDir.h"
 
 namespace game_test {
 
@@ -34,7 +33,7 @@ public:
             std::filesystem::create_directories(path(folder));
     }
     void writeText(const std::string& rel, const std::string& text) const {
-        TempDir::write(path(rel), text);
+        engine::TempDir::write(path(rel), text);
     }
     // The format follows the extension: ".png", ".webp" (lossless) or ".jpg".
     bool writePicture(const std::string& rel, int width, int height,
@@ -47,7 +46,7 @@ public:
         if (rel.ends_with(".webp"))
             return _writeWebp(image, file);
         if (rel.ends_with(".jpg"))
-            return _writeJpeg(image, file);
+            return engine::JpegWriter::write(image, file, 90);
         return false;
     }
 
@@ -62,16 +61,8 @@ private:
         WebPFree(encoded);
         return true;
     }
-    static bool _writeJpeg(engine::Image image, const std::string& file) {
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
-                                               image.width * 4, SDL_PIXELFORMAT_RGBA32);
-        const bool written = surface && IMG_SaveJPG(surface, file.c_str(), 90) == 0;
-        SDL_FreeSurface(surface);
-        return written;
-    }
 
-    TempDir _dir;
+    engine::TempDir _dir;
 };
 
 // What every game test does before the framework comes up: pictures and text can be decoded and

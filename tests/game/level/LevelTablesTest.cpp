@@ -243,7 +243,7 @@ TEST(LevelTables, EveryScreenShowsTheSafeAreaAndNoShapeShowsLess) {
 
 TEST(LevelTables, FindableObjectsLieWhollyInWhatEveryScreenShows) {
     std::set<std::string> outside;
-    for (int level = 1; level <= 12; ++level)
+    for (int level = 1; level <= LevelTables::kLastLevel; ++level)
         for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
             if (!row.isObject)
                 continue;
@@ -262,7 +262,7 @@ TEST(LevelTables, FindableObjectsLieWhollyInWhatEveryScreenShows) {
 
 TEST(LevelTables, EveryFindableCentreIsInSightAndClearOfTheHudAtTheStartOnEveryScreen) {
     std::set<std::string> unfair;
-    for (int level = 1; level <= 12; ++level)
+    for (int level = 1; level <= LevelTables::kLastLevel; ++level)
         for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
             if (!row.isObject)
                 continue;
