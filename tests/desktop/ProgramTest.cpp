@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,12 +29,7 @@ const char* kLeakSuppressions = "leak:libfontconfig\n";
 
 class DesktopProgram : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("hs-program-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        std::ofstream(dir / "lsan.supp") << kLeakSuppressions;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { std::ofstream(dir / "lsan.supp") << kLeakSuppressions; }
 
     ProgramRun launch(const std::string& arguments, const std::string& script = {}) {
         std::string command = "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string() + " '" +
@@ -111,7 +108,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 256 + WTERMSIG(status);
     }
 
-    fs::path dir;
+    engine::TempDir temp{"hs-program"};
+    const fs::path dir = temp.root();
 };
 
 }  // namespace
