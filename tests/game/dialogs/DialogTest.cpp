@@ -18,7 +18,7 @@ public:
     }
     int left = 0, hidden = 0;
     engine::Button* close = nullptr;
-    using Dialog::panel;
+    using Dialog::getPanel;
 
 protected:
     bool buildContent() override {
