@@ -21,6 +21,7 @@
 #include "game/play/PanZoomLayer.h"
 #include "game/play/PlayScene.h"
 #include "game/services/LuAudioManager.h"
+#include "game/services/TapButton.h"
 
 namespace {
 
@@ -54,10 +55,13 @@ bool Ingame::init() {
     if (auto button = engine::Button::create("hint-button", "", "hint-button-disable",
                                              TextureResType::PLIST)) {
         button->setPosition(fromBottomCentre(layout::play::kHintButton));
+        button->setName("HintButton");
+        button->addTouchEventListener(
+            [this](engine::Ref*, engine::Widget::TouchEventType type) { _onHintTouch(type); });
         addChild(button);
         hintButton = button.get();
     }
-    if (auto button = engine::Button::create("pause-button", "", "", TextureResType::PLIST)) {
+    if (auto button = TapButton::create("pause-button", [this] { _pause(); })) {
         button->setPosition(fromBottomCentre(layout::play::kPauseButton));
         button->setName("PauseButton");
         addChild(button);
@@ -75,12 +79,14 @@ bool Ingame::init() {
     if (auto label = engine::Label::createWithBMFont(
             "fonts/time.fnt", convertTextTime(static_cast<int>(data->getPlayTime())))) {
         label->setPosition(fromBottomCentre(layout::play::kTimeLabel));
+        label->setName("TimeLabel");
         addChild(label);
         timeLabel = label.get();
     }
     if (auto label =
             engine::Label::createWithBMFont("fonts/hint.fnt", std::to_string(numberOfHint))) {
         label->setPosition(fromBottomCentre(layout::play::kHintLabel));
+        label->setName("HintLabel");
         addChild(label);
         hintLabel = label.get();
     }
@@ -88,27 +94,12 @@ bool Ingame::init() {
         "-" + std::to_string(static_cast<int>(data->getMinusTimePerWrongClick()));
     if (auto label = engine::Label::createWithBMFont("fonts/time.fnt", penalty)) {
         label->setPosition(fromBottomCentre(layout::play::kPenaltyLabel));
+        label->setName("PenaltyLabel");
         label->setVisible(false);
         addChild(label);
         minusTimeLabel = label.get();
     }
     return true;
-}
-
-void Ingame::onEnter() {
-    engine::Layer::onEnter();
-    if (hintButton) {
-        hintButton->addTouchEventListener(
-            [this](engine::Ref*, engine::Widget::TouchEventType type) {
-                _onHintTouch(static_cast<int>(type));
-            });
-    }
-    if (pauseButton) {
-        pauseButton->addTouchEventListener(
-            [this](engine::Ref*, engine::Widget::TouchEventType type) {
-                _onPauseTouch(static_cast<int>(type));
-            });
-    }
 }
 
 std::string Ingame::convertTextTime(int seconds) {
@@ -157,12 +148,13 @@ void Ingame::showOptions() {
     // The options dialog joins here once it exists.
 }
 
-void Ingame::_onHintTouch(int phase) {
+void Ingame::_onHintTouch(engine::Widget::TouchEventType phase) {
+    // Its own sound, and none at all once the hints are used up.
     using Type = engine::Widget::TouchEventType;
-    if (phase == static_cast<int>(Type::BEGAN)) {
+    if (phase == Type::BEGAN) {
         if (numberOfHint >= 1)
             playEffect("sound/hint.mp3");
-    } else if (phase == static_cast<int>(Type::ENDED)) {
+    } else if (phase == Type::ENDED) {
         if (numberOfHint >= 1)
             _useHint();
     }
@@ -201,14 +193,9 @@ void Ingame::_useHint() {
     }
 }
 
-void Ingame::_onPauseTouch(int phase) {
-    using Type = engine::Widget::TouchEventType;
-    if (phase == static_cast<int>(Type::BEGAN)) {
-        playEffect("sound/tap_button.mp3");
-    } else if (phase == static_cast<int>(Type::ENDED)) {
-        if (PlayScene* scene = _playScene())
-            scene->pauseGame();
-    }
+void Ingame::_pause() {
+    if (PlayScene* scene = _playScene())
+        scene->pauseGame();
 }
 
 PlayScene* Ingame::_playScene() const {

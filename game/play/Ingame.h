@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/Layer.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 class Button;
@@ -28,15 +29,13 @@ public:
 
     int getNumberOfHint() const { return numberOfHint; }
 
-    void onEnter() override;
-
 protected:
     Ingame() = default;
     bool init() override;
 
 private:
-    void _onHintTouch(int phase);
-    void _onPauseTouch(int phase);
+    void _onHintTouch(engine::Widget::TouchEventType phase);
+    void _pause();
     void _useHint();
     PlayScene* _playScene() const;
 

@@ -5,18 +5,17 @@
 #include "engine/actions/Sequence.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/TransitionShrinkGrow.h"
 #include "game/ads/LuAdsManager.h"
 #include "game/level/GameData.h"
 #include "game/play/Ingame.h"
 #include "game/play/ObjectScroll.h"
 #include "game/play/PanZoomLayer.h"
 #include "game/services/LuAudioManager.h"
+#include "game/services/SceneChange.h"
 
 namespace {
 
 constexpr float kDangerBelowSeconds = 10.0f;
-constexpr float kTransitionSeconds = 0.5f;
 constexpr float kClearSoundDelay = 1.0f;
 constexpr float kInterstitialDelay = 1.6f;
 constexpr float kReloadDelay = 0.5f;
@@ -150,7 +149,7 @@ void PlayScene::resumeGame() {
 
 void PlayScene::replayGame() {
     remainingTime = GameData::getInstance()->getPlayTime();
-    _replaceWith(createScene());
+    SceneChange::to(createScene());
 }
 
 void PlayScene::ResetRemainingTime() {
@@ -162,14 +161,9 @@ void PlayScene::playNextLevel() {
     if (data->getPlayingLevel() >= GameData::kLastLevel)
         return;
     data->setPlayingLevel(data->getPlayingLevel() + 1);
-    _replaceWith(createScene());
+    SceneChange::to(createScene());
 }
 
 void PlayScene::reduceTime() {
     remainingTime -= GameData::getInstance()->getMinusTimePerWrongClick();
-}
-
-void PlayScene::_replaceWith(const engine::Ptr<engine::Scene>& scene) {
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionShrinkGrow::create(kTransitionSeconds, scene));
 }

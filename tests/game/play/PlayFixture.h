@@ -6,18 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/platform/Plugins.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/RecordingAdsPlugin.h"
 #include "game/level/GameData.h"
 #include "game/play/Ingame.h"
 #include "game/play/ObjectScroll.h"
@@ -29,6 +34,7 @@ namespace play_test {
 class PlayFixture : public ::testing::Test {
 protected:
     PlayFixture() {
+        engine::Plugins::getInstance()->registerPlugin("AdsAdmob", ads);
         engine::Files::getInstance()->setSearchPaths({"720p"});
         for (const char* sheet : {"ui1", "ui2"}) {
             engine::Texture* texture =
@@ -51,9 +57,21 @@ protected:
         data->setPlayingMode(mode);
         if (playedBefore)
             data->setLoaded();
+        startFrame = harness.director().getTotalFrames();
         harness.runScene(PlayScene::createScene());
+        sprites.clear();
+        for (const auto& name : namesToFind())
+            sprites[name] = dynamic_cast<engine::Sprite*>(picture()->getChildByName(name));
         return play();
     }
+
+    // The seconds taken off the clock beyond the frames run since the play started.
+    float penaltySeconds() const {
+        const unsigned frames = harness.director().getTotalFrames() - startFrame;
+        return 180.0f - play()->getRemainingTime() - frames / 60.0f;
+    }
+    // Runs frames until just after a wrong-tap check, so the taps that follow share a window.
+    void startFreshTapWindow() { harness.runSeconds(1.0); }
 
     PlayScene* play() const {
         engine::Scene* scene = harness.runningScene();
@@ -68,19 +86,33 @@ protected:
         return dynamic_cast<ObjectScroll*>(play()->getChildByName("ObjectScroll"));
     }
     Ingame* hud() const { return dynamic_cast<Ingame*>(play()->getChildByName("InGame")); }
-
-    // The sprite of an object to find by its name, in the picture.
-    engine::Sprite* objectSprite(const std::string& name) const {
-        return dynamic_cast<engine::Sprite*>(picture()->getChildByName(name));
+    // A HUD label by its name: "TimeLabel", "HintLabel", "PenaltyLabel".
+    engine::Label* hudLabel(const std::string& name) const {
+        return dynamic_cast<engine::Label*>(hud()->getChildByName(name));
     }
+
+    // The sprite of an object to find by its name, in the picture (also once it is found and
+    // renamed "tick").
+    engine::Sprite* objectSprite(const std::string& name) const { return sprites.at(name); }
     std::vector<std::string> namesToFind() const {
         std::vector<std::string> names;
         for (const auto& object : GameData::getInstance()->getHiddenObjects())
             names.push_back(object->getName());
         return names;
     }
-    // A screen point on the object that no later (top-most) object to find covers, or the
-    // centre of its box when every point is covered.
+    // The objects to find, top-most (latest drawn) first: tapping them in this order finds
+    // each one even where they overlap.
+    std::vector<std::string> namesTopMostFirst() const {
+        const std::vector<std::string> toFind = namesToFind();
+        std::vector<std::string> names;
+        const auto& children = picture()->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (std::find(toFind.begin(), toFind.end(), (*it)->getName()) != toFind.end())
+                names.push_back((*it)->getName());
+        }
+        return names;
+    }
+    // The screen point at the centre of the object's box.
     engine::Vec2 pointOn(const std::string& name) const {
         const engine::Rect box = objectSprite(name)->getBoundingBox();
         return picture()->convertToWorldSpace({box.getMidX(), box.getMidY()});
@@ -120,6 +152,9 @@ protected:
         return false;
     }
 
+    engine::Ptr<engine::RecordingAdsPlugin> ads = engine::makeRef<engine::RecordingAdsPlugin>();
+    unsigned startFrame = 0;
+    std::map<std::string, engine::Sprite*> sprites;  // the objects to find of the current play
     engine::Harness harness{[] {
         engine::Harness::Options options;
         options.resourceRoot = HS_ASSETS_DIR;
