@@ -13,22 +13,22 @@ namespace {
 
 constexpr int kMaxFrameSide = 16384;
 
-bool parseSide(const std::string& text, int& out) {
+bool _parseSide(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && out > 0 && out <= kMaxFrameSide;
 }
 
-std::optional<engine::Size> parseFrameSize(const std::string& text) {
+std::optional<engine::Size> _parseFrameSize(const std::string& text) {
     const size_t x = text.find_first_of("xX");
     int width = 0, height = 0;
-    if (x == std::string::npos || !parseSide(text.substr(0, x), width) ||
-        !parseSide(text.substr(x + 1), height))
+    if (x == std::string::npos || !_parseSide(text.substr(0, x), width) ||
+        !_parseSide(text.substr(x + 1), height))
         return std::nullopt;
     return engine::Size(static_cast<float>(width), static_cast<float>(height));
 }
 
-std::optional<double> parseSeconds(const std::string& text) {
+std::optional<double> _parseSeconds(const std::string& text) {
     if (text.empty())
         return std::nullopt;
     char* end = nullptr;
@@ -107,7 +107,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (flag == "--frame-size") {
             if (!takeValue(value))
                 return std::nullopt;
-            result.frameSize = parseFrameSize(value);
+            result.frameSize = _parseFrameSize(value);
             if (!result.frameSize) {
                 error = "--frame-size wants WIDTHxHEIGHT in pixels (1 to 16384 each), not '" +
                         value + "'";
@@ -116,7 +116,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (flag == "--clock-start") {
             if (!takeValue(value))
                 return std::nullopt;
-            result.clockStart = parseSeconds(value);
+            result.clockStart = _parseSeconds(value);
             if (!result.clockStart) {
                 error =
                     "--clock-start wants a Unix time in seconds (0 or more), not '" + value + "'";

@@ -14,16 +14,16 @@
 #include "desktop/InputMapper.h"
 #include "desktop/TouchFeed.h"
 #include "desktop/WindowView.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/sdl/MixerAudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Application.h"
-#include "engine/audio/Audio.h"
 #include "engine/runtime/Director.h"
-#include "engine/storage/Files.h"
 #include "engine/runtime/View.h"
 #include "engine/runtime/ViewFactory.h"
-#include "engine/audio/sdl/MixerAudioBackend.h"
+#include "engine/storage/Files.h"
 
 #ifndef CATALOG_BASE_URL
 #define CATALOG_BASE_URL ""
@@ -38,7 +38,7 @@ namespace {
 constexpr double kFrameInterval = 1.0 / 60;
 
 // The generated assets beside the program ("assets"), or one folder up as in the build tree.
-std::string defaultResources(const std::string& programPath) {
+std::string _defaultResources(const std::string& programPath) {
     std::error_code ec;
     fs::path program = fs::canonical("/proc/self/exe", ec);
     if (ec)
@@ -56,7 +56,7 @@ std::string defaultResources(const std::string& programPath) {
 }
 
 // The zoom that shows the frame whole on the screen, at most `wanted`.
-float zoomToFit(const engine::Size& frame, float wanted) {
+float _zoomToFit(const engine::Size& frame, float wanted) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
         return wanted;
@@ -122,7 +122,7 @@ private:
 
 int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     engine::Files* files = engine::Files::getInstance();
-    files->setResourceRoot(commandLine.resources.empty() ? defaultResources(programPath)
+    files->setResourceRoot(commandLine.resources.empty() ? _defaultResources(programPath)
                                                          : commandLine.resources);
     if (!commandLine.writable.empty())
         files->setWritablePath(commandLine.writable);  // otherwise the files' own default
@@ -165,8 +165,8 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
                                       .renderer);
             return view;
         }
-        window =
-            WindowView::create(title, frame, zoomToFit(frame, commandLine.frameSize ? 1.0f : zoom));
+        window = WindowView::create(title, frame,
+                                    _zoomToFit(frame, commandLine.frameSize ? 1.0f : zoom));
         if (!window)
             return nullptr;
         director->setRenderer(

@@ -6,9 +6,9 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/runtime/Scheduler.h"
-#include "engine/render/TextureCache.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/TransitionScene.h"
 
@@ -24,7 +24,7 @@ Director* Director::getInstance() {
     return _instance;
 }
 
-Director* Director::_getIfAlive() {
+Director* Director::getInstanceIfAlive() {
     return _instance;
 }
 

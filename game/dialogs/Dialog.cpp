@@ -13,6 +13,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "game/play/PlayScene.h"
 #include "game/services/TapButton.h"
 
 using engine::Director;
@@ -96,7 +97,10 @@ void Dialog::hide() {
     });
 }
 
-void Dialog::onHidden() {}
+void Dialog::onHidden() {
+    if (PlayScene* play = findHolder<PlayScene>())
+        play->resumeGame();
+}
 
 void Dialog::_fadeTo(float seconds, uint8_t opacity, std::function<void()> then) {
     stopActionByTag(kDimmingTag);

@@ -7,7 +7,6 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TransitionShrinkGrow.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -15,10 +14,13 @@
 #include "game/app/LuFramework.h"
 #include "game/app/ScreenLayout.h"
 #include "game/level/GameData.h"
+#include "game/menus/ModeOption.h"
 #include "game/moregames/AdPopUp.h"
 #include "game/moregames/GameCenterScene.h"
 #include "game/services/LuAudioManager.h"
 #include "game/services/LuLoader.h"
+#include "game/services/SceneChange.h"
+#include "game/services/TapButton.h"
 
 using engine::Button;
 using engine::CheckBox;
@@ -34,27 +36,13 @@ const char* const kMusicKey = "Music";
 const char* const kSoundKey = "Sound";
 const char* const kLastPopUpKey = "LAST_POP_UP_TIME";
 const char* const kMenuMusic = "sound/background.mp3";
-const char* const kTapSound = "sound/tap_button.mp3";
 
 constexpr float kPopUpDelay = 0.5f;
 constexpr float kPopUpShownSeconds = 6.8f;
 constexpr int kMoreGamesLoadSeconds = 1;
-constexpr float kTransitionSeconds = 0.5f;
 
 void playTapSound() {
-    LuAudioManager::getInstance()->playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f);
-}
-
-// The buttons' touch rule: the tap sound when the finger goes down, the action when it lifts on
-// the button; a touch that slides off does nothing.
-void onTap(Button* button, std::function<void()> action) {
-    button->addTouchEventListener(
-        [action = std::move(action)](engine::Ref*, engine::Widget::TouchEventType type) {
-            if (type == engine::Widget::TouchEventType::BEGAN)
-                playTapSound();
-            else if (type == engine::Widget::TouchEventType::ENDED)
-                action();
-        });
+    LuAudioManager::getInstance()->playEffect(TapButton::kTapSound, false, 1.0f, 0.0f, 1.0f);
 }
 
 Ptr<CheckBox> makeSwitch(const std::string& off, const std::string& on) {
@@ -89,6 +77,11 @@ bool MenuScene::init() {
     }
     _addButtons();
     _addSwitches();
+    if (Ptr<ModeOption> modes = ModeOption::create()) {
+        modes->setPosition({0, 0});
+        modeOption = modes.get();
+        addChild(modes);
+    }
     setName("MenuScene");
     _startMusic();
 
@@ -186,8 +179,13 @@ void MenuScene::_schedulePopUp() {
 
 void MenuScene::onEnter() {
     engine::Layer::onEnter();
+    if (playButton)
+        TapButton::answerTaps(*playButton, [this] {
+            if (modeOption)
+                modeOption->show();
+        });
     if (moreGamesButton)
-        onTap(moreGamesButton, [this] { _openMoreGames(); });
+        TapButton::answerTaps(*moreGamesButton, [this] { _openMoreGames(); });
     if (soundCheckBox)
         soundCheckBox->addEventListener(
             [this](engine::Ref*, CheckBox::EventType) { _onSoundSwitch(); });
@@ -198,10 +196,8 @@ void MenuScene::onEnter() {
 
 void MenuScene::_openMoreGames() {
     // The loader has no parent here, so it shows its own loading scene first.
-    LuLoader::getInstance()->loadAssets({}, kMoreGamesLoadSeconds, [] {
-        Director::getInstance()->replaceScene(engine::TransitionShrinkGrow::create(
-            kTransitionSeconds, GameCenterScene::createScene()));
-    });
+    LuLoader::getInstance()->loadAssets({}, kMoreGamesLoadSeconds,
+                                        [] { SceneChange::to(GameCenterScene::createScene()); });
 }
 
 void MenuScene::_onSoundSwitch() {

@@ -8,6 +8,7 @@ class CheckBox;
 class Scene;
 }  // namespace engine
 class AdPopUp;
+class ModeOption;
 
 // The home screen: the title picture, the play, reset and more-games buttons, and the music and
 // sound switches. It holds the mode-select panel, the reset dialog and the cross-promotion pop-up
@@ -40,5 +41,6 @@ private:
     engine::Button* playButton = nullptr;
     engine::Button* resetButton = nullptr;
     engine::Button* moreGamesButton = nullptr;
+    ModeOption* modeOption = nullptr;
     AdPopUp* adPopUp = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TransitionShrinkGrow.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -15,7 +14,8 @@
 #include "game/moregames/LuCatalog.h"
 #include "game/moregames/LuGamesManager.h"
 #include "game/moregames/LuNativeApps.h"
-#include "game/services/LuAudioManager.h"
+#include "game/services/SceneChange.h"
+#include "game/services/TapButton.h"
 
 using engine::Button;
 using engine::Director;
@@ -23,10 +23,6 @@ using engine::Ptr;
 using engine::Sprite;
 using engine::TextureResType;
 namespace moreGames = layout::moreGames;
-
-namespace {
-constexpr float kTransitionSeconds = 0.5f;
-}  // namespace
 
 Ptr<engine::Scene> GameCenterScene::createScene() {
     auto scene = engine::Scene::create();
@@ -145,15 +141,6 @@ float GameCenterScene::_addRow(const std::string& id, const std::string& title,
 
 void GameCenterScene::onEnter() {
     engine::ColorLayer::onEnter();
-    if (!backButton)
-        return;
-    backButton->addTouchEventListener([](engine::Ref*, engine::Widget::TouchEventType type) {
-        if (type == engine::Widget::TouchEventType::BEGAN) {
-            LuAudioManager::getInstance()->playEffect("sound/tap_button.mp3", false, 1.0f, 0.0f,
-                                                      1.0f);
-        } else if (type == engine::Widget::TouchEventType::ENDED) {
-            Director::getInstance()->replaceScene(
-                engine::TransitionShrinkGrow::create(kTransitionSeconds, MenuScene::createScene()));
-        }
-    });
+    if (backButton)
+        TapButton::answerTaps(*backButton, [] { SceneChange::to(MenuScene::createScene()); });
 }

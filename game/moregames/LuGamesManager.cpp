@@ -74,7 +74,7 @@ LuGamesManager::LuGamesManager() = default;
 
 LuGamesManager::~LuGamesManager() {
     if (downloadListener) {
-        if (engine::Director* director = engine::Director::_getIfAlive()) {
+        if (engine::Director* director = engine::Director::getInstanceIfAlive()) {
             director->getEventDispatcher()->removeEventListener(downloadListener.get());
         }
     }

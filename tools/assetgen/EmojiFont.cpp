@@ -27,24 +27,6 @@ std::uint32_t firstCodePoint(const std::string& s) {
     return cp;
 }
 
-Image trimmed(const Image& img) {
-    int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < img.height(); ++y) {
-        for (int x = 0; x < img.width(); ++x) {
-            if (img.get(x, y).a > 0.02f) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-        }
-    }
-    if (x1 < 0) {
-        return {};
-    }
-    return img.cropped(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-}
-
 }  // namespace
 
 std::unique_ptr<EmojiFont> EmojiFont::create(const std::string& path) {
@@ -88,7 +70,7 @@ Image EmojiFont::glyph(const std::string& utf8) {
                              row[x * 4 + 0] / 255.0f / a, a});
                 }
             }
-            out = trimmed(raw);
+            out = raw.trimmed(0.02f);
         }
     }
     _cache.emplace(utf8, out);
