@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "game/app/LuFramework.h"
 #include "game/app/ScreenLayout.h"
+#include "game/dialogs/Options.h"
 #include "game/level/GameData.h"
 #include "game/play/PanZoomLayer.h"
 #include "game/play/PlayScene.h"
@@ -99,6 +100,11 @@ bool Ingame::init() {
         addChild(label);
         minusTimeLabel = label.get();
     }
+    if (auto dialog = Options::create()) {
+        dialog->setPosition(0, 0);
+        addChild(dialog);
+        options = dialog.get();
+    }
     return true;
 }
 
@@ -145,7 +151,8 @@ void Ingame::showReduceTimeLabel() {
 }
 
 void Ingame::showOptions() {
-    // The options dialog joins here once it exists.
+    if (options)
+        options->show();
 }
 
 void Ingame::_onHintTouch(engine::Widget::TouchEventType phase) {

@@ -10,6 +10,7 @@ class Button;
 class Label;
 }  // namespace engine
 
+class Options;
 class PlayScene;
 
 // The controls over the play: the clock, the hint button with the hints left, the pause button
@@ -44,6 +45,6 @@ private:
     engine::Label* hintLabel = nullptr;
     engine::Label* timeLabel = nullptr;
     engine::Label* minusTimeLabel = nullptr;
-    engine::Node* options = nullptr;
+    Options* options = nullptr;
     int numberOfHint = 0;
 };

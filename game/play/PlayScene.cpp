@@ -6,6 +6,9 @@
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "game/ads/LuAdsManager.h"
+#include "game/dialogs/ClearLevel.h"
+#include "game/dialogs/Timeout.h"
+#include "game/dialogs/Tutorial.h"
 #include "game/level/GameData.h"
 #include "game/play/Ingame.h"
 #include "game/play/ObjectScroll.h"
@@ -74,11 +77,27 @@ bool PlayScene::init() {
         addChild(layer);
         ingame = layer.get();
     }
+    if (auto dialog = ClearLevel::create()) {
+        dialog->setPosition(0, 0);
+        addChild(dialog);
+        clearLevel = dialog.get();
+    }
+    if (auto dialog = Timeout::create()) {
+        dialog->setPosition(0, 0);
+        addChild(dialog);
+        timeout = dialog.get();
+    }
+    if (auto overlay = Tutorial::create()) {
+        overlay->setPosition(0, 0);
+        addChild(overlay);
+        tutorial = overlay.get();
+    }
 
     // The tutorial holds the clock on the first play ever; it resumes the play as it leaves.
     if (data->isLoadedFirstTime() || !tutorial) {
         scheduleUpdate();
     } else {
+        tutorial->show();
         data->setLoaded();
     }
     engine::TextureCache::getInstance()->removeUnusedTextures();
@@ -113,8 +132,13 @@ void PlayScene::_timeOut() {
     ended = true;
     unscheduleUpdate();
     _stopDangerSound();
-    runAction(engine::Sequence::create(
-        engine::CallFunc::create([] { playEffect("sound/gameover.mp3"); }), interstitials()));
+    Timeout* dialog = timeout;
+    runAction(engine::Sequence::create(engine::CallFunc::create([dialog] {
+                                           if (dialog)
+                                               dialog->show();
+                                           playEffect("sound/gameover.mp3");
+                                       }),
+                                       interstitials()));
     remainingTime = GameData::getInstance()->getPlayTime();
 }
 

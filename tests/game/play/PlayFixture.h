@@ -35,6 +35,10 @@ class PlayFixture : public ::testing::Test {
 protected:
     PlayFixture() {
         engine::Plugins::getInstance()->registerPlugin("AdsAdmob", ads);
+        // Freshly checked: the dialogs' promotion asks the games manager, which asks no server.
+        engine::Settings::getInstance()->setDoubleForKey(
+            "LuGamesManager.lastCheckedUpdate",
+            static_cast<double>(harness.clock().wallTime().seconds));
         engine::Files::getInstance()->setSearchPaths({"720p"});
         for (const char* sheet : {"ui1", "ui2"}) {
             engine::Texture* texture =
