@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/level/GameData.h"
+#include "game/level/LevelTables.h"
 #include "game/level/PlayMode.h"
 
 namespace desktop {
@@ -42,7 +42,7 @@ std::optional<int> parseLevel(const std::string& text) {
     int level = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, level);
-    if (ec != std::errc() || ptr != end || level < 1 || level > GameData::kLastLevel)
+    if (ec != std::errc() || ptr != end || level < 1 || level > LevelTables::kLastLevel)
         return std::nullopt;
     return level;
 }
@@ -127,8 +127,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             result.level = parseLevel(value);
             if (!result.level) {
-                error = "--level wants a level from 1 to " + std::to_string(GameData::kLastLevel) +
-                        ", not '" + value + "'";
+                error = "--level wants a level from 1 to " +
+                        std::to_string(LevelTables::kLastLevel) + ", not '" + value + "'";
                 return std::nullopt;
             }
         } else if (flag == "--mode") {

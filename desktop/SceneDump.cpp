@@ -9,6 +9,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/core/Utf8.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -34,45 +35,9 @@ std::string _typeName(const engine::Node& node) {
     return name;
 }
 
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when it is not one.
-size_t _utf8SequenceLength(const std::string& s, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80)
-        return 1;
-    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || i + length > s.size())
-        return 0;
-    for (size_t k = 1; k < length; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-    const unsigned char second = byte(i + 1);
-    const bool overlongOrOutOfRange =
-        (lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90);
-    return overlongOrOutOfRange ? 0 : length;
-}
-
-// Names and texts may come from outside (the catalog); a byte that is not UTF-8 would make the
-// whole dump unreadable, so it shows as U+FFFD instead.
-std::string _validUtf8(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        if (const size_t length = _utf8SequenceLength(s, i)) {
-            out.append(s, i, length);
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
-
 void _writeString(Writer& w, const char* key, const std::string& value) {
     w.Key(key);
-    const std::string text = _validUtf8(value);
+    const std::string text = engine::utf8::sanitized(value);
     w.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
 }
 

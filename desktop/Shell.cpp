@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,12 +13,15 @@
 #include "desktop/Automation.h"
 #include "desktop/FirstApplication.h"
 #include "desktop/InputMapper.h"
+#include "desktop/TerminationSignals.h"
 #include "desktop/TouchFeed.h"
 #include "desktop/WindowView.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/MixerAudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Plugins.h"
+#include "engine/platform/xdg/DesktopNativeUtils.h"
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
@@ -79,6 +83,8 @@ public:
         engine::Director* director = engine::Director::getInstance();
         if (_window)
             _pumpEvents();
+        if (TerminationSignals::received())
+            director->end();  // as the back key's second press does
         director->mainLoop();
         if (_window)
             _pace();
@@ -121,6 +127,10 @@ private:
 }  // namespace
 
 int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
+    // Before SDL starts, which would otherwise take the signals for an event nobody reads
+    // headless.
+    TerminationSignals termination;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     engine::Files* files = engine::Files::getInstance();
     files->setResourceRoot(commandLine.resources.empty() ? _defaultResources(programPath)
                                                          : commandLine.resources);
@@ -149,6 +159,8 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     }
     // Headless: no sound device, the recording sound backend stays in place.
     engine::RendererBackends::installPictureAndTextServices();
+    engine::Plugins::getInstance()->registerBuiltIn(
+        "NativeUtils", [] { return engine::makeRef<engine::DesktopNativeUtils>(); });
 
     // The application asks for its view as it starts, as on any shell that has not made one:
     // a window, or a headless view. --frame-size overrides the frame it asks for.
@@ -215,6 +227,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
         }
     }
 
+    TerminationSignals::shutDownBegun();
     engine::Audio::getInstance()->end();
     engine::Director::destroyInstance();
     application.reset();
@@ -222,6 +235,10 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     window.reset();
     engine::Clock::install(nullptr);
     SDL_Quit();
+    if (const int signal = TerminationSignals::received()) {
+        std::cerr << "hollowseek: ended by " << strsignal(signal) << std::endl;
+        return 128 + signal;
+    }
     return status;
 }
 

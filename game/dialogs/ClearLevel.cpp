@@ -5,10 +5,11 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
+#include "game/dialogs/LoadingScreen.h"
 #include "game/level/GameData.h"
+#include "game/level/LevelTables.h"
 #include "game/menus/MenuScene.h"
 #include "game/moregames/GameCenterScene.h"
 #include "game/moregames/PromotionPicture.h"
@@ -39,7 +40,7 @@ Ptr<ClearLevel> ClearLevel::create() {
 }
 
 bool ClearLevel::buildContent() {
-    lastLevel = GameData::getInstance()->getPlayingLevel() >= kLastLevel;
+    lastLevel = GameData::getInstance()->getPlayingLevel() >= LevelTables::kLastLevel;
 
     if (engine::Sprite* background = addSprite("popup-bg", {0, 0}))
         background->setLocalZOrder(-1);
@@ -77,24 +78,14 @@ bool ClearLevel::buildContent() {
 }
 
 void ClearLevel::_buildLoadingScreen() {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    Ptr<engine::ColorLayer> layer =
-        engine::ColorLayer::create({0, 0, 0, 255}, visible.width, visible.height);
-    layer->setPosition(0, 0);
-    layer->setVisible(false);
-    layer->setName("loadingLayer");
-    loadingLayer = layer.get();
-    addChild(layer, 1);  // on the dialog, not the panel: it covers the panel and the screen
-
-    PromotionPicture::add(*loadingLayer, {visible.width / 2, visible.height / 2},
-                          layout::loadingScreen::kFrameScale, 1.0f);
-    if (Ptr<engine::Sprite> mark = engine::Sprite::createWithSpriteFrameName("loading")) {
-        mark->setAnchorPoint({1, 0});
-        mark->setPosition({visible.width - layout::loadingScreen::kMarkInset.x,
-                           layout::loadingScreen::kMarkInset.y});
-        loadingSprite = mark.get();
-        loadingLayer->addChild(mark);
-    }
+    Ptr<LoadingScreen> screen = LoadingScreen::create();
+    if (!screen)
+        return;
+    screen->setPosition(0, 0);
+    screen->setName("loadingLayer");
+    loadingLayer = screen.get();
+    loadingSprite = screen->getMark();
+    addChild(screen, 1);  // on the dialog, not the panel: it covers the panel and the screen
 }
 
 int ClearLevel::setStar(float remainingTime) {
@@ -106,7 +97,8 @@ int ClearLevel::setStar(float remainingTime) {
 }
 
 void ClearLevel::showLoading() {
-    loadingLayer->setVisible(true);
+    if (loadingLayer)
+        loadingLayer->setVisible(true);
 }
 
 void ClearLevel::onShowing() {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/scene/ColorLayer.h"
 #include "game/dialogs/Dialog.h"
+
+class LoadingScreen;
 
 // The dialog of a cleared level: the time left as one to three stars, each popping in with a
 // burst. After levels 1 to 11 its close button covers the screen with a black loading screen
@@ -10,7 +11,6 @@
 // and then show.
 class ClearLevel : public Dialog {
 public:
-    static constexpr int kLastLevel = 12;
     static constexpr float kNextLevelDelay = 1.5f;  // the loading screen's time before the next
 
     static engine::Ptr<ClearLevel> create();  // for GameData's playing level; null on failure
@@ -39,6 +39,6 @@ private:
     int star = 0;
     engine::Sprite* starSprites[3] = {};
     engine::Sprite* loadingSprite = nullptr;
-    engine::ColorLayer* loadingLayer = nullptr;
+    LoadingScreen* loadingLayer = nullptr;
     bool lastLevel = false;  // fixed at the build
 };

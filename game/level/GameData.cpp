@@ -70,7 +70,7 @@ void GameData::initDataFirstTime() {
     for (PlayMode mode : kModes)
         _settings().setIntegerForKey(openedLevelKey(mode), 0);
     for (PlayMode mode : kModes)
-        for (int level = 1; level <= kLastLevel; ++level)
+        for (int level = 1; level <= LevelTables::kLastLevel; ++level)
             _settings().setIntegerForKey(starKey(mode, level), 0);
 }
 
@@ -84,10 +84,10 @@ void GameData::setOpenedLevel(int level) {
     if (key.empty())
         return;
     const int opened = _settings().getIntegerForKey(key, 0);
-    if (opened > level || opened >= kLastLevel)
+    if (opened > level || opened >= LevelTables::kLastLevel)
         return;
     // Clearing the last level (or a number past it) never unlocks beyond the last level.
-    _settings().setIntegerForKey(key, std::min(level + 1, kLastLevel));
+    _settings().setIntegerForKey(key, std::min(level + 1, LevelTables::kLastLevel));
 }
 
 int GameData::getStarFromLevel(int level) {

@@ -14,8 +14,6 @@
 // and the current level's scene objects with the ten to find. Main thread only.
 class GameData : public engine::Ref, public LuSingleton<GameData> {
 public:
-    static constexpr int kLastLevel = 12;  // levels are 1 to 12 in every mode
-
     void init();  // image mode, level 1 (what getInstance sets up)
 
     void setPlayingMode(int mode) { playingMode = mode; }  // a PlayMode
@@ -73,5 +71,5 @@ private:
     std::vector<engine::Ptr<HiddenObject>> hiddenObjects;
     int playingMode = IMAGE_MODE;
     int playingLevel = 1;
-    const LevelData rules;
+    const LevelData rules{};
 };

@@ -6,8 +6,9 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "game/dialogs/LoadingScreen.h"
 #include "game/level/GameData.h"
-#include "game/moregames/PromotionPicture.h"
+#include "game/level/LevelTables.h"
 #include "game/play/PlayScene.h"
 #include "game/services/SceneChange.h"
 #include "game/services/TapButton.h"
@@ -26,7 +27,7 @@ constexpr int kStarsZOrder = 1;    // the stars over the level's frame
 
 // Column and row of a level in the grid, or false for a number outside it.
 bool cell(int level, int& column, int& row) {
-    if (level < 1 || level > LevelOption::kLevels)
+    if (level < 1 || level > LevelTables::kLastLevel)
         return false;
     column = (level - 1) % kColumns;
     row = (level - 1) / kColumns;
@@ -76,26 +77,15 @@ bool LevelOption::buildContent() {
 }
 
 void LevelOption::_buildLoadingOverlay() {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    Ptr<engine::ColorLayer> overlay =
-        engine::ColorLayer::create({0, 0, 0, 255}, visible.width, visible.height);
-    overlay->setName("loadingOverlay");
-    overlay->setVisible(false);
-    loadingOverlay = overlay.get();
-    addChild(overlay, kOverlayZOrder);
-
     // One promoted game per panel, that is per main menu; without one the overlay shows only
     // its frame and the loading mark.
-    PromotionPicture::add(*loadingOverlay, {visible.width / 2, visible.height / 2},
-                          layout::loadingScreen::kFrameScale, 1.0f);
-
-    if (Ptr<engine::Sprite> loading = engine::Sprite::createWithSpriteFrameName("loading")) {
-        loading->setAnchorPoint({1, 0});
-        loading->setPosition({visible.width - layout::loadingScreen::kMarkInset.x,
-                              layout::loadingScreen::kMarkInset.y});
-        loadingSprite = loading.get();
-        loadingOverlay->addChild(loading);
-    }
+    Ptr<LoadingScreen> overlay = LoadingScreen::create();
+    if (!overlay)
+        return;
+    overlay->setName("loadingOverlay");
+    loadingOverlay = overlay.get();
+    loadingSprite = overlay->getMark();
+    addChild(overlay, kOverlayZOrder);
 }
 
 void LevelOption::show() {
@@ -108,7 +98,7 @@ void LevelOption::loadLevels() {
     GameData* gameData = GameData::getInstance();
     const int opened = std::max(gameData->getOpenedLevel(), 1);  // level 1 is always open
     loadTitle(0);
-    for (int level = 1; level <= kLevels; ++level) {
+    for (int level = 1; level <= LevelTables::kLastLevel; ++level) {
         if (level <= opened) {
             _addOpenLevel(level);
         } else if (Ptr<engine::Sprite> lock =
@@ -154,7 +144,8 @@ void LevelOption::loadTitle(int) {
 }
 
 void LevelOption::showLoading() {
-    loadingOverlay->setVisible(true);
+    if (loadingOverlay)
+        loadingOverlay->setVisible(true);
 }
 
 void LevelOption::_play(int level) {

@@ -32,8 +32,6 @@ public:
     engine::Node* getLevelsNode() const { return levelsNode; }
     engine::ColorLayer* getLoadingOverlay() const { return loadingOverlay; }
 
-    static constexpr int kLevels = 12;
-
 protected:
     LevelOption() = default;
     bool buildContent() override;

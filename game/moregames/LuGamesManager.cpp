@@ -13,6 +13,7 @@
 #include "game/moregames/LuCatalog.h"
 #include "game/moregames/LuDownloadManager.h"
 #include "game/moregames/LuEventDownload.h"
+#include "game/moregames/LuSeedCatalog.h"
 #include "game/services/LuUtils.h"
 
 #ifndef CATALOG_BASE_URL
@@ -79,6 +80,7 @@ LuGamesManager::~LuGamesManager() {
         }
     }
     LuDownloadManager::destroyInstance();
+    LuDownloadManager::setRequestFilter(nullptr);
 }
 
 bool LuGamesManager::init() {
@@ -89,14 +91,22 @@ bool LuGamesManager::init() {
         _settings()->getDoubleForKey(kFrequencyKey, LuCatalog::kDefaultFrequency));
     writablePath = engine::Files::getInstance()->getWritablePath();
     engine::Files* files = engine::Files::getInstance();
-    if (!files->isDirectoryExist(writablePath + "temp")) {
-        files->createDirectory(writablePath + "temp");
+    if (!files->isDirectoryExist(_receivedPath(""))) {
+        files->createDirectory(_receivedPath(""));
     }
-    if (files->isFileExist(writablePath + "manifest.js")) {
+    if (files->isFileExist(writablePath + LuCatalog::kCatalogFile)) {
         loadManifest();
+        // A catalog that cannot be read is never repaired by an update that may not come: the
+        // seed takes its place.
+        if (!manifest && LuSeedCatalog::setAside(writablePath + LuCatalog::kCatalogFile) &&
+            copyFromResource()) {
+            loadManifest();
+        }
     } else if (copyFromResource()) {
         loadManifest();
     }
+    LuDownloadManager::setRequestFilter(
+        [this](const std::string& customId) { return _canAskFor(customId); });
     checkUpdate();
     downloadListener = engine::EventListenerCustom::create(
         LuEventDownload::kName, [this](engine::EventCustom* event) {
@@ -108,17 +118,18 @@ bool LuGamesManager::init() {
 }
 
 bool LuGamesManager::copyFromResource() {
-    const std::string resource = engine::Files::getInstance()->fullPathForFilename("manifest.zip");
-    const std::string copy = writablePath + "temp/" + "manifest.zip";
+    const std::string resource =
+        engine::Files::getInstance()->fullPathForFilename(LuCatalog::kSeedArchive);
+    const std::string copy = _receivedPath(LuCatalog::kSeedArchive);
     LuUtils::getInstance()->copyFile(resource, copy);
-    return LuUtils::getInstance()->decompress(copy, writablePath);
+    return LuSeedCatalog::unpack(copy, writablePath);
 }
 
 void LuGamesManager::loadManifest() {
     auto loaded = std::make_unique<rapidjson::Document>();
     // A file that is not one JSON object leaves the catalog unavailable; the fields keep their
     // values.
-    if (!_readObject(writablePath + "manifest.js", *loaded)) {
+    if (!_readObject(writablePath + LuCatalog::kCatalogFile, *loaded)) {
         manifest.reset();
         return;
     }
@@ -151,8 +162,8 @@ void LuGamesManager::checkUpdate() {
     if (!(now - last > updateFrequency)) {
         return;
     }
-    LuDownloadManager::getInstance()->downloadAsync(_serverPath("manifest-version.js"),
-                                                    writablePath + "temp/" + "manifest-version.js",
+    LuDownloadManager::getInstance()->downloadAsync(_serverPath(LuCatalog::kVersionFile),
+                                                    _receivedPath(LuCatalog::kVersionFile),
                                                     kVersionId, false);
 }
 
@@ -169,14 +180,15 @@ void LuGamesManager::onDownloadEvent(LuEventDownload* event) {
 
 void LuGamesManager::updateVersion() {
     rapidjson::Document version;
-    if (!_readObject(writablePath + "temp/" + "manifest-version.js", version) ||
+    if (!_readObject(_receivedPath(LuCatalog::kVersionFile), version) ||
         !LuCatalog::hasInteger(version, "version")) {
         return;
     }
     if (LuCatalog::readInt(version, "version") > manifestVersion) {
         _settings()->setIntegerForKey(kStateKey, REQUESTED);
-        LuDownloadManager::getInstance()->downloadAsync(
-            _serverPath("manifest.js"), writablePath + "temp/" + "manifest.js", kManifestId, false);
+        LuDownloadManager::getInstance()->downloadAsync(_serverPath(LuCatalog::kCatalogFile),
+                                                        _receivedPath(LuCatalog::kCatalogFile),
+                                                        kManifestId, false);
     }
     _settings()->setDoubleForKey(kLastUpdateKey,
                                  static_cast<double>(LuFramework::getCurrentTimestamp()));
@@ -188,7 +200,7 @@ void LuGamesManager::updateVersion() {
 void LuGamesManager::updateManifest() {
     _settings()->setIntegerForKey(kStateKey, MERGING);
     auto fresh = std::make_unique<rapidjson::Document>();
-    _readObject(writablePath + "temp/" + "manifest.js", *fresh);
+    _readObject(_receivedPath(LuCatalog::kCatalogFile), *fresh);
 
     if (!manifest) {
         manifest = std::make_unique<rapidjson::Document>();
@@ -242,12 +254,12 @@ void LuGamesManager::updateManifest() {
     rapidjson::Value available((*manifest)["available"], fresh->GetAllocator());
     fresh->AddMember("available", available, fresh->GetAllocator());
 
-    if (LuUtils::getInstance()->saveJsonToFile(*fresh, writablePath + "manifest.js")) {
+    if (LuUtils::getInstance()->saveJsonToFile(*fresh, writablePath + LuCatalog::kCatalogFile)) {
         _settings()->setIntegerForKey(kStateKey, UPDATED);
         loadManifest();
     } else {
-        engine::log("LuGamesManager : cannot save %smanifest.js; the old catalog stays",
-                    writablePath.c_str());
+        engine::log("LuGamesManager : cannot save %s%s; the old catalog stays",
+                    writablePath.c_str(), LuCatalog::kCatalogFile);
     }
 }
 
@@ -257,8 +269,8 @@ void LuGamesManager::downloadManifestImages(const std::string& id) {
         return;
     }
     const std::string remote =
-        _serverPath("manifest/" + LuFramework::getInstance()->resolutionFolder + "/");
-    const std::string local = writablePath + "manifest/";
+        _serverPath(LuCatalog::kPictureFolder + LuFramework::getInstance()->resolutionFolder + "/");
+    const std::string local = writablePath + LuCatalog::kPictureFolder;
     LuDownloadManager* downloads = LuDownloadManager::getInstance();
     const std::string icon = LuCatalog::iconName(id);
     downloads->downloadAsync(remote + icon, local + icon, id + ":icon", true);
@@ -285,6 +297,23 @@ void LuGamesManager::visitGame(const std::string& id) {
     application->openURL(address);
 }
 
+bool LuGamesManager::_canAskFor(const std::string& customId) const {
+    if (customId == kVersionId || customId == kManifestId) {
+        return true;
+    }
+    for (const std::string_view suffix : {":icon", ":feature"}) {
+        if (customId.ends_with(suffix)) {
+            const std::string_view id(customId.data(), customId.size() - suffix.size());
+            return LuCatalog::findGame(manifest.get(), id) != nullptr;
+        }
+    }
+    return false;
+}
+
 std::string LuGamesManager::_serverPath(const std::string& path) const {
-    return _baseUrl + "/data/android/" + path;
+    return _baseUrl + LuCatalog::kServerFolder + path;
+}
+
+std::string LuGamesManager::_receivedPath(const std::string& name) const {
+    return writablePath + LuCatalog::kReceivedFolder + name;
 }

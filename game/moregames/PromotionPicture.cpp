@@ -53,6 +53,7 @@ PromotionPicture PromotionPicture::add(engine::Node& parent, Vec2 position, floa
             if (type == Widget::TouchEventType::BEGAN)
                 open();
         });
+    picture->setName("promotionPicture");
     picture->setPosition(position);
     picture->setScale(pictureScale);
     added.picture = picture.get();

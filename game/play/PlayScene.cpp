@@ -10,6 +10,7 @@
 #include "game/dialogs/Timeout.h"
 #include "game/dialogs/Tutorial.h"
 #include "game/level/GameData.h"
+#include "game/level/LevelTables.h"
 #include "game/play/Ingame.h"
 #include "game/play/ObjectScroll.h"
 #include "game/play/PanZoomLayer.h"
@@ -182,7 +183,7 @@ void PlayScene::ResetRemainingTime() {
 
 void PlayScene::playNextLevel() {
     GameData* data = GameData::getInstance();
-    if (data->getPlayingLevel() >= GameData::kLastLevel)
+    if (data->getPlayingLevel() >= LevelTables::kLastLevel)
         return;
     data->setPlayingLevel(data->getPlayingLevel() + 1);
     SceneChange::to(createScene());

@@ -1,39 +1,31 @@
 #pragma once
 
-// What the dialogs' tests share: the headless harness over the generated 720p art with the two
-// interface sheets loaded, the games manager on its seed catalog (no server asked, pictures on
-// the device), and ways to reach a dialog's parts as a player would.
+// What the dialogs' tests share: the play's fixture (the headless harness over the generated 720p
+// art with the two interface sheets loaded), the games manager on its seed catalog (no server
+// asked, pictures on the device), the opener of store pages recorded, and ways to touch a
+// dialog's parts as a player would.
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/platform/Plugins.h"
 #include "engine/platform/ProcessLauncher.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/Director.h"
-#include "engine/storage/Files.h"
+#include "engine/scene/TransitionScene.h"
 #include "engine/storage/Settings.h"
-#include "engine/testing/Harness.h"
+#include "engine/testing/FakeNativeUtils.h"
 #include "engine/ui/Button.h"
 #include "game/moregames/LuGamesManager.h"
+#include "tests/game/play/PlayFixture.h"
 
 namespace dialog_test {
 
-class DialogFixture : public ::testing::Test {
+class DialogFixture : public play_test::PlayFixture {
 protected:
     void SetUp() override {
-        engine::Files::getInstance()->setSearchPaths({"720p"});
-        for (const char* sheet : {"ui1", "ui2"}) {
-            engine::Texture* texture =
-                engine::TextureCache::getInstance()->addImage(std::string(sheet) + ".webp");
-            ASSERT_NE(texture, nullptr);
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-                std::string(sheet) + ".plist", texture);
-        }
         engine::Settings::getInstance()->setDoubleForKey(
             "LuGamesManager.lastCheckedUpdate",
             static_cast<double>(harness.clock().wallTime().seconds));
@@ -55,6 +47,64 @@ protected:
         return {box.getMidX(), box.getMidY()};
     }
     void tapNode(const engine::Node& node) { harness.tap(middleOf(node)); }
+    // The running scene's only layer if it is a T (looked for in the incoming scene while a
+    // transition runs), else null.
+    template <typename T>
+    T* shownLayer() const {
+        engine::Scene* scene = harness.runningScene();
+        if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene))
+            scene = transition->getInScene();
+        return scene && scene->getChildrenCount() == 1
+                   ? dynamic_cast<T*>(scene->getChildren().front().get())
+                   : nullptr;
+    }
+    engine::TransitionScene* transition() const {
+        return dynamic_cast<engine::TransitionScene*>(harness.runningScene());
+    }
+    // Frames for `seconds`, counting the scene changes that begin in them.
+    int transitionsWithin(double seconds) {
+        int begun = 0;
+        engine::Scene* last = harness.runningScene();
+        for (int frame = 0; frame < static_cast<int>(seconds * 60 + 0.5); ++frame) {
+            harness.runFrames(1);
+            if (harness.runningScene() != last && transition())
+                ++begun;
+            last = harness.runningScene();
+        }
+        return begun;
+    }
+    // The first node of type T below `root`, depth first.
+    template <typename T>
+    static T* findBelow(engine::Node* root) {
+        for (const auto& child : root->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child.get()))
+                return found;
+            if (auto* found = findBelow<T>(child.get()))
+                return found;
+        }
+        return nullptr;
+    }
+    // The frame or node names of a node's children, in draw order.
+    static std::vector<std::string> contentOf(const engine::Node& node) {
+        std::vector<std::string> names;
+        for (const auto& child : node.getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+            names.push_back(sprite && child->getName().empty() ? sprite->getResourceName()
+                                                               : child->getName());
+        }
+        return names;
+    }
+
+    // Every listed game counts as installed: no game is promoted.
+    static void installEveryGame() {
+        auto nativeUtils = engine::makeRef<engine::FakeNativeUtils>();
+        std::set<std::string> all;
+        for (const auto& game :
+             (*LuGamesManager::getInstance()->getManifest())["games"].GetObject())
+            all.insert(game.value["bundleId"].GetString());
+        nativeUtils->setInstalled(all);
+        engine::Plugins::getInstance()->registerPlugin("NativeUtils", nativeUtils);
+    }
     int tapSounds() const {
         int count = 0;
         for (const auto& call : harness.audio().getCalls())
@@ -62,11 +112,6 @@ protected:
         return count;
     }
 
-    engine::Harness harness{[] {
-        engine::Harness::Options options;
-        options.resourceRoot = HS_ASSETS_DIR;
-        return options;
-    }()};
     engine::Application application;  // the opener of store pages
     std::vector<std::vector<std::string>> opened;
 };

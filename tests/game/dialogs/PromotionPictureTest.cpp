@@ -1,11 +1,7 @@
 #include "game/moregames/PromotionPicture.h"
 
-#include <set>
-
-#include "engine/platform/Plugins.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/testing/FakeNativeUtils.h"
 #include "game/level/GameData.h"
 #include "tests/game/dialogs/DialogFixture.h"
 
@@ -21,15 +17,6 @@ protected:
         harness.runScene(scene);
         holder = scene.get();
         return PromotionPicture::add(*scene, at, frameScale, pictureScale, opens);
-    }
-    void installEveryGame() {
-        auto nativeUtils = engine::makeRef<engine::FakeNativeUtils>();
-        std::set<std::string> all;
-        for (const auto& game :
-             (*LuGamesManager::getInstance()->getManifest())["games"].GetObject())
-            all.insert(game.value["bundleId"].GetString());
-        nativeUtils->setInstalled(all);
-        engine::Plugins::getInstance()->registerPlugin("NativeUtils", nativeUtils);
     }
     std::string expectedAddress(const engine::Button& picture) const {
         const std::string id =
