@@ -147,15 +147,20 @@ void PlayScene::_clearLevel() {
     ended = true;
     unscheduleUpdate();
     _stopDangerSound();
+    if (!clearLevel)
+        return;  // nothing to tell the stars or to lead on
+    clearLevel->setStar(remainingTime);
+    const int stars = clearLevel->getStar();
     GameData* data = GameData::getInstance();
-    const int stars = remainingTime >= data->getThreeStarTime() ? 3
-                      : remainingTime >= data->getTwoStarTime() ? 2
-                                                                : 1;
     data->setStarToLevel(stars, data->getPlayingLevel());
     data->setOpenedLevel(data->getPlayingLevel());
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kClearSoundDelay),
-        engine::CallFunc::create([] { playEffect("sound/clearlevel.mp3"); }), interstitials()));
+    ClearLevel* dialog = clearLevel;
+    runAction(engine::Sequence::create(engine::DelayTime::create(kClearSoundDelay),
+                                       engine::CallFunc::create([dialog] {
+                                           playEffect("sound/clearlevel.mp3");
+                                           dialog->show();
+                                       }),
+                                       interstitials()));
 }
 
 void PlayScene::pauseGame() {

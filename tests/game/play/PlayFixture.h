@@ -23,6 +23,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/RecordingAdsPlugin.h"
+#include "game/ads/LuAdsManager.h"
 #include "game/level/GameData.h"
 #include "game/play/Ingame.h"
 #include "game/play/ObjectScroll.h"
@@ -33,6 +34,8 @@ namespace play_test {
 
 class PlayFixture : public ::testing::Test {
 protected:
+    static constexpr float kLowestReach = 125;   // the strip's list ends at 120
+    static constexpr float kHighestReach = 797;  // the screen at 800
     PlayFixture() {
         engine::Plugins::getInstance()->registerPlugin("AdsAdmob", ads);
         // Freshly checked: the dialogs' promotion asks the games manager, which asks no server.
@@ -49,6 +52,7 @@ protected:
         }
     }
     ~PlayFixture() override {
+        LuAdsManager::destroyInstance();  // it keeps the plug-in it found first
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::Files::getInstance()->setSearchPaths({});
@@ -67,6 +71,47 @@ protected:
         for (const auto& name : namesToFind())
             sprites[name] = dynamic_cast<engine::Sprite*>(picture()->getChildByName(name));
         return play();
+    }
+
+    // Plays the next scene in (the shrink-grow transition included) and returns its play.
+    PlayScene* afterTransition() {
+        harness.runSeconds(0.6);
+        harness.runFrames(1);
+        return play();
+    }
+
+    // The first child of the play of type T (its dialogs), or null.
+    template <typename T>
+    T* child() const {
+        for (const auto& node : play()->getChildren())
+            if (auto* found = dynamic_cast<T*>(node.get()))
+                return found;
+        return nullptr;
+    }
+    // Taps the button called `name` somewhere below `root`.
+    void tapButton(engine::Node* root, const std::string& name) {
+        engine::Node* button = engine::Harness::findNode(root, name);
+        ASSERT_NE(button, nullptr) << name;
+        harness.tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    }
+
+    // Starts a play whose frames take a microsecond each until findAllInALastFrameOf: the
+    // clock, a float at 180, does not move for them.
+    PlayScene* startPlayWithTheClockHeld(int level = 1) {
+        harness.director().setAnimationInterval(1e-6);
+        return startPlay(level);
+    }
+    // Finds every object to find, the last one in a frame of `lastFrame` seconds, so that the
+    // clock of a play started with startPlayWithTheClockHeld reads exactly 180 - lastFrame
+    // when the last object is found.
+    void findAllInALastFrameOf(double lastFrame) {
+        const std::vector<std::string> names = namesTopMostFirst();
+        for (size_t i = 0; i + 1 < names.size(); ++i)
+            tapObject(names[i]);
+        harness.touchDown(0, pointOn(names.back()));
+        harness.director().setAnimationInterval(lastFrame);
+        harness.touchUp(0, pointOn(names.back()));
+        harness.director().setAnimationInterval(1.0 / 60);
     }
 
     // The seconds taken off the clock beyond the frames run since the play started.
@@ -116,12 +161,21 @@ protected:
         }
         return names;
     }
-    // The screen point at the centre of the object's box.
+    // A screen point on the object's box, as near its centre as the play lets a finger reach:
+    // above the strip and below the screen's top edge.
     engine::Vec2 pointOn(const std::string& name) const {
         const engine::Rect box = objectSprite(name)->getBoundingBox();
-        return picture()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+        const engine::Vec2 bottom = picture()->convertToWorldSpace({box.getMidX(), box.getMinY()});
+        const engine::Vec2 top = picture()->convertToWorldSpace({box.getMidX(), box.getMaxY()});
+        const float y = std::clamp((bottom.y + top.y) / 2, std::max(bottom.y, kLowestReach),
+                                   std::min(top.y, kHighestReach));
+        return {bottom.x, y};
     }
     void tapObject(const std::string& name) { harness.tap(pointOn(name)); }
+    void findAll() {
+        for (const auto& name : namesTopMostFirst())
+            tapObject(name);
+    }
 
     // An empty point of the picture, clear of the strip and the HUD, on no object to find.
     engine::Vec2 emptyPoint() const {
