@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
+#include "engine/testing/TempDir.h"
 #include "tests/engine/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -24,16 +25,8 @@ namespace {
 
 class RuntimeSettings : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
-        openAt("store");
-    }
-    void TearDown() override {
-        openAt("idle");
-        fs::remove_all(_dir);
-    }
+    void SetUp() override { openAt("store"); }
+    void TearDown() override { openAt("idle"); }
 
     void openAt(const std::string& sub) {
         engine::Files::getInstance()->setWritablePath((_dir / sub).string());
@@ -47,7 +40,8 @@ protected:
     }
 
     Settings* _settings = Settings::getInstance();
-    fs::path _dir;
+    engine::TempDir _temp{"hs-settings"};
+    const fs::path _dir = _temp.root();
 };
 
 TEST_F(RuntimeSettings, ValuesRoundTripConvertAndPersist) {
