@@ -1,57 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/desktop/DesktopProgram.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-struct ProgramRun {
-    int status = -1;
-    std::string out;  // standard output and standard error together
-};
-
-// The picture and font services keep fontconfig's caches for the life of the process.
-const char* kLeakSuppressions = "leak:libfontconfig\n";
-
-class DesktopProgram : public testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("hs-program-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        std::ofstream(dir / "lsan.supp") << kLeakSuppressions;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    ProgramRun launch(const std::string& arguments, const std::string& script = {}) {
-        std::string command = "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string() + " '" +
-                              HOLLOWSEEK_BINARY + "' --writable '" + (dir / "data").string() +
-                              "' --catalog-url http://127.0.0.1:9 " + arguments;
-        if (!script.empty()) {
-            std::ofstream(dir / "script.txt") << script;
-            command += " --script '" + (dir / "script.txt").string() + "'";
-        }
-        command += " 2>&1";
-        ProgramRun result;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            result.out.append(buffer, n);
-        const int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
-    }
-
-    fs::path dir;
-};
-
-}  // namespace
+using desktop_test::DesktopProgram;
+using desktop_test::ProgramRun;
 
 TEST_F(DesktopProgram, AMalformedScriptLineStopsWithStatusTwoNamingTheLine) {
     const ProgramRun run = launch("--headless", "frames 2\n# fine so far\ntap 100\nquit\n");
