@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "desktop/Automation.h"
 #include "desktop/FirstApplication.h"
 #include "desktop/InputMapper.h"
+#include "desktop/TerminationSignals.h"
 #include "desktop/TouchFeed.h"
 #include "desktop/WindowView.h"
 #include "engine/audio/Audio.h"
@@ -81,6 +83,8 @@ public:
         engine::Director* director = engine::Director::getInstance();
         if (_window)
             _pumpEvents();
+        if (TerminationSignals::received())
+            director->end();  // as the back key's second press does
         director->mainLoop();
         if (_window)
             _pace();
@@ -123,6 +127,10 @@ private:
 }  // namespace
 
 int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
+    // Before SDL starts, which would otherwise take the signals for an event nobody reads
+    // headless.
+    TerminationSignals termination;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     engine::Files* files = engine::Files::getInstance();
     files->setResourceRoot(commandLine.resources.empty() ? _defaultResources(programPath)
                                                          : commandLine.resources);
@@ -219,6 +227,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
         }
     }
 
+    TerminationSignals::shutDownBegun();
     engine::Audio::getInstance()->end();
     engine::Director::destroyInstance();
     application.reset();
@@ -226,6 +235,10 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     window.reset();
     engine::Clock::install(nullptr);
     SDL_Quit();
+    if (const int signal = TerminationSignals::received()) {
+        std::cerr << "hollowseek: ended by " << strsignal(signal) << std::endl;
+        return 128 + signal;
+    }
     return status;
 }
 

@@ -7,7 +7,6 @@
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>

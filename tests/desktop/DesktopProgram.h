@@ -4,9 +4,11 @@
 // that holds the writable directory, the script and anything else a test puts there.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include <rapidjson/document.h>
+
+#include "engine/testing/TempDir.h"
 
 namespace desktop_test {
 
@@ -140,9 +144,63 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    // Starts the program with its standard input from `input` (kept open by the caller) and its
+    // output into `output`; returns its process id.
+    pid_t spawn(const std::vector<std::string>& arguments, int input, int output) {
+        std::vector<std::string> all = {HOLLOWSEEK_BINARY, "--writable", writable().string(),
+                                        "--catalog-url", "http://127.0.0.1:9"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        const std::string lsan = "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(input, 0);
+            dup2(output, 1);
+            dup2(output, 2);
+            putenv(const_cast<char*>(lsan.c_str()));
+            std::vector<char*> argv;
+            for (std::string& a : all)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    // Reads what the program writes until `text` appears or `seconds` pass.
+    static bool readUntil(int fd, const std::string& text, std::string& out, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (out.find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            pollfd ready{fd, POLLIN, 0};
+            if (poll(&ready, 1, 100) == 1) {
+                char buffer[4096];
+                const ssize_t n = read(fd, buffer, sizeof buffer);
+                if (n <= 0)
+                    return false;
+                out.append(buffer, static_cast<size_t>(n));
+            }
+        }
+        return true;
+    }
+
+    // The exit status once the process has ended, or -1 if it is still running after `seconds`.
+    static int waitFor(pid_t pid, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end)
+                return -1;
+            usleep(10000);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 256 + WTERMSIG(status);
+    }
+
     std::filesystem::path writable() const { return dir / "data"; }
 
-    std::filesystem::path dir;
+    engine::TempDir temp{"hs-program"};
+    const std::filesystem::path dir = temp.root();
 
 private:
     std::string _command(const std::string& arguments, const std::string& environment) const {

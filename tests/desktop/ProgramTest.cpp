@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/desktop/DesktopProgram.h"
 
@@ -43,4 +48,46 @@ TEST_F(DesktopProgram, HeadlessScriptDumpsTheSceneAndTheSettingsAndShoots) {
     char magic[8] = {};
     png.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+// A run that would go on for years of virtual time, or waits for its next script line on standard
+// input, ends on SIGTERM or SIGINT through the orderly shut-down, with status 128 + the signal.
+TEST_F(DesktopProgram, TerminationSignalsEndARunThroughTheOrderlyShutDown) {
+    struct Case {
+        int signal;
+        bool scriptOnStandardInput;
+    } cases[] = {{SIGTERM, false}, {SIGINT, true}, {SIGTERM, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.scriptOnStandardInput ? ", stdin" : ""));
+        int input[2], output[2];
+        ASSERT_EQ(pipe(input), 0);
+        ASSERT_EQ(pipe(output), 0);
+        std::vector<std::string> arguments = {"--headless", "--script"};
+        if (c.scriptOnStandardInput) {
+            arguments.push_back("-");
+            const std::string lines = "frames 2\nsettings\n";
+            ASSERT_EQ(write(input[1], lines.data(), lines.size()),
+                      static_cast<ssize_t>(lines.size()));
+        } else {
+            std::ofstream(dir / "long.txt") << "frames 2\nsettings\nwait 30000000\n";
+            arguments.push_back((dir / "long.txt").string());
+        }
+        const pid_t pid = spawn(arguments, input[0], output[1]);
+        ASSERT_GT(pid, 0);
+        close(output[1]);
+        std::string out;
+        EXPECT_TRUE(readUntil(output[0], "{}", out, 60)) << out;  // the script is running
+        kill(pid, c.signal);
+        const int status = waitFor(pid, 20);
+        if (status == -1)
+            kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+        readUntil(output[0], "\xff", out, 0.5);  // the rest of what it wrote
+        EXPECT_EQ(status, 128 + c.signal) << out;
+        EXPECT_NE(out.find(std::string("ended by ") + strsignal(c.signal)), std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("ending now"), std::string::npos) << out;
+        close(input[0]);
+        close(input[1]);
+        close(output[0]);
+    }
 }

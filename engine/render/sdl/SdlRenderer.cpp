@@ -357,9 +357,13 @@ void SdlRenderer::_applyClip() {
 }
 
 void SdlRenderer::endFrame() {
-    if (!_presents)
-        return;
     SDL_Renderer* renderer = _device->renderer;
+    if (!_presents) {
+        // SDL gathers draw commands until a present; a frame that is never presented hands
+        // them over here, or they pile up frame after frame.
+        SDL_RenderFlush(renderer);
+        return;
+    }
     if (_frame) {
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderSetClipRect(renderer, nullptr);
