@@ -106,13 +106,8 @@ private:
 
 class DesktopProgram : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("hs-program-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        // The picture and font services keep fontconfig's caches for the life of the process.
-        std::ofstream(dir / "lsan.supp") << "leak:libfontconfig\n";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    // The picture and font services keep fontconfig's caches for the life of the process.
+    void SetUp() override { std::ofstream(dir / "lsan.supp") << "leak:libfontconfig\n"; }
 
     // `environment` goes in front of the command, e.g. "XDG_DATA_HOME=/x PATH=/y:$PATH".
     ProgramRun launch(const std::string& arguments, const std::string& script = {},
