@@ -1,40 +1,82 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/desktop/DesktopProgram.h"
+#include "engine/testing/TempDir.h"
+#include "tests/ProgramProcess.h"
 
 namespace fs = std::filesystem;
-using desktop_test::DesktopProgram;
-using desktop_test::ProgramRun;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;  // standard output and standard error together
+};
+
+// The picture and font services keep fontconfig's caches for the life of the process.
+const char* kLeakSuppressions = "leak:libfontconfig\n";
+
+class DesktopProgram : public testing::Test {
+protected:
+    void SetUp() override { std::ofstream(dir / "lsan.supp") << kLeakSuppressions; }
+
+    // The program's standard output and standard error while it runs to its end.
+    ProgramRun launch(std::vector<std::string> arguments, const std::string& script = {}) {
+        if (!script.empty()) {
+            std::ofstream(dir / "script.txt") << script;
+            arguments.insert(arguments.end(), {"--script", (dir / "script.txt").string()});
+        }
+        auto program = start(arguments);
+        program->closeInput();
+        ProgramRun result;
+        result.status = program->wait(120);
+        result.out = program->output();
+        return result;
+    }
+
+    std::unique_ptr<test_program::ProgramProcess> start(const std::vector<std::string>& arguments) {
+        test_program::ProgramProcess::Options options;
+        options.arguments = {"--writable", (dir / "data").string(), "--catalog-url",
+                             "http://127.0.0.1:9"};
+        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+        options.environment = {"LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string()};
+        return std::make_unique<test_program::ProgramProcess>(HOLLOWSEEK_BINARY, options);
+    }
+
+    engine::TempDir temp{"hs-program"};
+    const fs::path dir = temp.root();
+};
+
+}  // namespace
 
 TEST_F(DesktopProgram, AMalformedScriptLineStopsWithStatusTwoNamingTheLine) {
-    const ProgramRun run = launch("--headless", "frames 2\n# fine so far\ntap 100\nquit\n");
+    const ProgramRun run = launch({"--headless"}, "frames 2\n# fine so far\ntap 100\nquit\n");
     EXPECT_EQ(run.status, 2) << run.out;
     EXPECT_NE(run.out.find("line 3: malformed 'tap' (want: tap X Y)"), std::string::npos)
         << run.out;
 
-    const ProgramRun unknown = launch("--headless", "wait 0.1\nfly 1 2\n");
+    const ProgramRun unknown = launch({"--headless"}, "wait 0.1\nfly 1 2\n");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.out.find("line 2: unknown command 'fly'"), std::string::npos) << unknown.out;
 }
 
 TEST_F(DesktopProgram, ABadCommandLineStopsWithStatusTwoNamingTheFlag) {
-    const ProgramRun run = launch("--frame-size big --headless --script -");
+    const ProgramRun run = launch({"--frame-size", "big", "--headless", "--script", "-"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.out.find("--frame-size"), std::string::npos) << run.out;
 }
 
 TEST_F(DesktopProgram, HeadlessScriptDumpsTheSceneAndTheSettingsAndShoots) {
     const std::string shot = (dir / "loading.png").string();
-    const ProgramRun run = launch("--headless --clock-start 1700000000",
+    const ProgramRun run = launch({"--headless", "--clock-start", "1700000000"},
                                   "frames 3\ndump\nsettings\nclock +60\nshot " + shot + "\nquit\n");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("{\"type\":\"Scene\",\"name\":\"\",\"visible\":true,"),
@@ -59,35 +101,25 @@ TEST_F(DesktopProgram, TerminationSignalsEndARunThroughTheOrderlyShutDown) {
     } cases[] = {{SIGTERM, false}, {SIGINT, true}, {SIGTERM, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.scriptOnStandardInput ? ", stdin" : ""));
-        int input[2], output[2];
-        ASSERT_EQ(pipe(input), 0);
-        ASSERT_EQ(pipe(output), 0);
         std::vector<std::string> arguments = {"--headless", "--script"};
+        std::string lines;
         if (c.scriptOnStandardInput) {
             arguments.push_back("-");
-            const std::string lines = "frames 2\nsettings\n";
-            ASSERT_EQ(write(input[1], lines.data(), lines.size()),
-                      static_cast<ssize_t>(lines.size()));
+            lines = "frames 2\nsettings\n";
         } else {
             std::ofstream(dir / "long.txt") << "frames 2\nsettings\nwait 30000000\n";
             arguments.push_back((dir / "long.txt").string());
         }
-        const pid_t pid = spawn(arguments, input[0], output[1]);
-        ASSERT_GT(pid, 0);
-        close(output[1]);
-        std::string out;
-        EXPECT_TRUE(readUntil(output[0], "{}", out, 60)) << out;  // the script is running
-        kill(pid, c.signal);
-        const int status = waitFor(pid, 20);
-        if (status == -1)
-            kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
-        readUntil(output[0], "\xff", out, 0.5);  // the rest of what it wrote
-        EXPECT_EQ(status, 128 + c.signal) << out;
-        EXPECT_NE(out.find(std::string("ended by ") + strsignal(c.signal)), std::string::npos)
-            << out;
-        EXPECT_EQ(out.find("ending now"), std::string::npos) << out;
-        close(input[0]);
-        close(input[1]);
-        close(output[0]);
+        auto program = start(arguments);
+        ASSERT_TRUE(program->started());
+        ASSERT_TRUE(program->write(lines));
+        EXPECT_TRUE(program->readUntil("{}", 60)) << program->output();  // the script is running
+        kill(program->pid(), c.signal);
+        const int status = program->wait(20);
+        EXPECT_EQ(status, 128 + c.signal) << program->output();
+        EXPECT_NE(program->output().find(std::string("ended by ") + strsignal(c.signal)),
+                  std::string::npos)
+            << program->output();
+        EXPECT_EQ(program->output().find("ending now"), std::string::npos) << program->output();
     }
 }
