@@ -28,12 +28,12 @@ constexpr float kHintFadeSeconds = 0.3f;
 constexpr float kPenaltyRiseSeconds = 0.5f;
 constexpr float kZoomOutSeconds = 0.5f;
 
-engine::Vec2 fromBottomCentre(const layout::Point& point) {
+engine::Vec2 _fromBottomCentre(const layout::Point& point) {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     return {visible.width / 2 + point.x, point.y};
 }
 
-void playEffect(const char* path) {
+void _playEffect(const char* path) {
     LuAudioManager::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
 
@@ -53,41 +53,41 @@ bool Ingame::init() {
 
     if (auto button = engine::Button::create("hint-button", "", "hint-button-disable",
                                              TextureResType::PLIST)) {
-        button->setPosition(fromBottomCentre(layout::play::kHintButton));
+        button->setPosition(_fromBottomCentre(layout::play::kHintButton));
         addChild(button);
         hintButton = button.get();
     }
     if (auto button = engine::Button::create("pause-button", "", "", TextureResType::PLIST)) {
-        button->setPosition(fromBottomCentre(layout::play::kPauseButton));
+        button->setPosition(_fromBottomCentre(layout::play::kPauseButton));
         button->setName("PauseButton");
         addChild(button);
         pauseButton = button.get();
     }
     if (auto arrow = LuFramework::createSprite("scroll-direction")) {
-        arrow->setPosition(fromBottomCentre(layout::play::kLeftArrow));
+        arrow->setPosition(_fromBottomCentre(layout::play::kLeftArrow));
         addChild(arrow);
     }
     if (auto arrow = LuFramework::createSprite("scroll-direction")) {
-        arrow->setPosition(fromBottomCentre(layout::play::kRightArrow));
+        arrow->setPosition(_fromBottomCentre(layout::play::kRightArrow));
         arrow->setRotationSkewY(180);  // mirrored: it points the other way
         addChild(arrow);
     }
     if (auto label = engine::Label::createWithBMFont(
             "fonts/time.fnt", convertTextTime(static_cast<int>(data->getPlayTime())))) {
-        label->setPosition(fromBottomCentre(layout::play::kTimeLabel));
+        label->setPosition(_fromBottomCentre(layout::play::kTimeLabel));
         addChild(label);
         timeLabel = label.get();
     }
     if (auto label =
             engine::Label::createWithBMFont("fonts/hint.fnt", std::to_string(numberOfHint))) {
-        label->setPosition(fromBottomCentre(layout::play::kHintLabel));
+        label->setPosition(_fromBottomCentre(layout::play::kHintLabel));
         addChild(label);
         hintLabel = label.get();
     }
     const std::string penalty =
         "-" + std::to_string(static_cast<int>(data->getMinusTimePerWrongClick()));
     if (auto label = engine::Label::createWithBMFont("fonts/time.fnt", penalty)) {
-        label->setPosition(fromBottomCentre(layout::play::kPenaltyLabel));
+        label->setPosition(_fromBottomCentre(layout::play::kPenaltyLabel));
         label->setVisible(false);
         addChild(label);
         minusTimeLabel = label.get();
@@ -161,7 +161,7 @@ void Ingame::_onHintTouch(int phase) {
     using Type = engine::Widget::TouchEventType;
     if (phase == static_cast<int>(Type::BEGAN)) {
         if (numberOfHint >= 1)
-            playEffect("sound/hint.mp3");
+            _playEffect("sound/hint.mp3");
     } else if (phase == static_cast<int>(Type::ENDED)) {
         if (numberOfHint >= 1)
             _useHint();
@@ -204,7 +204,7 @@ void Ingame::_useHint() {
 void Ingame::_onPauseTouch(int phase) {
     using Type = engine::Widget::TouchEventType;
     if (phase == static_cast<int>(Type::BEGAN)) {
-        playEffect("sound/tap_button.mp3");
+        _playEffect("sound/tap_button.mp3");
     } else if (phase == static_cast<int>(Type::ENDED)) {
         if (PlayScene* scene = _playScene())
             scene->pauseGame();

@@ -22,12 +22,12 @@ constexpr float kClearSoundDelay = 1.0f;
 constexpr float kInterstitialDelay = 1.6f;
 constexpr float kReloadDelay = 0.5f;
 
-void playEffect(const char* path) {
+void _playEffect(const char* path) {
     LuAudioManager::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
 
 // An interstitial once the ending's dialog is up, and the next one asked for after it.
-engine::Ptr<engine::Sequence> interstitials() {
+engine::Ptr<engine::Sequence> _interstitials() {
     return engine::Sequence::create(
         engine::DelayTime::create(kInterstitialDelay),
         engine::CallFunc::create([] { LuAdsManager::getInstance()->showInterstitial(); }),
@@ -116,7 +116,7 @@ void PlayScene::_timeOut() {
     unscheduleUpdate();
     _stopDangerSound();
     runAction(engine::Sequence::create(
-        engine::CallFunc::create([] { playEffect("sound/gameover.mp3"); }), interstitials()));
+        engine::CallFunc::create([] { _playEffect("sound/gameover.mp3"); }), _interstitials()));
     remainingTime = GameData::getInstance()->getPlayTime();
 }
 
@@ -132,7 +132,7 @@ void PlayScene::_clearLevel() {
     data->setOpenedLevel(data->getPlayingLevel());
     runAction(engine::Sequence::create(
         engine::DelayTime::create(kClearSoundDelay),
-        engine::CallFunc::create([] { playEffect("sound/clearlevel.mp3"); }), interstitials()));
+        engine::CallFunc::create([] { _playEffect("sound/clearlevel.mp3"); }), _interstitials()));
 }
 
 void PlayScene::pauseGame() {
