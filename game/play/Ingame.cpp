@@ -30,12 +30,12 @@ constexpr float kHintFadeSeconds = 0.3f;
 constexpr float kPenaltyRiseSeconds = 0.5f;
 constexpr float kZoomOutSeconds = 0.5f;
 
-engine::Vec2 fromBottomCentre(const layout::Point& point) {
+engine::Vec2 _fromBottomCentre(const layout::Point& point) {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     return {visible.width / 2 + point.x, point.y};
 }
 
-void playEffect(const char* path) {
+void _playEffect(const char* path) {
     LuAudioManager::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
 
@@ -55,7 +55,7 @@ bool Ingame::init() {
 
     if (auto button = engine::Button::create("hint-button", "", "hint-button-disable",
                                              TextureResType::PLIST)) {
-        button->setPosition(fromBottomCentre(layout::play::kHintButton));
+        button->setPosition(_fromBottomCentre(layout::play::kHintButton));
         button->setName("HintButton");
         button->addTouchEventListener(
             [this](engine::Ref*, engine::Widget::TouchEventType type) { _onHintTouch(type); });
@@ -63,30 +63,30 @@ bool Ingame::init() {
         hintButton = button.get();
     }
     if (auto button = TapButton::create("pause-button", [this] { _pause(); })) {
-        button->setPosition(fromBottomCentre(layout::play::kPauseButton));
+        button->setPosition(_fromBottomCentre(layout::play::kPauseButton));
         button->setName("PauseButton");
         addChild(button);
         pauseButton = button.get();
     }
     if (auto arrow = LuFramework::createSprite("scroll-direction")) {
-        arrow->setPosition(fromBottomCentre(layout::play::kLeftArrow));
+        arrow->setPosition(_fromBottomCentre(layout::play::kLeftArrow));
         addChild(arrow);
     }
     if (auto arrow = LuFramework::createSprite("scroll-direction")) {
-        arrow->setPosition(fromBottomCentre(layout::play::kRightArrow));
+        arrow->setPosition(_fromBottomCentre(layout::play::kRightArrow));
         arrow->setRotationSkewY(180);  // mirrored: it points the other way
         addChild(arrow);
     }
     if (auto label = engine::Label::createWithBMFont(
             "fonts/time.fnt", convertTextTime(static_cast<int>(data->getPlayTime())))) {
-        label->setPosition(fromBottomCentre(layout::play::kTimeLabel));
+        label->setPosition(_fromBottomCentre(layout::play::kTimeLabel));
         label->setName("TimeLabel");
         addChild(label);
         timeLabel = label.get();
     }
     if (auto label =
             engine::Label::createWithBMFont("fonts/hint.fnt", std::to_string(numberOfHint))) {
-        label->setPosition(fromBottomCentre(layout::play::kHintLabel));
+        label->setPosition(_fromBottomCentre(layout::play::kHintLabel));
         label->setName("HintLabel");
         addChild(label);
         hintLabel = label.get();
@@ -94,7 +94,7 @@ bool Ingame::init() {
     const std::string penalty =
         "-" + std::to_string(static_cast<int>(data->getMinusTimePerWrongClick()));
     if (auto label = engine::Label::createWithBMFont("fonts/time.fnt", penalty)) {
-        label->setPosition(fromBottomCentre(layout::play::kPenaltyLabel));
+        label->setPosition(_fromBottomCentre(layout::play::kPenaltyLabel));
         label->setName("PenaltyLabel");
         label->setVisible(false);
         addChild(label);
@@ -160,7 +160,7 @@ void Ingame::_onHintTouch(engine::Widget::TouchEventType phase) {
     using Type = engine::Widget::TouchEventType;
     if (phase == Type::BEGAN) {
         if (numberOfHint >= 1)
-            playEffect("sound/hint.mp3");
+            _playEffect("sound/hint.mp3");
     } else if (phase == Type::ENDED) {
         if (numberOfHint >= 1)
             _useHint();

@@ -24,12 +24,12 @@ constexpr float kClearSoundDelay = 1.0f;
 constexpr float kInterstitialDelay = 1.6f;
 constexpr float kReloadDelay = 0.5f;
 
-void playEffect(const char* path) {
+void _playEffect(const char* path) {
     LuAudioManager::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
 
 // An interstitial once the ending's dialog is up, and the next one asked for after it.
-engine::Ptr<engine::Sequence> interstitials() {
+engine::Ptr<engine::Sequence> _interstitials() {
     return engine::Sequence::create(
         engine::DelayTime::create(kInterstitialDelay),
         engine::CallFunc::create([] { LuAdsManager::getInstance()->showInterstitial(); }),
@@ -137,9 +137,9 @@ void PlayScene::_timeOut() {
     runAction(engine::Sequence::create(engine::CallFunc::create([dialog] {
                                            if (dialog)
                                                dialog->show();
-                                           playEffect("sound/gameover.mp3");
+                                           _playEffect("sound/gameover.mp3");
                                        }),
-                                       interstitials()));
+                                       _interstitials()));
     remainingTime = GameData::getInstance()->getPlayTime();
 }
 
@@ -157,10 +157,10 @@ void PlayScene::_clearLevel() {
     ClearLevel* dialog = clearLevel;
     runAction(engine::Sequence::create(engine::DelayTime::create(kClearSoundDelay),
                                        engine::CallFunc::create([dialog] {
-                                           playEffect("sound/clearlevel.mp3");
+                                           _playEffect("sound/clearlevel.mp3");
                                            dialog->show();
                                        }),
-                                       interstitials()));
+                                       _interstitials()));
 }
 
 void PlayScene::pauseGame() {
