@@ -1,0 +1,207 @@
+// The home screens end to end: the real program, headless, driven a command at a time, reading
+// what it shows through "dump" and what it keeps through "settings".
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "game/app/ScreenLayout.h"
+#include "game/level/GameData.h"
+#include "game/level/LevelTables.h"
+#include "tests/desktop/ScriptedProgram.h"
+
+namespace {
+
+using namespace scripted_program;
+
+class HomeScreens : public ScriptedProgramTest {
+protected:
+    rapidjson::Document toMenu() { return waitForScreen("MenuScene", 12); }
+
+    // Menu → mode panel → the mode's level grid.
+    void openGrid(const std::string& modeButton) {
+        tapNamed("playButton");
+        wait(0.5);
+        tapNamed(modeButton);
+        wait(0.5);
+    }
+    void playLevel(int level, const std::string& modeButton) {
+        openGrid(modeButton);
+        tapNamed("level-image-" + std::to_string(level));
+        waitForScreen("PlayScene", 4);
+    }
+};
+
+}  // namespace
+
+TEST_F(HomeScreens, MusicOffSurvivesARestart) {
+    start();
+    toMenu();
+    tapNamed("musicCheckBox");
+    const Value* music = nullptr;
+    rapidjson::Document dump = sceneDump();
+    music = named(dump, "musicCheckBox");
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE((*music)["selected"].GetBool());
+    EXPECT_FALSE(storedSettings()["Music"].GetBool());
+    EXPECT_EQ(finish(), 0) << errors();
+
+    start();
+    dump = toMenu();
+    EXPECT_FALSE(named(dump, "musicCheckBox")->operator[]("selected").GetBool());
+    EXPECT_TRUE(named(dump, "soundCheckBox")->operator[]("selected").GetBool());
+    EXPECT_EQ(finish(), 0) << errors();
+}
+
+TEST_F(HomeScreens, TheMoreGamesSceneListsTheSeedCatalogInFileOrder) {
+    start();
+    toMenu();
+    tapNamed("moreGamesButton");
+    wait(0.1);
+    EXPECT_EQ(screenOf(sceneDump()), "LuLoader") << "through the loader's own scene";
+    rapidjson::Document dump = waitForScreen("GameCenterScene", 4);
+    std::vector<std::pair<float, std::string>> titles;
+    findNode(dump, [&](const Value& n) {
+        if (n.HasMember("text"))
+            titles.push_back({-centreOf(n).y, n["text"].GetString()});
+        return false;
+    });
+    std::sort(titles.begin(), titles.end());
+    std::vector<std::string> order;
+    for (const auto& title : titles)
+        order.push_back(title.second);
+    EXPECT_EQ(order, (std::vector<std::string>{"Moonlit Manor", "Lantern Quest", "Witch's Wardrobe",
+                                               "Pumpkin Pop", "Night Owl Words"}));
+    EXPECT_EQ(finish(), 0) << errors();
+}
+
+TEST_F(HomeScreens, ARowOpensItsGameAndAnInstalledGameShowsThePlayButtonAndStarts) {
+    // A catalog on the device, an installed game in a temporary XDG folder, and an opener that
+    // records instead of opening.
+    fs::create_directories(writable());
+    std::ofstream(writable() / "manifest.js")
+        << R"({"version":1,"frequency":86400,"games":{)"
+        << R"("alpha":{"title":"Alpha","bundleId":"org.example.alpha","type":"t","weight":1},)"
+        << R"("beta":{"title":"Beta","bundleId":"org.example.beta","type":"t","weight":0},)"
+        << R"("gamma":{"title":"Gamma","bundleId":"org.example.gamma","type":"t","weight":2},)"
+        << R"("delta":{"title":"Delta","bundleId":"org.example.delta","type":"t","weight":1,)"
+        << R"("link":"https://example.com/delta"}}})";
+    const fs::path bin = dir / "bin", apps = dir / "xdg" / "applications";
+    fs::create_directories(bin);
+    fs::create_directories(apps);
+    const fs::path opened = dir / "opened.txt", started = dir / "started.txt";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
+    std::ofstream(bin / "start-gamma") << "#!/bin/sh\necho gamma >> '" << started.string() << "'\n";
+    for (const char* script : {"xdg-open", "start-gamma"})
+        fs::permissions(bin / script, fs::perms::owner_all);
+    std::ofstream(apps / "org.example.gamma.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Gamma\nExec=" << (bin / "start-gamma").string()
+        << "\n";
+
+    start({}, {"XDG_DATA_HOME=" + (dir / "xdg").string(),
+               "PATH=" + bin.string() + ":" + std::getenv("PATH")});
+    toMenu();
+    tapNamed("moreGamesButton");
+    rapidjson::Document dump = waitForScreen("GameCenterScene", 4);
+    wait(0.6);
+    dump = sceneDump();
+
+    struct Row {
+        std::string title;
+        const Value* button;
+    };
+    std::vector<std::pair<float, Row>> rows;
+    const Value* list = named(dump, "scrollView");
+    ASSERT_NE(list, nullptr);
+    findNode(*list, [&](const Value& n) {
+        if (n.HasMember("text")) {
+            const float y = centreOf(n).y;
+            const Value* button = findNode(*list, [&](const Value& b) {
+                return std::string(b["type"].GetString()) == "Button" &&
+                       std::abs(centreOf(b).y - y) < 2;
+            });
+            rows.push_back({-y, {n["text"].GetString(), button}});
+        }
+        return false;
+    });
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    ASSERT_EQ(rows.size(), 3u) << "the zero-weight game is left out";
+    EXPECT_EQ(rows[0].second.title, "Alpha");
+    EXPECT_EQ(rows[1].second.title, "Gamma");
+    EXPECT_EQ(rows[2].second.title, "Delta");
+    EXPECT_FLOAT_EQ(rows[0].first - rows[1].first, rows[1].first - rows[2].first) << "no gap";
+    ASSERT_TRUE(rows[0].second.button && rows[1].second.button && rows[2].second.button);
+    EXPECT_EQ(pictureOf(*rows[0].second.button), "download-button");
+    EXPECT_EQ(pictureOf(*rows[1].second.button), "play-button");
+
+    tap(centreOf(*rows[1].second.button));
+    tap(centreOf(*rows[0].second.button));
+    tap(centreOf(*rows[2].second.button));
+    wait(0.5);
+    auto readAll = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // The launched programs run on their own: give them a few seconds of real time.
+    for (int i = 0; i < 100 && (readAll(opened).empty() || readAll(started).empty()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(readAll(started), "gamma\n");
+    const std::string openedText = readAll(opened);
+    EXPECT_NE(openedText.find("org.example.alpha"), std::string::npos) << openedText;
+    EXPECT_NE(openedText.find("https://example.com/delta"), std::string::npos) << openedText;
+    EXPECT_EQ(openedText.find("gamma"), std::string::npos) << openedText;
+
+    tapNamed("backButton");
+    toMenu();
+    EXPECT_EQ(finish(), 0) << errors();
+}
+
+TEST_F(HomeScreens, WhileAPanelOrDialogIsShownTheMenuButtonsBelowDoNotReact) {
+    start();
+    rapidjson::Document dump = toMenu();
+    const Point play = centreOf(*named(dump, "playButton"));
+    const Point more = centreOf(*named(dump, "moreGamesButton"));
+    const Point music = centreOf(*named(dump, "musicCheckBox"));
+    auto nothingHappened = [&](const char* over) {
+        wait(0.6);
+        rapidjson::Document now = sceneDump();
+        EXPECT_EQ(screenOf(now), "MenuScene") << over;
+        EXPECT_TRUE((*named(now, "musicCheckBox"))["selected"].GetBool()) << over;
+        EXPECT_FALSE(storedSettings().HasMember("Music")) << over;
+        return now;
+    };
+
+    // The mode panel: the more-games button lies under the panel below its mode buttons, the
+    // switches beside the panel.
+    tapNamed("playButton");
+    wait(0.5);
+    tap(more);
+    tap(music);
+    dump = nothingHappened("the mode panel");
+    EXPECT_FALSE(shown(named(dump, "resetDialog")));
+    tapNamed("closeButton");
+    wait(0.7);
+    ASSERT_FALSE(shown(named(sceneDump(), "modeOption")));
+
+    tapNamed("resetButton");
+    wait(0.5);
+    tap(play);
+    tap(more);
+    tap(music);
+    dump = nothingHappened("the reset dialog");
+    EXPECT_FALSE(shown(named(dump, "modeOption")));
+    EXPECT_TRUE(shown(named(dump, "resetDialog")));
+    EXPECT_EQ(finish(), 0) << errors();
+}
