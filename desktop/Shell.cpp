@@ -47,8 +47,10 @@ std::string _defaultResources(const std::string& programPath) {
     fs::path program = fs::canonical("/proc/self/exe", ec);
     if (ec)
         program = fs::absolute(programPath, ec);
+    // Beside it, one folder up as in the build tree, or where the installation puts them.
     for (const fs::path& candidate :
-         {program.parent_path() / "assets", program.parent_path().parent_path() / "assets"}) {
+         {program.parent_path() / "assets", program.parent_path().parent_path() / "assets",
+          (program.parent_path() / HS_INSTALLED_ASSETS).lexically_normal()}) {
         if (fs::is_directory(candidate, ec))
             return candidate.string();
     }

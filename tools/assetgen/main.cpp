@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/assetgen/AppIcon.h"
 #include "tools/assetgen/Backgrounds.h"
 #include "tools/assetgen/BitmapFonts.h"
 #include "tools/assetgen/Codecs.h"
@@ -176,6 +177,7 @@ bool generate(const Options& o) {
         jobs.push_back({"sound " + name, [=] { return Sounds::write(root, name, work); }});
     }
     jobs.push_back({"particles", [=] { return Particles::write(root); }});
+    jobs.push_back({"app icon", [=] { return AppIcon::write(root); }});
     jobs.push_back({"TrueType font", [=] {
                         return copyFile(Fonts::regularPath(), root + "/fonts/eurofurence.ttf");
                     }});
