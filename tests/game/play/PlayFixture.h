@@ -23,27 +23,12 @@
 #include "game/play/ObjectScroll.h"
 #include "game/play/PanZoomLayer.h"
 #include "game/play/PlayScene.h"
+#include "tests/game/GeneratedArt.h"
 
 namespace play_test {
 
 class PlayFixture : public ::testing::Test {
 protected:
-    PlayFixture() {
-        engine::Files::getInstance()->setSearchPaths({"720p"});
-        for (const char* sheet : {"ui1", "ui2"}) {
-            engine::Texture* texture =
-                engine::TextureCache::getInstance()->addImage(std::string(sheet) + ".webp");
-            EXPECT_NE(texture, nullptr) << sheet;
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-                std::string(sheet) + ".plist", texture);
-        }
-    }
-    ~PlayFixture() override {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::Files::getInstance()->setSearchPaths({});
-    }
-
     // Starts a play of `level` in `mode`; `playedBefore` skips the first-play tutorial.
     PlayScene* startPlay(int level = 1, int mode = IMAGE_MODE, bool playedBefore = true) {
         GameData* data = GameData::getInstance();
@@ -120,11 +105,8 @@ protected:
         return false;
     }
 
-    engine::Harness harness{[] {
-        engine::Harness::Options options;
-        options.resourceRoot = HS_ASSETS_DIR;
-        return options;
-    }()};
+    engine::Harness harness{game_test::generatedArtOptions()};
+    game_test::GeneratedSheets sheets;
 };
 
 }  // namespace play_test
