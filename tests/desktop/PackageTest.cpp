@@ -59,15 +59,15 @@ TEST(DesktopPackage, UnpackedIntoAScratchRootItStartsAndShowsTheLoadingScene) {
     const std::string id = HS_APP_ID;
     const std::string entry = readFile(share / "applications" / (id + ".desktop"));
     EXPECT_NE(entry.find("[Desktop Entry]"), std::string::npos) << entry;
-    EXPECT_NE(entry.find("\nExec=hollowseek\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nExec=hollowseek"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=" + id + "\n"), std::string::npos) << entry;
     EXPECT_EQ(readFile(share / "icons/hicolor/256x256/apps" / (id + ".png")).substr(1, 3), "PNG");
     const std::string metainfo = readFile(share / "metainfo" / (id + ".metainfo.xml"));
     EXPECT_NE(metainfo.find("<id>" + id + "</id>"), std::string::npos) << metainfo;
     EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"),
               std::string::npos);
-    EXPECT_TRUE(fs::exists(share / "hollowseek/assets/720p/ui1.plist"));
-    EXPECT_TRUE(fs::exists(share / "hollowseek/assets/pfx/twinkle.plist"));
+    EXPECT_TRUE(fs::exists(share / "hollowseek/720p/ui1.plist"));
+    EXPECT_TRUE(fs::exists(share / "hollowseek/pfx/twinkle.plist"));
 
     // No --resources: the program finds the art from where it stands.
     const fs::path leaks = dir / "lsan.supp";

@@ -4,11 +4,11 @@
 
 namespace assetgen {
 
-// The desktop program's icon: "icon/hollowseek.png", a magnifying glass over a night scene,
-// kSize pixels square (the freedesktop icon themes' 256 size).
+// The desktop icon: the loading screen's magnifying glass over the game's initial on a square
+// tile, as "icons/<side>.png" for each side the desktop's icon theme asks for.
 class AppIcon {
 public:
-    static constexpr int kSize = 256;
+    static constexpr int kSides[] = {64, 128, 256};
     static bool write(const std::string& root);
 };
 

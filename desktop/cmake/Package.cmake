@@ -1,26 +1,3 @@
-# What `cmake --install` lays out (under the prefix, /usr for the package):
-#   bin/hollowseek
-#   share/hollowseek/assets/            the generated art, every profile the build made
-#   share/applications/ID.desktop       the menu entry, ID the reverse-DNS application id
-#   share/icons/hicolor/256x256/apps/ID.png
-#   share/metainfo/ID.metainfo.xml      the AppStream description
-set(HS_APP_ID "org.hollowseek.Hollowseek" CACHE STRING "Reverse-DNS application id")
-
-install(TARGETS hollowseek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY "${HS_ASSETS_DIR}/" DESTINATION ${CMAKE_INSTALL_DATADIR}/hollowseek/assets
-        PATTERN ".generated-*" EXCLUDE
-        PATTERN "icon" EXCLUDE)
-install(FILES "${HS_ASSETS_DIR}/icon/hollowseek.png"
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME ${HS_APP_ID}.png)
-
-configure_file(data/hollowseek.desktop.in "${CMAKE_CURRENT_BINARY_DIR}/${HS_APP_ID}.desktop" @ONLY)
-configure_file(data/hollowseek.metainfo.xml.in
-               "${CMAKE_CURRENT_BINARY_DIR}/${HS_APP_ID}.metainfo.xml" @ONLY)
-install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${HS_APP_ID}.desktop"
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${HS_APP_ID}.metainfo.xml"
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-
 # `cpack` (in the build folder) makes the Debian package hollowseek_VERSION_ARCH.deb. Its
 # dependencies are the shared libraries the program links (found by dpkg-shlibdeps) and the
 # system font the game writes its messages in.
