@@ -26,4 +26,8 @@ std::unique_ptr<engine::Application> createFirstApplication(const LaunchSettings
     return engine::createApplication();
 }
 
+void releaseFirstApplication() {
+    LuFramework::destroyInstance();
+}
+
 }  // namespace desktop

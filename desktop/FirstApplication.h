@@ -29,4 +29,8 @@ struct LaunchSettings {
 // and runs the first scene.
 std::unique_ptr<engine::Application> createFirstApplication(const LaunchSettings& settings);
 
+// At the end of a run, while the engine is still whole: the game's services go, so that their
+// worker threads (downloads in flight) have stopped before the engine they report to is gone.
+void releaseFirstApplication();
+
 }  // namespace desktop

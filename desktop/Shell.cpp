@@ -231,6 +231,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
 
     TerminationSignals::shutDownBegun();
     engine::Audio::getInstance()->end();
+    releaseFirstApplication();
     engine::Director::destroyInstance();
     application.reset();
     engine::ViewFactory::install(nullptr);
