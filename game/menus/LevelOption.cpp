@@ -77,8 +77,7 @@ bool LevelOption::buildContent() {
 }
 
 void LevelOption::_buildLoadingOverlay() {
-    // One promoted game per panel, that is per main menu; without one the overlay shows only
-    // its frame and the loading mark.
+    // One promoted game per panel, that is per main menu.
     Ptr<LoadingScreen> overlay = LoadingScreen::create();
     if (!overlay)
         return;
