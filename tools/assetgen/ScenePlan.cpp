@@ -9,46 +9,46 @@ namespace {
 constexpr float W = 1420;
 constexpr float H = 900;
 
-Support _ledge(float left, float right, float y) {
+Support ledge(float left, float right, float y) {
     return {SupportType::Ledge, left, right, y, y};
 }
 
-Support _area(SupportType type, float left, float right, float top, float bottom) {
+Support area(SupportType type, float left, float right, float top, float bottom) {
     return {type, left, right, top, bottom};
 }
 
 // The painted tops of one piece of furniture (as the painter draws it) and the part of the wall
 // it hides.
-void _addFurniture(Furniture kind, float cx, float f, std::vector<Support>& tops,
-                   std::vector<Box>& hidden) {
+void addFurniture(Furniture kind, float cx, float f, std::vector<Support>& tops,
+                  std::vector<Box>& hidden) {
     switch (kind) {
         case Furniture::Bookcase:
-            tops.push_back(_ledge(cx - 140, cx + 140, f - 540));
+            tops.push_back(ledge(cx - 140, cx + 140, f - 540));
             for (int i = 1; i <= 4; ++i) {
-                tops.push_back(_ledge(cx - 118, cx + 118, f - 506 + i * 98.0f));
+                tops.push_back(ledge(cx - 118, cx + 118, f - 506 + i * 98.0f));
             }
             hidden.push_back({cx - 150, cx + 150, f - 540, f});
             break;
         case Furniture::Cabinet:
-            tops.push_back(_ledge(cx - 130, cx + 130, f - 236));
+            tops.push_back(ledge(cx - 130, cx + 130, f - 236));
             hidden.push_back({cx - 135, cx + 135, f - 236, f});
             break;
         case Furniture::Table:
-            tops.push_back(_ledge(cx - 205, cx + 205, f - 130));
+            tops.push_back(ledge(cx - 205, cx + 205, f - 130));
             hidden.push_back({cx - 210, cx + 210, f - 130, f});
             break;
         case Furniture::Fireplace:
-            tops.push_back(_ledge(cx - 210, cx + 210, f - 320));
+            tops.push_back(ledge(cx - 210, cx + 210, f - 320));
             hidden.push_back({cx - 215, cx + 215, f - 320, f});
             break;
         case Furniture::Armchair:
-            tops.push_back(_ledge(cx - 95, cx + 95, f - 130));
+            tops.push_back(ledge(cx - 95, cx + 95, f - 130));
             hidden.push_back({cx - 150, cx + 150, f - 260, f});
             break;
         case Furniture::Barrels:
             for (int i = 0; i < 3; ++i) {
                 const float x = cx - 110 + i * 110;
-                tops.push_back(_ledge(x - 45, x + 45, f - 160));
+                tops.push_back(ledge(x - 45, x + 45, f - 160));
             }
             hidden.push_back({cx - 160, cx + 160, f - 160, f});
             break;
@@ -56,7 +56,7 @@ void _addFurniture(Furniture kind, float cx, float f, std::vector<Support>& tops
             hidden.push_back({cx - 126, cx + 126, f - 396, f});
             break;
         case Furniture::Clock:
-            tops.push_back(_ledge(cx - 45, cx + 45, f - 470));
+            tops.push_back(ledge(cx - 45, cx + 45, f - 470));
             hidden.push_back({cx - 50, cx + 50, f - 470, f});
             break;
         case Furniture::Curtains:
@@ -70,59 +70,59 @@ struct Plan {
     std::vector<Box> obstacles;
 };
 
-Plan _planRoom(const Room& r) {
+Plan planRoom(const Room& r) {
     Plan plan;
     const float f = r.floorY;
-    plan.supports.push_back(_area(SupportType::Ground, 30, W - 30, f + 25, H - 10));
+    plan.supports.push_back(area(SupportType::Ground, 30, W - 30, f + 25, H - 10));
     for (auto [kind, cx] : r.furniture) {
-        _addFurniture(kind, cx, f, plan.supports, plan.obstacles);
+        addFurniture(kind, cx, f, plan.supports, plan.obstacles);
     }
     for (float cx : r.windows) {
         const float half = Room::kWindowWidth / 2;
         plan.supports.push_back(
-            _ledge(cx - half - 25, cx + half + 25, Room::kWindowTop + Room::kWindowHeight));
+            ledge(cx - half - 25, cx + half + 25, Room::kWindowTop + Room::kWindowHeight));
         plan.obstacles.push_back({cx - half - 18, cx + half + 18, Room::kWindowTop - 18,
                                   Room::kWindowTop + Room::kWindowHeight + 18});
     }
     for (size_t i = 0; i < r.shelves.size(); ++i) {
         auto [y, half] = r.shelves[i];
         const float cx = Room::shelfCentre(i);
-        plan.supports.push_back(_ledge(cx - half + 5, cx + half - 5, y));
+        plan.supports.push_back(ledge(cx - half + 5, cx + half - 5, y));
     }
     // The wall above the skirting, where small shelves and nails can go; and the air under the
     // ceiling.
-    plan.supports.push_back(_area(SupportType::Bracket, 60, W - 60, 170, f - 175));
-    plan.supports.push_back(_area(SupportType::Hook, 60, W - 60, 90, f - 210));
-    plan.supports.push_back(_area(SupportType::Air, 80, W - 80, 80, 250));
+    plan.supports.push_back(area(SupportType::Bracket, 60, W - 60, 170, f - 175));
+    plan.supports.push_back(area(SupportType::Hook, 60, W - 60, 90, f - 210));
+    plan.supports.push_back(area(SupportType::Air, 80, W - 80, 80, 250));
     return plan;
 }
 
-Plan _planOutdoor(const Outdoor& o) {
+Plan planOutdoor(const Outdoor& o) {
     Plan plan;
-    plan.supports.push_back(_area(SupportType::Ground, 30, W - 30, o.horizon + 110, H - 10));
-    plan.supports.push_back(_area(SupportType::Air, 60, W - 60, 60, o.horizon - 60));
+    plan.supports.push_back(area(SupportType::Ground, 30, W - 30, o.horizon + 110, H - 10));
+    plan.supports.push_back(area(SupportType::Air, 60, W - 60, 60, o.horizon - 60));
     for (const Outdoor::Tree& tree : Outdoor::kTrees) {
         const float reach = 330;
         const float left = tree.x < W / 2 ? tree.x + 30 : tree.x - reach;
         const float right = tree.x < W / 2 ? tree.x + reach : tree.x - 30;
-        plan.supports.push_back(_area(SupportType::Branch, left, right,
-                                      tree.base - tree.height * 0.95f,
-                                      tree.base - tree.height * 0.45f));
+        plan.supports.push_back(area(SupportType::Branch, left, right,
+                                     tree.base - tree.height * 0.95f,
+                                     tree.base - tree.height * 0.45f));
     }
     switch (o.land) {
         case Land::Field:
             // Things hang on the fence that runs across the field.
             plan.supports.push_back(
-                _area(SupportType::Hook, 40, W - 40, o.horizon + 45, o.horizon + 75));
+                area(SupportType::Hook, 40, W - 40, o.horizon + 45, o.horizon + 75));
             break;
         case Land::Street:
         case Land::Garden:
             // The house walls under their roofs.
             plan.supports.push_back(
-                _area(SupportType::Hook, 1010, 1190, o.horizon - 110, o.horizon - 20));
+                area(SupportType::Hook, 1010, 1190, o.horizon - 110, o.horizon - 20));
             if (o.land == Land::Street) {
                 plan.supports.push_back(
-                    _area(SupportType::Hook, 190, 390, o.horizon - 140, o.horizon - 10));
+                    area(SupportType::Hook, 190, 390, o.horizon - 140, o.horizon - 10));
             }
             break;
         case Land::Graveyard:
@@ -131,11 +131,11 @@ Plan _planOutdoor(const Outdoor& o) {
     return plan;
 }
 
-Plan _planFor(int level) {
-    return isOutdoor(level) ? _planOutdoor(outdoorFor(level)) : _planRoom(roomFor(level));
+Plan planFor(int level) {
+    return isOutdoor(level) ? planOutdoor(outdoorFor(level)) : planRoom(roomFor(level));
 }
 
-bool _within(const Support& s, Point p) {
+bool within(const Support& s, Point p) {
     constexpr float kLedgeSlack = 1.5f;  // whole design units round the foot a little
     if (p.x < s.left || p.x > s.right) {
         return false;
@@ -324,11 +324,11 @@ std::vector<SupportType> supportTypesFor(Place place) {
 }
 
 std::vector<Support> supportsFor(int level) {
-    return _planFor(level).supports;
+    return planFor(level).supports;
 }
 
 std::vector<Box> obstaclesFor(int level) {
-    return _planFor(level).obstacles;
+    return planFor(level).obstacles;
 }
 
 float footInset(float size) {
@@ -349,7 +349,7 @@ const Support* restingSupport(const std::vector<Support>& supports, Place place,
     for (SupportType type : supportTypesFor(place)) {
         const Point at = anchorOf(type, left, top, size);
         for (const Support& s : supports) {
-            if (s.type == type && _within(s, at)) {
+            if (s.type == type && within(s, at)) {
                 return &s;
             }
         }
