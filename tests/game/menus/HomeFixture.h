@@ -39,7 +39,10 @@ protected:
             return true;
         });
     }
-    ~HomeFixture() override { engine::ProcessLauncher::setLauncher(nullptr); }
+    ~HomeFixture() override {
+        LuGamesManager::destroyInstance();  // its downloads end before the harness's director
+        engine::ProcessLauncher::setLauncher(nullptr);
+    }
 
     // The layer of type T that the running scene holds, or null.
     template <typename T>

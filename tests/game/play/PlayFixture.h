@@ -25,6 +25,7 @@
 #include "engine/testing/RecordingAdsPlugin.h"
 #include "game/ads/LuAdsManager.h"
 #include "game/level/GameData.h"
+#include "game/moregames/LuGamesManager.h"
 #include "game/play/Ingame.h"
 #include "game/play/ObjectScroll.h"
 #include "game/play/PanZoomLayer.h"
@@ -52,7 +53,8 @@ protected:
         }
     }
     ~PlayFixture() override {
-        LuAdsManager::destroyInstance();  // it keeps the plug-in it found first
+        LuGamesManager::destroyInstance();  // its downloads end before the harness's director
+        LuAdsManager::destroyInstance();    // it keeps the plug-in it found first
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::Files::getInstance()->setSearchPaths({});
