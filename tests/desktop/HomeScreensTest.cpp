@@ -28,6 +28,10 @@ using namespace scripted_program;
 class HomeScreens : public ScriptedProgramTest {
 protected:
     rapidjson::Document toMenu() { return waitForScreen("MenuScene", 12); }
+    // A return home after a play may bring the pop-up up; it leaves by itself within 7.3 s.
+    void waitOutThePopUp() {
+        waitFor([](const Value& d) { return !shown(named(d, "adPopUp")); }, 8);
+    }
 
     // Menu → mode panel → the mode's level grid.
     void openGrid(const std::string& modeButton) {
@@ -203,5 +207,184 @@ TEST_F(HomeScreens, WhileAPanelOrDialogIsShownTheMenuButtonsBelowDoNotReact) {
     dump = nothingHappened("the reset dialog");
     EXPECT_FALSE(shown(named(dump, "modeOption")));
     EXPECT_TRUE(shown(named(dump, "resetDialog")));
+    EXPECT_EQ(finish(), 0) << errors();
+}
+TEST_F(HomeScreens, AFreshInstallGoesThroughTheMenusToATutorialAndTheSecondPlayHasNone) {
+    start();
+    rapidjson::Document dump = sceneDump();
+    EXPECT_EQ(screenOf(dump), "LoadingScene");
+    dump = toMenu();
+    EXPECT_FALSE(storedSettings().HasMember("IS_LOADED_FIRST_TIME"));
+
+    openGrid("image-mode-button");
+    dump = sceneDump();
+    EXPECT_TRUE(shown(named(dump, "levelOption")));
+    tapNamed("level-image-1");
+    wait(0.2);
+    EXPECT_TRUE(shown(named(sceneDump(), "loadingOverlay")));
+    dump = waitForScreen("PlayScene", 4);
+    EXPECT_TRUE(shown(typed(dump, "Tutorial"))) << "the first play teaches the gestures";
+    EXPECT_TRUE(storedSettings()["IS_LOADED_FIRST_TIME"].GetBool());
+    EXPECT_EQ(finish(), 0) << errors();
+
+    start();
+    toMenu();
+    wait(0.6);
+    waitOutThePopUp();
+    playLevel(1, "image-mode-button");
+    wait(0.6);
+    EXPECT_FALSE(shown(typed(sceneDump(), "Tutorial")));
+    EXPECT_EQ(finish(), 0) << errors();
+}
+
+TEST_F(HomeScreens, ClearingLevelOneInImageModeUnlocksLevelTwoThereOnly) {
+    seedSettings([](engine::Settings& s) { s.setBoolForKey("IS_LOADED_FIRST_TIME", true); });
+    start({"--level", "1", "--mode", "image"});
+    waitForScreen("PlayScene", 12);
+    wait(0.6);
+    clearThePlay();
+    rapidjson::Document settings = storedSettings();
+    EXPECT_EQ(settingInt(settings, "IMAGE_MODE_OPENED_LEVEL"), 2);
+    const int stars = settingInt(settings, "IMAGE_MODE_LEVEL_1_STAR");
+    EXPECT_GE(stars, 1);
+    EXPECT_EQ(settingInt(settings, "RANDOM_MODE_OPENED_LEVEL", 0), 0);
+    EXPECT_EQ(settingInt(settings, "SILHOUETTE_MODE_OPENED_LEVEL", 0), 0);
+    EXPECT_EQ(finish(), 0) << errors();
+
+    start();
+    toMenu();
+    wait(0.6);
+    waitOutThePopUp();
+    openGrid("image-mode-button");
+    rapidjson::Document dump = sceneDump();
+    const Value* grid = named(dump, "levelOption");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NE(named(*grid, "level-image-2"), nullptr);
+    EXPECT_EQ(named(*grid, "level-image-3"), nullptr);
+    const Value* starPicture = findNode(*grid, [](const Value& n) {
+        return pictureOf(n).ends_with("-star") && n["visible"].GetBool();
+    });
+    ASSERT_NE(starPicture, nullptr);
+    EXPECT_EQ(pictureOf(*starPicture), std::to_string(stars) + "-star");
+    const Point starAt = centreOf(*starPicture);
+    EXPECT_NEAR(starAt.x, kCentre.x + layout::levelSelect::kColumns[0], 1);
+    EXPECT_NEAR(starAt.y, kCentre.y + layout::levelSelect::kStarRows[0], 1);
+
+    for (const char* other : {"random-mode-button", "silhouette-mode-button"}) {
+        tapNamed("backButton");
+        wait(0.6);
+        tapNamed(other);
+        wait(0.5);
+        dump = sceneDump();
+        grid = named(dump, "levelOption");
+        EXPECT_EQ(named(*grid, "level-image-2"), nullptr) << other;
+        const Point level2{kCentre.x + layout::levelSelect::kColumns[1],
+                           kCentre.y + layout::levelSelect::kLevelRows[0]};
+        EXPECT_NE(findNode(*grid,
+                           [&](const Value& n) {
+                               return pictureOf(n) == "lock-level" && contains(n, level2);
+                           }),
+                  nullptr)
+            << other << ": level 2 shows its padlock";
+    }
+    EXPECT_EQ(finish(), 0) << errors();
+}
+
+TEST_F(HomeScreens, ResetWipesEveryProgressKeyAndBringsTheTutorialBackWhileNoKeepsThem) {
+    seedSettings([](engine::Settings& s) {
+        s.setBoolForKey("IS_LOADED_FIRST_TIME", true);
+        for (int mode : {RANDOM_MODE, IMAGE_MODE, SILHOUETTE_MODE}) {
+            s.setIntegerForKey(GameData::openedLevelKey(mode), 5);
+            for (int level = 1; level <= LevelTables::kLastLevel; ++level)
+                s.setIntegerForKey(GameData::starKey(mode, level), level % 3 + 1);
+        }
+        s.setDoubleForKey("LAST_POP_UP_TIME", 1700000000);  // no pop-up over the test
+    });
+    start();
+    toMenu();
+    const std::string before = [&] {
+        rapidjson::Document s = storedSettings();
+        return std::to_string(settingInt(s, "IMAGE_MODE_OPENED_LEVEL")) +
+               std::to_string(settingInt(s, "SILHOUETTE_MODE_LEVEL_12_STAR"));
+    }();
+    EXPECT_EQ(before, "51");
+
+    tapNamed("resetButton");
+    wait(0.5);
+    EXPECT_TRUE(shown(named(sceneDump(), "resetDialog")));
+    tapNamed("noButton", "resetDialog");
+    wait(0.6);
+    rapidjson::Document settings = storedSettings();
+    EXPECT_FALSE(shown(named(sceneDump(), "resetDialog")));
+    EXPECT_EQ(settingInt(settings, "RANDOM_MODE_OPENED_LEVEL"), 5);
+    EXPECT_EQ(settingInt(settings, "IMAGE_MODE_LEVEL_2_STAR"), 3);
+    EXPECT_TRUE(settings["IS_LOADED_FIRST_TIME"].GetBool());
+
+    tapNamed("resetButton");
+    wait(0.5);
+    tapNamed("resetButton", "resetDialog");
+    wait(0.6);
+    settings = storedSettings();
+    int progressKeys = 0;
+    for (int mode : {RANDOM_MODE, IMAGE_MODE, SILHOUETTE_MODE}) {
+        progressKeys += settings.HasMember(GameData::openedLevelKey(mode).c_str());
+        EXPECT_EQ(settingInt(settings, GameData::openedLevelKey(mode)), 0);
+        for (int level = 1; level <= LevelTables::kLastLevel; ++level) {
+            progressKeys += settings.HasMember(GameData::starKey(mode, level).c_str());
+            EXPECT_EQ(settingInt(settings, GameData::starKey(mode, level)), 0);
+        }
+    }
+    EXPECT_EQ(progressKeys, 39);
+    EXPECT_FALSE(settings.HasMember("IS_LOADED_FIRST_TIME") &&
+                 settings["IS_LOADED_FIRST_TIME"].GetBool());
+
+    playLevel(1, "image-mode-button");
+    wait(0.6);
+    EXPECT_TRUE(shown(typed(sceneDump(), "Tutorial"))) << "taught again after the reset";
+    EXPECT_EQ(finish(), 0) << errors();
+}
+
+TEST_F(HomeScreens, ThePopUpComesAfterAPlayAndNotAgainWithinItsInterval) {
+    start();
+    toMenu();
+    wait(1);
+    EXPECT_FALSE(shown(named(sceneDump(), "adPopUp"))) << "not on the first menu";
+
+    // A play (its tutorial dismissed), then home through the options dialog.
+    playLevel(1, "image-mode-button");
+    wait(0.6);
+    tap({kCentre.x, kCentre.y});
+    wait(0.8);
+    tapNamed("PauseButton");
+    wait(0.5);
+    tapNamed("mainMenuButton");
+    toMenu();
+    wait(0.6);
+    rapidjson::Document dump = sceneDump();
+    EXPECT_TRUE(shown(named(dump, "adPopUp")));
+    // Counted as shown from the moment it opened, in whole seconds of the wall clock.
+    const double shownAt = storedSettings()["LAST_POP_UP_TIME"].GetDouble();
+    EXPECT_GT(shownAt, 1700000000);
+    EXPECT_LT(shownAt, 1700000000 + 60);
+    // Shown, it keeps the menu's buttons from the touch.
+    tapNamed("playButton");
+    wait(0.5);
+    EXPECT_FALSE(shown(named(sceneDump(), "modeOption")));
+    wait(7);
+    EXPECT_FALSE(shown(named(sceneDump(), "adPopUp")));
+
+    // Home again within the interval, then after it.
+    auto homeAgain = [&] {
+        tapNamed("moreGamesButton");
+        waitForScreen("GameCenterScene", 4);
+        wait(0.6);
+        tapNamed("backButton");
+        toMenu();
+        wait(0.7);
+        return shown(named(sceneDump(), "adPopUp"));
+    };
+    EXPECT_FALSE(homeAgain());
+    send("clock +181");
+    EXPECT_TRUE(homeAgain());
     EXPECT_EQ(finish(), 0) << errors();
 }

@@ -40,8 +40,10 @@ protected:
         });
     }
     ~HomeFixture() override {
-        LuGamesManager::destroyInstance();  // its downloads end before the harness's director
         engine::ProcessLauncher::setLauncher(nullptr);
+        // The downloads (the icons asked for) must end before the director's scheduler goes,
+        // since their results are posted to it.
+        LuGamesManager::destroyInstance();
     }
 
     // The layer of type T that the running scene holds, or null.
