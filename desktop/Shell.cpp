@@ -230,6 +230,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     }
 
     TerminationSignals::shutDownBegun();
+    releaseGameServices();
     engine::Audio::getInstance()->end();
     engine::Director::destroyInstance();
     application.reset();

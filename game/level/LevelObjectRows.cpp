@@ -1,6 +1,7 @@
 // The twelve level object tables. Written by tools/placement: rerun it rather than
-// editing the places by hand (it keeps every picture inside the scene and every
-// findable object mostly uncovered).
+// editing the places by hand (it rests every thing on what its scene paints, keeps
+// every picture inside the scene and every findable object mostly uncovered, in
+// sight at the start on every screen and clear of the HUD).
 #include "game/level/LevelObjectRows.h"
 
 #include <iterator>

@@ -77,7 +77,6 @@ struct ScenePlacer::Slot {
 
 std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene,
                                                          const std::vector<FixedPlace>& fixed) {
-    _level = scene.level;
     std::vector<Slot> slots;
     for (const std::string& name : scene.names) {
         const assetgen::ObjectArt* art = assetgen::findObjectArt(name);
