@@ -26,7 +26,7 @@ std::unique_ptr<engine::Application> createFirstApplication(const LaunchSettings
     return engine::createApplication();
 }
 
-void releaseFirstApplication() {
+void releaseGameServices() {
     LuFramework::destroyInstance();
 }
 

@@ -230,8 +230,8 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     }
 
     TerminationSignals::shutDownBegun();
+    releaseGameServices();
     engine::Audio::getInstance()->end();
-    releaseFirstApplication();
     engine::Director::destroyInstance();
     application.reset();
     engine::ViewFactory::install(nullptr);

@@ -25,6 +25,7 @@
 #include "engine/testing/RecordingAdsPlugin.h"
 #include "game/ads/LuAdsManager.h"
 #include "game/level/GameData.h"
+#include "game/moregames/LuGamesManager.h"
 #include "game/play/Ingame.h"
 #include "game/play/ObjectScroll.h"
 #include "game/play/PanZoomLayer.h"
@@ -45,7 +46,8 @@ protected:
             static_cast<double>(harness.clock().wallTime().seconds));
     }
     ~PlayFixture() override {
-        LuAdsManager::destroyInstance();  // it keeps the plug-in it found first
+        LuGamesManager::destroyInstance();  // its downloads end before the harness's director
+        LuAdsManager::destroyInstance();    // it keeps the plug-in it found first
     }
 
     // Starts a play of `level` in `mode`; `playedBefore` skips the first-play tutorial.
