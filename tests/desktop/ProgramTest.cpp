@@ -2,11 +2,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -86,4 +91,63 @@ TEST_F(DesktopProgram, HeadlessScriptDumpsTheSceneAndTheSettingsAndShoots) {
     char magic[8] = {};
     png.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+// Threads that keep every core busy while they live, as other work on a shared machine would.
+class BusyMachine {
+public:
+    BusyMachine() {
+        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
+            _threads.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!_stop.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+        }
+    }
+    ~BusyMachine() {
+        _stop = true;
+        for (std::thread& thread : _threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> _stop{false};
+    std::vector<std::thread> _threads;
+};
+
+TEST_F(DesktopProgram, HeadlessRunsSeeTheSameStateAtTheSameVirtualTimeOnABusyMachine) {
+    // Dumps while the loading screen's pictures decode, while its bar runs, and after it ends
+    // (its five seconds, the fade and the transition).
+    const std::vector<std::string> steps = {"frames 1", "frames 1", "wait 1", "wait 6"};
+    auto script = [&](const std::string& name) {
+        fs::create_directories(dir / name);
+        std::string text;
+        for (size_t i = 0; i < steps.size(); ++i)
+            text += steps[i] + "\ndump " + (dir / name / std::to_string(i)).string() + "\n";
+        return text;
+    };
+    auto read = [&](const std::string& name) {
+        std::vector<std::string> dumps;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            std::ifstream in(dir / name / std::to_string(i));
+            dumps.emplace_back(std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>());
+        }
+        return dumps;
+    };
+
+    const std::string flags = "--headless --clock-start 1700000000";
+    ASSERT_EQ(launch(flags, script("calm")).status, 0);
+    fs::remove_all(dir / "data");
+    {
+        BusyMachine busy;
+        ASSERT_EQ(launch(flags, script("busy")).status, 0);
+    }
+    const std::vector<std::string> calm = read("calm");
+    EXPECT_EQ(calm, read("busy"));
+    // The pictures asked for in the first frame are there in the second, whatever the machine.
+    EXPECT_NE(calm[1].find("\"percent\":2.9"), std::string::npos) << calm[1];
+    EXPECT_NE(calm[2].find("\"type\":\"LoadingScene\""), std::string::npos) << calm[2];
+    EXPECT_EQ(calm[3].find("\"type\":\"LoadingScene\""), std::string::npos) << calm[3];
 }
