@@ -12,18 +12,17 @@
 #include "desktop/Automation.h"
 #include "desktop/FirstApplication.h"
 #include "desktop/InputMapper.h"
-#include "desktop/TouchFeed.h"
 #include "desktop/WindowView.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/sdl/MixerAudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Application.h"
-#include "engine/audio/Audio.h"
 #include "engine/runtime/Director.h"
-#include "engine/storage/Files.h"
 #include "engine/runtime/View.h"
 #include "engine/runtime/ViewFactory.h"
-#include "engine/audio/sdl/MixerAudioBackend.h"
+#include "engine/storage/Files.h"
 
 #ifndef CATALOG_BASE_URL
 #define CATALOG_BASE_URL ""
@@ -67,10 +66,10 @@ float zoomToFit(const engine::Size& frame, float wanted) {
 // Runs frames at the frame interval: in a window on the real clock, headless as fast as it can.
 class FrameLoop {
 public:
-    FrameLoop(WindowView* window, TouchFeed& touches, engine::Application& application)
+    FrameLoop(WindowView* window, engine::Application& application)
         : _window(window), _application(application) {
         if (window)
-            _mapper = std::make_unique<InputMapper>(*window, touches);
+            _mapper = std::make_unique<InputMapper>(*window);
         _next = engine::Clock::get().monotonicSeconds();
     }
 
@@ -187,8 +186,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
         std::cerr << "hollowseek: the application did not start" << std::endl;
         status = 1;
     } else {
-        TouchFeed touches;
-        FrameLoop loop(window.get(), touches, *application);
+        FrameLoop loop(window.get(), *application);
         if (commandLine.script.empty()) {
             while (loop.step()) {
             }
@@ -203,7 +201,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
                 status = Automation::kBadScript;
             } else if (loop.step()) {  // the first scene on the stage before the first command
                 Automation automation(
-                    {[&] { return loop.step(); }, touches, clock.get(), kFrameInterval, std::cout});
+                    {[&] { return loop.step(); }, clock.get(), kFrameInterval, std::cout});
                 status = automation.run(in);
             }
         }
