@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "desktop/FrameStats.h"
 #include "desktop/SceneDump.h"
 #include "desktop/SettingsDump.h"
 #include "engine/core/Clock.h"
@@ -121,6 +122,8 @@ bool Automation::_execute(const ScriptCommand& c, std::string& error) {
         case Kind::SETTINGS:
             return _write(SettingsDump::toJson(engine::Settings::getInstance()->getAllEntries()),
                           c.file, error);
+        case Kind::STATS:
+            return _write(_host.frameStats.report(director->getRunningScene()), c.file, error);
         case Kind::CLOCK:
             if (!_host.clock) {
                 error = "clock +SECONDS needs --headless (the window runs on the real clock)";

@@ -15,13 +15,16 @@ namespace desktop {
 
 // Runs automation commands against the running program, one line at a time, so that a driver
 // on standard input can read each answer before it writes the next command.
+class FrameStats;
+
 class Automation {
 public:
     struct Host {
         std::function<bool()> runFrame;         // one frame; false once the program is ending
         engine::VirtualClock* clock = nullptr;  // headless only
         double frameInterval = 1.0 / 60;
-        std::ostream& out;  // where dump and settings go without a FILE
+        std::ostream& out;       // where dump, settings and stats go without a FILE
+        FrameStats& frameStats;  // the frames that runFrame ran
     };
 
     // Exit statuses of run().

@@ -11,6 +11,7 @@
 
 #include "desktop/Automation.h"
 #include "desktop/FirstApplication.h"
+#include "desktop/FrameStats.h"
 #include "desktop/InputMapper.h"
 #include "desktop/WindowView.h"
 #include "engine/audio/Audio.h"
@@ -78,11 +79,15 @@ public:
         engine::Director* director = engine::Director::getInstance();
         if (_window)
             _pumpEvents();
+        const double start = _realClock.monotonicSeconds();
         director->mainLoop();
+        _stats.add(_realClock.monotonicSeconds() - start);
         if (_window)
             _pace();
         return !director->isEndRequested() && !(_window && _window->isClosed());
     }
+
+    FrameStats& stats() { return _stats; }
 
 private:
     void _pumpEvents() {
@@ -115,6 +120,8 @@ private:
     std::unique_ptr<InputMapper> _mapper;
     double _next = 0;
     bool _background = false;
+    engine::SystemClock _realClock;  // frame times are real even when the game's clock is not
+    FrameStats _stats;
 };
 
 }  // namespace
@@ -200,8 +207,8 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
                           << std::endl;
                 status = Automation::kBadScript;
             } else if (loop.step()) {  // the first scene on the stage before the first command
-                Automation automation(
-                    {[&] { return loop.step(); }, clock.get(), kFrameInterval, std::cout});
+                Automation automation({[&] { return loop.step(); }, clock.get(), kFrameInterval,
+                                       std::cout, loop.stats()});
                 status = automation.run(in);
             }
         }

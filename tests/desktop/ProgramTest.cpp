@@ -151,3 +151,19 @@ TEST_F(DesktopProgram, HeadlessRunsSeeTheSameStateAtTheSameVirtualTimeOnABusyMac
     EXPECT_NE(calm[2].find("\"type\":\"LoadingScene\""), std::string::npos) << calm[2];
     EXPECT_EQ(calm[3].find("\"type\":\"LoadingScene\""), std::string::npos) << calm[3];
 }
+
+TEST_F(DesktopProgram, StatsCountTheFramesSinceTheLastStatsAndWhatTheStageHolds) {
+    const fs::path file = dir / "stats.json";
+    const ProgramRun run =
+        launch("--headless", "frames 9\nstats\nwait 1\nstats " + file.string() + "\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    // The first period also holds the frame that puts the first scene on the stage.
+    EXPECT_NE(run.out.find("{\"frames\":10,\"frameMilliseconds\":{\"median\":"), std::string::npos)
+        << run.out;
+    std::ifstream in(file);
+    const std::string second{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(second.rfind("{\"frames\":60,\"frameMilliseconds\":{\"median\":", 0), 0u) << second;
+    // The loading screen's pictures are textures by now; its logo, bar and frame are nodes.
+    EXPECT_EQ(second.find("\"textureBytes\":0,"), std::string::npos) << second;
+    EXPECT_NE(second.find("\"nodes\":6}"), std::string::npos) << second;
+}

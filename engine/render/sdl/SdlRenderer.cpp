@@ -100,6 +100,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
     std::unique_ptr<SdlRenderer> result(new SdlRenderer(renderer, false));
     result->_ownWindow = window;
     result->_holdsVideo = true;
+    result->_glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     // Offscreen is only worth having for its screenshots, which need the frame target.
     if (!result->_build() || !result->_frame || !result->_makeFrameTarget(width, height))
         return nullptr;
@@ -357,9 +358,16 @@ void SdlRenderer::_applyClip() {
 }
 
 void SdlRenderer::endFrame() {
-    if (!_presents)
-        return;
     SDL_Renderer* renderer = _device->renderer;
+    if (!_presents) {
+        // Nothing ever presents these frames, and both SDL and the GL driver keep queued
+        // drawing until something needs its result: every frame's commands and vertices would
+        // pile up. Hand them to the driver and have it draw them now.
+        SDL_RenderFlush(renderer);
+        if (_glFlush)
+            _glFlush();
+        return;
+    }
     if (_frame) {
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderSetClipRect(renderer, nullptr);

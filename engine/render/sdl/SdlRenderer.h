@@ -56,8 +56,9 @@ private:
     SDL_Window* _ownWindow = nullptr;  // the offscreen renderer's hidden window
     SDL_Surface* _anchor = nullptr;    // the software renderer's own surface
     bool _presents;
-    bool _holdsVideo = false;  // started SDL's video subsystem for itself
-    std::string _name;         // SDL's renderer name, e.g. "opengl", for log lines
+    bool _holdsVideo = false;      // started SDL's video subsystem for itself
+    void (*_glFlush)() = nullptr;  // offscreen: the driver's flush, for frames never presented
+    std::string _name;             // SDL's renderer name, e.g. "opengl", for log lines
     uint32_t _textureFormat = 0;
     int _maxTextureSize = 0;  // 0: no limit
 
