@@ -2,20 +2,19 @@
 // asynchronous load of the start-up sheets and a background.
 #include <benchmark/benchmark.h>
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <random>
 
+#include "engine/render/TextureCache.h"
+#include "engine/render/sdl/JpegWriter.h"
 #include "engine/render/sdl/PngWriter.h"
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Director.h"
-#include "engine/storage/Files.h"
 #include "engine/runtime/Scheduler.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/Files.h"
 #include "engine/testing/Harness.h"
 
 using namespace engine;
@@ -90,10 +89,7 @@ void BM_AsyncLoadOfTwoSheetsAndABackground(benchmark::State& state) {
             PngWriter::write(sheet, folder + name);
         }
         Image background = noise(1420, 900, false, 4);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            background.rgba.data(), 1420, 900, 32, 1420 * 4, SDL_PIXELFORMAT_RGBA32);
-        IMG_SaveJPG(surface, (folder + "main.jpg").c_str(), 90);
-        SDL_FreeSurface(surface);
+        JpegWriter::write(background, folder + "main.jpg", 90);
     }
     Harness::Options options;
     options.resourceRoot = folder;

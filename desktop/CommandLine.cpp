@@ -4,28 +4,31 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/level/LevelTables.h"
+#include "game/level/PlayMode.h"
+
 namespace desktop {
 
 namespace {
 
 constexpr int kMaxFrameSide = 16384;
 
-bool parseSide(const std::string& text, int& out) {
+bool _parseSide(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && out > 0 && out <= kMaxFrameSide;
 }
 
-std::optional<engine::Size> parseFrameSize(const std::string& text) {
+std::optional<engine::Size> _parseFrameSize(const std::string& text) {
     const size_t x = text.find_first_of("xX");
     int width = 0, height = 0;
-    if (x == std::string::npos || !parseSide(text.substr(0, x), width) ||
-        !parseSide(text.substr(x + 1), height))
+    if (x == std::string::npos || !_parseSide(text.substr(0, x), width) ||
+        !_parseSide(text.substr(x + 1), height))
         return std::nullopt;
     return engine::Size(static_cast<float>(width), static_cast<float>(height));
 }
 
-std::optional<double> parseSeconds(const std::string& text) {
+std::optional<double> _parseSeconds(const std::string& text) {
     if (text.empty())
         return std::nullopt;
     char* end = nullptr;
@@ -33,6 +36,25 @@ std::optional<double> parseSeconds(const std::string& text) {
     if (*end != '\0' || !std::isfinite(value) || value < 0)
         return std::nullopt;
     return value;
+}
+
+std::optional<int> parseLevel(const std::string& text) {
+    int level = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, level);
+    if (ec != std::errc() || ptr != end || level < 1 || level > LevelTables::kLastLevel)
+        return std::nullopt;
+    return level;
+}
+
+std::optional<int> parseMode(const std::string& text) {
+    if (text == "random")
+        return RANDOM_MODE;
+    if (text == "image")
+        return IMAGE_MODE;
+    if (text == "silhouette")
+        return SILHOUETTE_MODE;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -85,7 +107,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (flag == "--frame-size") {
             if (!takeValue(value))
                 return std::nullopt;
-            result.frameSize = parseFrameSize(value);
+            result.frameSize = _parseFrameSize(value);
             if (!result.frameSize) {
                 error = "--frame-size wants WIDTHxHEIGHT in pixels (1 to 16384 each), not '" +
                         value + "'";
@@ -94,10 +116,27 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (flag == "--clock-start") {
             if (!takeValue(value))
                 return std::nullopt;
-            result.clockStart = parseSeconds(value);
+            result.clockStart = _parseSeconds(value);
             if (!result.clockStart) {
                 error =
                     "--clock-start wants a Unix time in seconds (0 or more), not '" + value + "'";
+                return std::nullopt;
+            }
+        } else if (flag == "--level") {
+            if (!takeValue(value))
+                return std::nullopt;
+            result.level = parseLevel(value);
+            if (!result.level) {
+                error = "--level wants a level from 1 to " +
+                        std::to_string(LevelTables::kLastLevel) + ", not '" + value + "'";
+                return std::nullopt;
+            }
+        } else if (flag == "--mode") {
+            if (!takeValue(value))
+                return std::nullopt;
+            result.mode = parseMode(value);
+            if (!result.mode) {
+                error = "--mode wants random, image or silhouette, not '" + value + "'";
                 return std::nullopt;
             }
         } else if (flag == "--headless") {
@@ -132,7 +171,10 @@ const char* CommandLine::usage() {
            "  --frame-size WxH       frame size in pixels (default 1280x720)\n"
            "  --headless             no window, no sound; virtual clock, as fast as possible\n"
            "  --script FILE|-        run automation commands, then exit\n"
-           "  --clock-start SECONDS  headless: Unix time at which the virtual clock starts\n";
+           "  --clock-start SECONDS  headless: Unix time at which the virtual clock starts\n"
+           "  --level N              after loading, play level N (1 to 12; default 1)\n"
+           "  --mode M               after loading, play in mode M: random, image (default) or\n"
+           "                         silhouette\n";
 }
 
 }  // namespace desktop

@@ -17,7 +17,11 @@ struct CommandLine {
     bool headless = false;                  // --headless
     std::string script;                     // --script FILE, or "-" for standard input
     std::optional<double> clockStart;       // --clock-start SECONDS (Unix time)
-    bool help = false;                      // --help
+    // --level N and --mode M: a play of that level and mode once the loading scene ends. Either
+    // one asks for the play; the other then keeps its default (level 1, image mode).
+    std::optional<int> level;  // 1 to 12
+    std::optional<int> mode;   // a PlayMode
+    bool help = false;         // --help
 
     // Null with `error` set (naming the flag) when the arguments are not a valid command line.
     // Each flag also takes the form --flag=VALUE.

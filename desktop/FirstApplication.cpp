@@ -2,7 +2,10 @@
 
 #include "engine/runtime/ApplicationFactory.h"
 #include "game/app/LuFramework.h"
+#include "game/level/GameData.h"
+#include "game/menus/LoadingScene.h"
 #include "game/moregames/LuGamesManager.h"
+#include "game/play/PlayScene.h"
 
 namespace desktop {
 
@@ -12,6 +15,14 @@ std::unique_ptr<engine::Application> createFirstApplication(const LaunchSettings
     // frame and the shell shuts down in order before the program ends with status 0, instead of
     // leaving from the middle of a frame.
     LuFramework::setProcessExit([](int /*status*/) {});
+    if (const auto play = settings.startPlay) {
+        // Chosen as the play begins, as the level select would.
+        LoadingScene::setNextScene([play = *play] {
+            GameData::getInstance()->setPlayingMode(play.mode);
+            GameData::getInstance()->setPlayingLevel(play.level);
+            return PlayScene::createScene();
+        });
+    }
     return engine::createApplication();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "game/level/PlayMode.h"
 
 namespace engine {
 class Application;
@@ -12,6 +15,12 @@ namespace desktop {
 // What the shell knows at start-up that the game needs before it starts.
 struct LaunchSettings {
     std::string catalogUrl;  // --catalog-url, or the build's CATALOG_BASE_URL
+    // --level and --mode: the play the loading scene goes on to instead of the main menu.
+    struct StartPlay {
+        int level = 1;
+        int mode = IMAGE_MODE;
+    };
+    std::optional<StartPlay> startPlay;
 };
 
 // The one place that chooses what the program runs: the game's application object, made by the

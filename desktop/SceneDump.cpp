@@ -9,6 +9,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/core/Utf8.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -23,7 +24,7 @@ namespace {
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
 // The class name without its namespace: "Sprite", "Button", "PlayScene".
-std::string typeName(const engine::Node& node) {
+std::string _typeName(const engine::Node& node) {
     const char* mangled = typeid(node).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
@@ -34,50 +35,14 @@ std::string typeName(const engine::Node& node) {
     return name;
 }
 
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when it is not one.
-size_t utf8SequenceLength(const std::string& s, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80)
-        return 1;
-    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || i + length > s.size())
-        return 0;
-    for (size_t k = 1; k < length; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-    const unsigned char second = byte(i + 1);
-    const bool overlongOrOutOfRange =
-        (lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90);
-    return overlongOrOutOfRange ? 0 : length;
-}
-
-// Names and texts may come from outside (the catalog); a byte that is not UTF-8 would make the
-// whole dump unreadable, so it shows as U+FFFD instead.
-std::string validUtf8(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        if (const size_t length = utf8SequenceLength(s, i)) {
-            out.append(s, i, length);
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
-
-void writeString(Writer& w, const char* key, const std::string& value) {
+void _writeString(Writer& w, const char* key, const std::string& value) {
     w.Key(key);
-    const std::string text = validUtf8(value);
+    const std::string text = engine::utf8::sanitized(value);
     w.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
 }
 
 // JSON has no NaN or infinity: a degenerate transform shows as null.
-void writeNumber(Writer& w, float v) {
+void _writeNumber(Writer& w, float v) {
     if (std::isfinite(v))
         w.Double(v);
     else
@@ -86,54 +51,54 @@ void writeNumber(Writer& w, float v) {
 
 // What the node shows: the frame or file name of its picture (for a widget the one drawn in its
 // present state), a label's text, a widget's state.
-void writeContent(Writer& w, const engine::Node& node) {
+void _writeContent(Writer& w, const engine::Node& node) {
     if (auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) {
-        writeString(w, "picture", sprite->getResourceName());
+        _writeString(w, "picture", sprite->getResourceName());
     } else if (auto* label = dynamic_cast<const engine::Label*>(&node)) {
-        writeString(w, "text", label->getString());
+        _writeString(w, "text", label->getString());
     }
     auto* widget = dynamic_cast<const engine::Widget*>(&node);
     if (!widget)
         return;
     if (auto* button = dynamic_cast<const engine::Button*>(widget)) {
-        writeString(w, "picture", button->getShownPicture().getName());
+        _writeString(w, "picture", button->getShownPicture().getName());
     } else if (auto* box = dynamic_cast<const engine::CheckBox*>(widget)) {
-        writeString(w, "picture", box->getShownBackground().getName());
+        _writeString(w, "picture", box->getShownBackground().getName());
         w.Key("selected");
         w.Bool(box->isSelected());
     } else if (auto* bar = dynamic_cast<const engine::ProgressBar*>(widget)) {
-        writeString(w, "picture", bar->getPicture().getName());
+        _writeString(w, "picture", bar->getPicture().getName());
         w.Key("percent");
-        writeNumber(w, bar->getPercent());
+        _writeNumber(w, bar->getPercent());
     }
     w.Key("enabled");
     w.Bool(widget->isEnabled());
 }
 
-void writeNode(Writer& w, const engine::Node& node) {
+void _writeNode(Writer& w, const engine::Node& node) {
     w.StartObject();
-    writeString(w, "type", typeName(node));
-    writeString(w, "name", node.getName());
+    _writeString(w, "type", _typeName(node));
+    _writeString(w, "name", node.getName());
     w.Key("visible");
     w.Bool(node.isVisible());
     w.Key("opacity");
     w.Int(node.getOpacity());
     w.Key("position");
     w.StartArray();
-    writeNumber(w, node.getPosition().x);
-    writeNumber(w, node.getPosition().y);
+    _writeNumber(w, node.getPosition().x);
+    _writeNumber(w, node.getPosition().y);
     w.EndArray();
     const engine::Rect box = node.getWorldBoundingBox();
     w.Key("bbox");
     w.StartArray();
     for (float v : {box.getMinX(), box.getMinY(), box.getMaxX(), box.getMaxY()})
-        writeNumber(w, v);
+        _writeNumber(w, v);
     w.EndArray();
-    writeContent(w, node);
+    _writeContent(w, node);
     w.Key("children");
     w.StartArray();
     for (const auto& child : node.getChildren())
-        writeNode(w, *child);
+        _writeNode(w, *child);
     w.EndArray();
     w.EndObject();
 }
@@ -143,7 +108,7 @@ void writeNode(Writer& w, const engine::Node& node) {
 std::string SceneDump::toJson(const engine::Node& root) {
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
-    writeNode(writer, root);
+    _writeNode(writer, root);
     return {buffer.GetString(), buffer.GetSize()};
 }
 

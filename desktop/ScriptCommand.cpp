@@ -36,7 +36,7 @@ const Syntax kSyntax[] = {
     {"quit", Kind::QUIT, ""},
 };
 
-std::optional<double> number(const std::string& word) {
+std::optional<double> _number(const std::string& word) {
     char* end = nullptr;
     const double value = std::strtod(word.c_str(), &end);
     if (word.empty() || *end != '\0' || !std::isfinite(value))
@@ -45,9 +45,9 @@ std::optional<double> number(const std::string& word) {
 }
 
 // Reads the words after the command name into `values`; false when any is not a number.
-bool numbers(const std::vector<std::string>& words, std::vector<double>& values) {
+bool _numbers(const std::vector<std::string>& words, std::vector<double>& values) {
     for (size_t i = 1; i < words.size(); ++i) {
-        auto value = number(words[i]);
+        auto value = _number(words[i]);
         if (!value)
             return false;
         values.push_back(*value);
@@ -55,12 +55,12 @@ bool numbers(const std::vector<std::string>& words, std::vector<double>& values)
     return true;
 }
 
-bool wholeNumber(double value) {
+bool _wholeNumber(double value) {
     return value >= 0 && value <= 1e9 && std::floor(value) == value;
 }
 
 // Fills `command` from the words; false when they do not fit the command's syntax.
-bool fill(ScriptCommand& command, const std::vector<std::string>& words) {
+bool _fill(ScriptCommand& command, const std::vector<std::string>& words) {
     const size_t arguments = words.size() - 1;
     std::vector<double> v;
     switch (command.kind) {
@@ -83,44 +83,44 @@ bool fill(ScriptCommand& command, const std::vector<std::string>& words) {
         case Kind::CLOCK:
             if (arguments != 1 || words[1].size() < 2 || words[1][0] != '+')
                 return false;
-            if (auto s = number(words[1].substr(1));
+            if (auto s = _number(words[1].substr(1));
                 s && *s >= 0 && words[1][1] != '+' && words[1][1] != '-') {
                 command.seconds = *s;
                 return true;
             }
             return false;
         case Kind::WAIT:
-            if (arguments != 1 || !numbers(words, v) || v[0] < 0)
+            if (arguments != 1 || !_numbers(words, v) || v[0] < 0)
                 return false;
             command.seconds = v[0];
             return true;
         case Kind::FRAMES:
-            if (arguments != 1 || !numbers(words, v) || !wholeNumber(v[0]))
+            if (arguments != 1 || !_numbers(words, v) || !_wholeNumber(v[0]))
                 return false;
             command.count = static_cast<int>(v[0]);
             return true;
         case Kind::TAP:
-            if (arguments != 2 || !numbers(words, v))
+            if (arguments != 2 || !_numbers(words, v))
                 return false;
             command.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
             return true;
         case Kind::DOWN:
         case Kind::MOVE:
         case Kind::UP:
-            if (arguments != 3 || !numbers(words, v) || !wholeNumber(v[0]))
+            if (arguments != 3 || !_numbers(words, v) || !_wholeNumber(v[0]))
                 return false;
             command.count = static_cast<int>(v[0]);
             command.from = {static_cast<float>(v[1]), static_cast<float>(v[2])};
             return true;
         case Kind::DRAG:
-            if (arguments != 5 || !numbers(words, v) || v[4] < 0)
+            if (arguments != 5 || !_numbers(words, v) || v[4] < 0)
                 return false;
             command.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
             command.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
             command.seconds = v[4];
             return true;
         case Kind::PINCH:
-            if (arguments != 5 || !numbers(words, v) || v[2] <= 0 || v[3] <= 0 || v[4] < 0)
+            if (arguments != 5 || !_numbers(words, v) || v[2] <= 0 || v[3] <= 0 || v[4] < 0)
                 return false;
             command.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
             command.startDistance = static_cast<float>(v[2]);
@@ -149,7 +149,7 @@ std::optional<ScriptCommand> ScriptCommand::parse(const std::string& text, int l
         ScriptCommand command;
         command.kind = syntax.kind;
         command.line = line;
-        if (fill(command, words))
+        if (_fill(command, words))
             return command;
         error = "line " + std::to_string(line) + ": malformed '" + words[0] +
                 "' (want: " + syntax.name + (*syntax.arguments ? " " : "") + syntax.arguments +

@@ -18,6 +18,8 @@
 #include "engine/audio/sdl/MixerAudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Plugins.h"
+#include "engine/platform/xdg/DesktopNativeUtils.h"
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
@@ -38,7 +40,7 @@ namespace {
 constexpr double kFrameInterval = 1.0 / 60;
 
 // The generated assets beside the program ("assets"), or one folder up as in the build tree.
-std::string defaultResources(const std::string& programPath) {
+std::string _defaultResources(const std::string& programPath) {
     std::error_code ec;
     fs::path program = fs::canonical("/proc/self/exe", ec);
     if (ec)
@@ -56,7 +58,7 @@ std::string defaultResources(const std::string& programPath) {
 }
 
 // The zoom that shows the frame whole on the screen, at most `wanted`.
-float zoomToFit(const engine::Size& frame, float wanted) {
+float _zoomToFit(const engine::Size& frame, float wanted) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
         return wanted;
@@ -128,7 +130,7 @@ private:
 
 int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     engine::Files* files = engine::Files::getInstance();
-    files->setResourceRoot(commandLine.resources.empty() ? defaultResources(programPath)
+    files->setResourceRoot(commandLine.resources.empty() ? _defaultResources(programPath)
                                                          : commandLine.resources);
     if (!commandLine.writable.empty())
         files->setWritablePath(commandLine.writable);  // otherwise the files' own default
@@ -155,6 +157,8 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     }
     // Headless: no sound device, the recording sound backend stays in place.
     engine::RendererBackends::installPictureAndTextServices();
+    engine::Plugins::getInstance()->registerBuiltIn(
+        "NativeUtils", [] { return engine::makeRef<engine::DesktopNativeUtils>(); });
 
     // The application asks for its view as it starts, as on any shell that has not made one:
     // a window, or a headless view. --frame-size overrides the frame it asks for.
@@ -171,8 +175,8 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
                                       .renderer);
             return view;
         }
-        window =
-            WindowView::create(title, frame, zoomToFit(frame, commandLine.frameSize ? 1.0f : zoom));
+        window = WindowView::create(title, frame,
+                                    _zoomToFit(frame, commandLine.frameSize ? 1.0f : zoom));
         if (!window)
             return nullptr;
         director->setRenderer(
@@ -185,6 +189,12 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
 
     LaunchSettings launch;
     launch.catalogUrl = commandLine.catalogUrl.empty() ? CATALOG_BASE_URL : commandLine.catalogUrl;
+    if (commandLine.level || commandLine.mode) {
+        LaunchSettings::StartPlay play;
+        play.level = commandLine.level.value_or(play.level);
+        play.mode = commandLine.mode.value_or(play.mode);
+        launch.startPlay = play;
+    }
     std::unique_ptr<engine::Application> application = createFirstApplication(launch);
     application->initContextAttributes();
 

@@ -11,7 +11,7 @@ namespace desktop {
 
 namespace {
 
-int onScreen(float pixels, float zoom) {
+int _onScreen(float pixels, float zoom) {
     return std::max(1, static_cast<int>(std::lround(pixels * zoom)));
 }
 
@@ -22,8 +22,8 @@ engine::Ptr<WindowView> WindowView::create(const std::string& title, const engin
     if (zoom <= 0)
         zoom = 1;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, onScreen(frameSize.width, zoom),
-                                          onScreen(frameSize.height, zoom), SDL_WINDOW_RESIZABLE);
+                                          SDL_WINDOWPOS_CENTERED, _onScreen(frameSize.width, zoom),
+                                          _onScreen(frameSize.height, zoom), SDL_WINDOW_RESIZABLE);
     if (!window) {
         engine::logAt(engine::LogLevel::ERROR, "Window", "no window could be opened: %s",
                       SDL_GetError());
@@ -52,8 +52,8 @@ void WindowView::end() {
 void WindowView::_fitWindowToFrame() {
     if (!_window || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP))
         return;
-    SDL_SetWindowSize(_window, onScreen(getFrameSize().width, getFrameZoomFactor()),
-                      onScreen(getFrameSize().height, getFrameZoomFactor()));
+    SDL_SetWindowSize(_window, _onScreen(getFrameSize().width, getFrameZoomFactor()),
+                      _onScreen(getFrameSize().height, getFrameZoomFactor()));
 }
 
 void WindowView::setFrameSize(const engine::Size& pixels) {

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
 
-float clampOr(float value, float low, float high, float fallback) {
+float _clampOr(float value, float low, float high, float fallback) {
     return std::isnan(value) ? fallback : std::clamp(value, low, high);
 }
 
-bool namePresent(const std::string& name, const char* operation) {
+bool _namePresent(const std::string& name, const char* operation) {
     if (!name.empty())
         return true;
     logAt(LogLevel::WARNING, "Audio", "%s: no sound name given", operation);
@@ -36,12 +36,12 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 void Audio::preloadBackgroundMusic(const std::string& name) {
-    if (namePresent(name, "preloadBackgroundMusic"))
+    if (_namePresent(name, "preloadBackgroundMusic"))
         _backend->preloadMusic(name);
 }
 
 void Audio::playBackgroundMusic(const std::string& name, bool loop) {
-    if (namePresent(name, "playBackgroundMusic"))
+    if (_namePresent(name, "playBackgroundMusic"))
         _backend->playMusic(name, loop);
 }
 
@@ -65,10 +65,10 @@ bool Audio::isBackgroundMusicPlaying() const {
 }
 
 unsigned Audio::playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) {
-    if (!namePresent(name, "playEffect"))
+    if (!_namePresent(name, "playEffect"))
         return 0;
-    return _backend->playEffect(name, loop, clampOr(pitch, 0.25f, 4.0f, 1.0f),
-                                clampOr(pan, -1.0f, 1.0f, 0.0f), clampOr(gain, 0.0f, 1.0f, 1.0f));
+    return _backend->playEffect(name, loop, _clampOr(pitch, 0.25f, 4.0f, 1.0f),
+                                _clampOr(pan, -1.0f, 1.0f, 0.0f), _clampOr(gain, 0.0f, 1.0f, 1.0f));
 }
 
 void Audio::pauseEffect(unsigned id) {
@@ -97,12 +97,12 @@ void Audio::stopAllEffects() {
 }
 
 void Audio::preloadEffect(const std::string& name) {
-    if (namePresent(name, "preloadEffect"))
+    if (_namePresent(name, "preloadEffect"))
         _backend->preloadEffect(name);
 }
 
 void Audio::unloadEffect(const std::string& name) {
-    if (namePresent(name, "unloadEffect"))
+    if (_namePresent(name, "unloadEffect"))
         _backend->unloadEffect(name);
 }
 

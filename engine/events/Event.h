@@ -17,12 +17,15 @@ public:
     bool isStopped() const { return _stopped; }
     // The node of the scene-graph listener being called; null for fixed-priority listeners.
     Node* getCurrentTarget() const { return _currentTarget; }
-    void _setCurrentTarget(Node* node) { _currentTarget = node; }
 
 protected:
     explicit Event(Type type) : _type(type) {}
 
 private:
+    friend class EventDispatcher;
+
+    void _setCurrentTarget(Node* node) { _currentTarget = node; }
+
     Type _type;
     bool _stopped = false;
     Node* _currentTarget = nullptr;

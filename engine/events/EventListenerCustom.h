@@ -18,10 +18,6 @@ public:
     }
 
     const std::string& getEventName() const { return _eventName; }
-    void _call(EventCustom* event) const {
-        if (_callback)
-            _callback(event);
-    }
 
 protected:
     EventListenerCustom(std::string eventName, Callback callback)
@@ -30,6 +26,13 @@ protected:
           _callback(std::move(callback)) {}
 
 private:
+    friend class EventDispatcher;
+
+    void _call(EventCustom* event) const {
+        if (_callback)
+            _callback(event);
+    }
+
     std::string _eventName;
     Callback _callback;
 };

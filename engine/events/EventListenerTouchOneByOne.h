@@ -27,16 +27,18 @@ public:
     void setSwallowTouches(bool swallow) { _swallow = swallow; }
     bool isSwallowTouches() const { return _swallow; }
 
+protected:
+    EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
+
+private:
+    friend class EventDispatcher;  // keeps the claims
+
     bool _hasClaimed(const Touch* t) const {
         return std::find(_claimed.begin(), _claimed.end(), t) != _claimed.end();
     }
     void _claim(const Touch* t) { _claimed.push_back(t); }
     void _release(const Touch* t) { std::erase(_claimed, t); }
 
-protected:
-    EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
-
-private:
     bool _swallow = false;
     std::vector<const Touch*> _claimed;
 };

@@ -17,12 +17,14 @@ public:
     Vec2 getStartLocation() const { return _start; }
     Vec2 getDelta() const { return _location - _previous; }
 
+private:
+    friend class TouchInput;  // moves the fingers it tracks
+
     void _moveTo(const Vec2& location) {
         _previous = _location;
         _location = location;
     }
 
-private:
     int _id;
     Vec2 _location, _previous, _start;
 };

@@ -1,17 +1,8 @@
 #include "engine/platform/Plugins.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/xdg/DesktopNativeUtils.h"
 
 namespace engine {
-
-namespace {
-Ptr<Plugin> _makeBuiltIn(const std::string& name) {
-    if (name == "NativeUtils")
-        return makeRef<DesktopNativeUtils>();
-    return nullptr;
-}
-}  // namespace
 
 Plugins* Plugins::getInstance() {
     static Plugins plugins;
@@ -21,13 +12,22 @@ Plugins* Plugins::getInstance() {
 Ptr<Plugin> Plugins::load(const std::string& name) {
     if (auto found = _loaded.find(name); found != _loaded.end())
         return found->second;
-    Ptr<Plugin> plugin = _makeBuiltIn(name);
+    const auto maker = _builtIn.find(name);
+    Ptr<Plugin> plugin = maker != _builtIn.end() ? maker->second() : nullptr;
     if (!plugin) {
         log("Plugins: no plug-in named \"%s\"", name.c_str());
         return nullptr;
     }
     _loaded[name] = plugin;
     return plugin;
+}
+
+void Plugins::registerBuiltIn(const std::string& name, Maker maker) {
+    if (maker) {
+        _builtIn[name] = std::move(maker);
+    } else {
+        _builtIn.erase(name);
+    }
 }
 
 void Plugins::registerPlugin(const std::string& name, Ptr<Plugin> plugin) {

@@ -3,19 +3,26 @@
 #include "engine/core/Ref.h"
 #include "engine/platform/Plugin.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
 namespace engine {
 
 // The plug-in facility: loads the platform shell's plug-ins by name. A plug-in is made on its
-// first load and kept, so every load of a name reaches the same object. On the desktop the
-// only built-in plug-in is "NativeUtils". Main thread.
+// first load and kept, so every load of a name reaches the same object. The facility knows no
+// platform: each shell registers the makers of its built-in plug-ins at start-up (the desktop's
+// is "NativeUtils"). Main thread.
 class Plugins {
 public:
+    using Maker = std::function<Ptr<Plugin>()>;
+
     static Plugins* getInstance();
 
     Ptr<Plugin> load(const std::string& name);  // null, with a log line, for an unknown name
+
+    // The platform's own plug-in of `name`, made on its first load; an empty maker forgets it.
+    void registerBuiltIn(const std::string& name, Maker maker);
 
     // Puts `plugin` in the place of `name` (tests register doubles this way); unregistering
     // drops it, and the next load makes the built-in one again, if there is one.
@@ -28,6 +35,7 @@ public:
     void* getJavaVM() const { return _javaVM; }
 
 private:
+    std::map<std::string, Maker> _builtIn;
     std::map<std::string, Ptr<Plugin>> _loaded;
     void* _javaVM = nullptr;
 };

@@ -71,14 +71,14 @@ int TextureCache::workerCount() {
 Renderer* TextureCache::_renderer() const {
     if (_fixedRenderer)
         return _fixedRenderer;
-    Director* director = Director::_getIfAlive();
+    Director* director = Director::getInstanceIfAlive();
     return director ? director->getRenderer() : nullptr;
 }
 
 Scheduler* TextureCache::_scheduler() const {
     if (_fixedScheduler)
         return _fixedScheduler;
-    Director* director = Director::_getIfAlive();
+    Director* director = Director::getInstanceIfAlive();
     return director ? director->getScheduler() : nullptr;
 }
 

@@ -51,11 +51,13 @@ public:
 
     static int workerCount();  // size of the decoding pool
 
+private:
+    friend class Director;
+
     // The director and its scheduler are going away: decodes still on their way are dropped
     // with their completions, so no worker hands a result to a scheduler that is gone.
     void _dropDeliveries();
 
-private:
     struct Request {
         std::string fullPath;
         Scheduler* scheduler;  // where the result goes back to the main thread

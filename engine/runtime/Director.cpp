@@ -24,7 +24,7 @@ Director* Director::getInstance() {
     return _instance;
 }
 
-Director* Director::_getIfAlive() {
+Director* Director::getInstanceIfAlive() {
     return _instance;
 }
 

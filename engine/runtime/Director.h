@@ -26,7 +26,7 @@ public:
     static Director* getInstance();
     // Drops the running scene and every service (a test's clean slate).
     static void destroyInstance();
-    static Director* _getIfAlive();  // null once destroyed or before the first getInstance
+    static Director* getInstanceIfAlive();  // null once destroyed or before the first getInstance
 
     // --- the view ---
     void setView(const Ptr<View>& view);
@@ -77,10 +77,12 @@ public:
     void queueKey(EventKeyboard::KeyCode key, bool pressed);
     TouchInput& getTouchInput() { return _touchInput; }
 
+private:
+    friend class TransitionScene;
+
     // For TransitionScene: the transition is over, `incoming` (already on the stage) runs on.
     void _endTransition(TransitionScene* transition, const Ptr<Scene>& incoming);
 
-private:
     Director();
     ~Director();
 

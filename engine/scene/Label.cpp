@@ -5,10 +5,11 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/TextRasterizer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/storage/Files.h"
-#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -23,30 +24,6 @@ std::vector<std::string> _splitLines(const std::string& text) {
             lines.back() += c;
     }
     return lines;
-}
-
-// Code points of UTF-8 text; a malformed byte stands for itself.
-std::vector<uint32_t> _codePoints(const std::string& text) {
-    std::vector<uint32_t> points;
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        uint32_t point = extra == 0 ? c : c & (0x3F >> extra);
-        size_t j = 1;
-        for (; j <= static_cast<size_t>(extra) && i + j < text.size(); ++j) {
-            const auto next = static_cast<unsigned char>(text[i + j]);
-            if ((next & 0xC0) != 0x80)
-                break;
-            point = (point << 6) | (next & 0x3F);
-        }
-        if (j != static_cast<size_t>(extra) + 1) {
-            point = c;
-            j = 1;
-        }
-        points.push_back(point);
-        i += j;
-    }
-    return points;
 }
 
 float _alignedStart(TextHAlignment alignment, float lineWidth, float boxWidth) {
@@ -171,7 +148,7 @@ void Label::_layoutBitmap(const std::vector<std::string>& lines, float scale) {
     std::vector<std::vector<uint32_t>> points;
     std::vector<float> widths;
     for (const std::string& line : lines) {
-        points.push_back(_codePoints(line));
+        points.push_back(utf8::codePoints(line));
         float pen = 0, right = 0;
         uint32_t previous = 0;
         for (uint32_t point : points.back()) {

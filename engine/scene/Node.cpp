@@ -26,7 +26,7 @@ Node::~Node() {
     for (auto& child : _children)
         child->_parent = nullptr;
     // A node dropped without clean-up must leave nothing behind that points at it.
-    if (Director* director = Director::_getIfAlive())
+    if (Director* director = Director::getInstanceIfAlive())
         _leaveServices(*director);
 }
 

@@ -19,9 +19,6 @@ public:
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
-    void _setOutScene(const Ptr<Scene>& scene) { _out = scene; }
-    void _finish();  // ends at once (also used when another scene replaces it meanwhile)
-
 protected:
     TransitionScene() = default;
     bool initWithDuration(float seconds, const Ptr<Scene>& scene);
@@ -29,6 +26,11 @@ protected:
     virtual void _showProgress(float t) = 0;
 
 private:
+    friend class Director;  // hands over the outgoing scene, and ends a replaced transition
+
+    void _setOutScene(const Ptr<Scene>& scene) { _out = scene; }
+    void _finish();  // ends at once (also used when another scene replaces it meanwhile)
+
     Ptr<Scene> _in, _out;
     float _duration = 0;
     double _elapsed = 0;

@@ -16,7 +16,7 @@ constexpr float kEdgeFriction = 20;    // past an edge the throw dies quickly
 constexpr float kRestingSpeed = 10;    // points per second below which a throw stops
 constexpr float kSpringBackSeconds = 0.3f;
 
-float easeOut(float t) {
+float _easeOut(float t) {
     return 1 - (1 - t) * (1 - t) * (1 - t);
 }
 
@@ -195,7 +195,7 @@ void ScrollView::update(float dt) {
     if (_moving) {
         _moveElapsed += dt;
         const float t = std::min(1.0f, _moveElapsed / _moveTime);
-        _inner->setPosition(_moveFrom + (_moveTarget - _moveFrom) * easeOut(t));
+        _inner->setPosition(_moveFrom + (_moveTarget - _moveFrom) * _easeOut(t));
         _moving = t < 1;
         return;
     }

@@ -58,8 +58,6 @@ public:
     void onEnter() override;
     void update(float dt) override;
 
-    void _interceptTouch(TouchEventType type, Widget* sender, Touch* touch) override;
-
 protected:
     ScrollView() = default;
     bool init() override;
@@ -68,6 +66,8 @@ protected:
     void _onTouchEnded(Touch* touch, bool cancelled) override;
 
 private:
+    void _interceptTouch(TouchEventType type, Widget* sender, Touch* touch) override;
+
     struct Sample {
         double time;
         Vec2 position;  // of the finger, in the view's space

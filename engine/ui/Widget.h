@@ -40,12 +40,6 @@ public:
 
     void onEnter() override;
 
-    // A widget inside another hands its touches on to the outer one, so that a scroll view
-    // can take over a drag that began on one of its buttons. The outer widget may then call
-    // _cancelPress() on the inner one.
-    virtual void _interceptTouch(TouchEventType type, Widget* sender, Touch* touch);
-    void _cancelPress();
-
 protected:
     Widget();
     bool init() override;
@@ -63,6 +57,13 @@ protected:
     Widget* _outerWidget() const;
 
 private:
+    friend class ScrollView;  // cancels the press of a widget whose drag it takes over
+
+    // A widget inside another hands its touches on to the outer one, so that a scroll view
+    // can take over a drag that began on one of its buttons. The outer widget may then call
+    // _cancelPress() on the inner one.
+    virtual void _interceptTouch(TouchEventType type, Widget* sender, Touch* touch);
+    void _cancelPress();
     void _setHighlighted(bool highlighted);
 
     Ptr<EventListenerTouchOneByOne> _listener;

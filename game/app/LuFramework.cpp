@@ -16,14 +16,14 @@
 #include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
-#include "engine/runtime/Director.h"
-#include "engine/storage/Files.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/Files.h"
 #include "game/app/ScreenProfile.h"
 #include "game/moregames/LuGamesManager.h"
 #include "game/services/LuLoader.h"
@@ -54,8 +54,8 @@ LuFramework::~LuFramework() {
     LuLoader::destroyInstance();
     LuGamesManager::destroyInstance();
     // Its callback points at this object; a later framework installs its own.
-    if (Director* director = Director::_getIfAlive(); director && _backKeyListener)
-        director->getEventDispatcher()->removeEventListener(_backKeyListener.get());
+    if (Director* director = Director::getInstanceIfAlive(); director && backKeyListener)
+        director->getEventDispatcher()->removeEventListener(backKeyListener.get());
 }
 
 void LuFramework::setProcessExit(ProcessExit processExit) {
@@ -94,11 +94,11 @@ void LuFramework::_chooseScreenProfile() {
 }
 
 void LuFramework::_installBackKey() {
-    _backKeyListener = engine::EventListenerKeyboard::create();
-    _backKeyListener->onKeyPressed = [this](engine::EventKeyboard::KeyCode key,
-                                            engine::Event* event) { onKeyPressed(key, event); };
+    backKeyListener = engine::EventListenerKeyboard::create();
+    backKeyListener->onKeyPressed = [this](engine::EventKeyboard::KeyCode key,
+                                           engine::Event* event) { onKeyPressed(key, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
-        _backKeyListener, 1);
+        backKeyListener, 1);
 }
 
 float LuFramework::getRunningTime() {

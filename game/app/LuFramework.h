@@ -63,7 +63,7 @@ private:
     void _installBackKey();
     static void _showExitToast();
 
-    engine::Ptr<engine::EventListenerKeyboard> _backKeyListener;
+    engine::Ptr<engine::EventListenerKeyboard> backKeyListener;
 
     static bool _showing;  // the exit toast is in its first second: a back press now exits
 };

@@ -40,7 +40,8 @@ inline constexpr Point kStars[3] = {{0, 163}, {-136, 130}, {135, 130}};
 inline constexpr float kStarDelays[3] = {0.3f, 0.7f, 1.1f};
 }  // namespace clearLevel
 
-// The black loading screens of the cleared dialog and the level panel.
+// The black loading screens of the cleared dialog and the level panel; the pop-up over the main
+// menu frames its picture the same way.
 namespace loadingScreen {
 inline constexpr float kFrameScale = 1.6f;       // "ad-bg" at the screen centre
 inline constexpr Point kMarkInset{20, 20};       // "loading", bottom-right corner from the edges
@@ -105,8 +106,10 @@ namespace moreGames {
 inline constexpr float kTopDecorationY = 50;      // from the top edge
 inline constexpr float kBottomDecorationY = 50;   // from the bottom edge
 inline constexpr float kListMargin = 180;         // the list is the screen's height less this
+inline constexpr Point kBackButtonInset{10, 10};  // top-left corner from the screen's
 inline constexpr float kFirstRowY = 100;
 inline constexpr float kRowGap = 35;
+inline constexpr float kContainerTrim = 80;       // the container ends this far below the next y
 inline constexpr float kIconX = -440;
 inline constexpr float kIconSize = 96;
 inline constexpr float kTitleX = -350;

@@ -16,7 +16,7 @@ const char* const kLoadedFirstTimeKey = "IS_LOADED_FIRST_TIME";
 const PlayMode kModes[] = {RANDOM_MODE, IMAGE_MODE, SILHOUETTE_MODE};
 
 // The key prefix of a mode; null for a number that is no mode.
-const char* modePrefix(int mode) {
+const char* _modePrefix(int mode) {
     switch (mode) {
         case RANDOM_MODE:
             return "RANDOM_MODE";
@@ -29,24 +29,24 @@ const char* modePrefix(int mode) {
     }
 }
 
-engine::Settings& settings() {
+engine::Settings& _settings() {
     return *engine::Settings::getInstance();
 }
 
 }  // namespace
 
 void GameData::init() {
-    _playingMode = IMAGE_MODE;
-    _playingLevel = 1;
+    playingMode = IMAGE_MODE;
+    playingLevel = 1;
 }
 
 std::string GameData::openedLevelKey(int mode) {
-    const char* prefix = modePrefix(mode);
+    const char* prefix = _modePrefix(mode);
     return prefix ? std::string(prefix) + "_OPENED_LEVEL" : std::string();
 }
 
 std::string GameData::starKey(int mode, int level) {
-    const char* prefix = modePrefix(mode);
+    const char* prefix = _modePrefix(mode);
     if (!prefix)
         return {};
     char key[100] = {};
@@ -55,60 +55,64 @@ std::string GameData::starKey(int mode, int level) {
 }
 
 bool GameData::isLoadedFirstTime() {
-    return settings().getBoolForKey(kLoadedFirstTimeKey, false);
+    return _settings().getBoolForKey(kLoadedFirstTimeKey, false);
 }
 
 void GameData::setLoaded() {
-    settings().setBoolForKey(kLoadedFirstTimeKey, true);
+    _settings().setBoolForKey(kLoadedFirstTimeKey, true);
+}
+
+void GameData::clearLoaded() {
+    _settings().setBoolForKey(kLoadedFirstTimeKey, false);
 }
 
 void GameData::initDataFirstTime() {
     for (PlayMode mode : kModes)
-        settings().setIntegerForKey(openedLevelKey(mode), 0);
+        _settings().setIntegerForKey(openedLevelKey(mode), 0);
     for (PlayMode mode : kModes)
-        for (int level = 1; level <= kLastLevel; ++level)
-            settings().setIntegerForKey(starKey(mode, level), 0);
+        for (int level = 1; level <= LevelTables::kLastLevel; ++level)
+            _settings().setIntegerForKey(starKey(mode, level), 0);
 }
 
 int GameData::getOpenedLevel() {
-    const std::string key = openedLevelKey(_playingMode);
-    return key.empty() ? 0 : settings().getIntegerForKey(key, 0);
+    const std::string key = openedLevelKey(playingMode);
+    return key.empty() ? 0 : _settings().getIntegerForKey(key, 0);
 }
 
 void GameData::setOpenedLevel(int level) {
-    const std::string key = openedLevelKey(_playingMode);
+    const std::string key = openedLevelKey(playingMode);
     if (key.empty())
         return;
-    const int opened = settings().getIntegerForKey(key, 0);
-    if (opened > level || opened >= kLastLevel)
+    const int opened = _settings().getIntegerForKey(key, 0);
+    if (opened > level || opened >= LevelTables::kLastLevel)
         return;
     // Clearing the last level (or a number past it) never unlocks beyond the last level.
-    settings().setIntegerForKey(key, std::min(level + 1, kLastLevel));
+    _settings().setIntegerForKey(key, std::min(level + 1, LevelTables::kLastLevel));
 }
 
 int GameData::getStarFromLevel(int level) {
-    const std::string key = starKey(_playingMode, level);
-    return key.empty() ? 0 : settings().getIntegerForKey(key, 0);
+    const std::string key = starKey(playingMode, level);
+    return key.empty() ? 0 : _settings().getIntegerForKey(key, 0);
 }
 
 void GameData::setStarToLevel(int stars, int level) {
-    const std::string key = starKey(_playingMode, level);
+    const std::string key = starKey(playingMode, level);
     if (key.empty() || getStarFromLevel(level) >= stars)
         return;
-    settings().setIntegerForKey(key, stars);
+    _settings().setIntegerForKey(key, stars);
 }
 
 void GameData::generateLevelObjects(int level) {
-    _objects.clear();
+    objects.clear();
     for (const ObjectInfo row : LevelTables::rowsForLevel(level)) {
         if (auto object = HiddenObject::create(row.name, row.x, row.y, row.isObject, row.filename))
-            _objects.push_back(std::move(object));
+            objects.push_back(std::move(object));
     }
 }
 
 void GameData::generateLevelHiddenObjects() {
-    _hiddenObjects.clear();
-    std::vector<engine::Ptr<HiddenObject>> shuffled = _objects;
+    hiddenObjects.clear();
+    std::vector<engine::Ptr<HiddenObject>> shuffled = objects;
 
     // Seeded by the second, so two draws within the same second give the same objects.
     std::mt19937 random(
@@ -124,10 +128,10 @@ void GameData::generateLevelHiddenObjects() {
 
     const size_t wanted = size_t(getNumberOfObject());
     for (const auto& object : shuffled) {
-        if (_hiddenObjects.size() >= wanted)
+        if (hiddenObjects.size() >= wanted)
             break;
         if (object->getIsObject())
-            _hiddenObjects.push_back(object);
+            hiddenObjects.push_back(object);
     }
 }
 

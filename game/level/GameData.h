@@ -16,14 +16,16 @@ class GameData : public engine::Ref, public LuSingleton<GameData> {
 public:
     void init();  // image mode, level 1 (what getInstance sets up)
 
-    void setPlayingMode(int mode) { _playingMode = mode; }  // a PlayMode
-    int getPlayingMode() const { return _playingMode; }
-    void setPlayingLevel(int level) { _playingLevel = level; }
-    int getPlayingLevel() const { return _playingLevel; }
+    void setPlayingMode(int mode) { playingMode = mode; }  // a PlayMode
+    int getPlayingMode() const { return playingMode; }
+    void setPlayingLevel(int level) { playingLevel = level; }
+    int getPlayingLevel() const { return playingLevel; }
 
     // True once the game has been played at least once.
     bool isLoadedFirstTime();
     void setLoaded();
+    // The game counts as never played again: the next play shows the tutorial.
+    void clearLoaded();
     // Zeroes the opened level of every mode and every star count; leaves the played-before flag.
     void initDataFirstTime();
 
@@ -35,20 +37,20 @@ public:
     // Keeps the best star count of a level in the playing mode: stars only ever rise.
     void setStarToLevel(int stars, int level);
 
-    float getPlayTime() const { return _rules.playTime; }
-    float getThreeStarTime() const { return _rules.threeStarTime; }
-    float getTwoStarTime() const { return _rules.twoStarTime; }
-    float getMinusTimePerWrongClick() const { return _rules.minusTimePerWrongClick; }
-    int getNumberOfHint() const { return _rules.numberOfHint; }
-    int getNumberOfObject() const { return _rules.numberOfObject; }
-    LevelData getLevelData() const { return _rules; }
+    float getPlayTime() const { return rules.playTime; }
+    float getThreeStarTime() const { return rules.threeStarTime; }
+    float getTwoStarTime() const { return rules.twoStarTime; }
+    float getMinusTimePerWrongClick() const { return rules.minusTimePerWrongClick; }
+    int getNumberOfHint() const { return rules.numberOfHint; }
+    int getNumberOfObject() const { return rules.numberOfObject; }
+    LevelData getLevelData() const { return rules; }
 
     // Every object of the level's scene in table order; levels outside 2..12 get level 1.
     void generateLevelObjects(int level);
     // Draws the objects to find from the scene objects, seeded by the wall clock's second.
     void generateLevelHiddenObjects();
-    std::vector<engine::Ptr<HiddenObject>> getObjects() const { return _objects; }
-    std::vector<engine::Ptr<HiddenObject>> getHiddenObjects() const { return _hiddenObjects; }
+    std::vector<engine::Ptr<HiddenObject>> getObjects() const { return objects; }
+    std::vector<engine::Ptr<HiddenObject>> getHiddenObjects() const { return hiddenObjects; }
 
     // The cross-promotion draw: the feature-picture path of a listed, not installed game drawn by
     // weight, or empty (no catalog, no candidate, or its picture not yet on the device).
@@ -65,11 +67,9 @@ private:
 
     GameData() = default;
 
-    static constexpr int kLastLevel = 12;
-
-    std::vector<engine::Ptr<HiddenObject>> _objects;
-    std::vector<engine::Ptr<HiddenObject>> _hiddenObjects;
-    int _playingMode = IMAGE_MODE;
-    int _playingLevel = 1;
-    const LevelData _rules;
+    std::vector<engine::Ptr<HiddenObject>> objects;
+    std::vector<engine::Ptr<HiddenObject>> hiddenObjects;
+    int playingMode = IMAGE_MODE;
+    int playingLevel = 1;
+    const LevelData rules;
 };

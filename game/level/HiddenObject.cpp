@@ -10,10 +10,10 @@ engine::Ptr<HiddenObject> HiddenObject::create(const std::string& name, float x,
 
 bool HiddenObject::init(const std::string& name, float x, float y, bool isObject,
                         const std::string& filename) {
-    _name = name;
-    _initPosX = x;
-    _initPosY = y;
-    _isObject = isObject;
-    _filename = filename;
+    this->name = name;
+    initPosX = x;
+    initPosY = y;
+    this->isObject = isObject;
+    this->filename = filename;
     return true;
 }

@@ -4,7 +4,9 @@
 
 #include "game/level/ObjectInfo.h"
 
-// The constant object tables of the twelve levels, the same for every play mode.
+// The constant object tables of the twelve levels, the same for every play mode. The one place
+// that says how many levels there are: the progress, the screens, the desktop's flags and the
+// art generator all count from here.
 class LevelTables {
 public:
     static constexpr int kFirstLevel = 1;

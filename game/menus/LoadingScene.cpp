@@ -4,16 +4,12 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionShrinkGrow.h"
+#include "game/menus/MenuScene.h"
 #include "game/services/LuLoader.h"
 
-namespace {
-
-// MAIN MENU: replace this with MenuScene::createScene() once the main menu exists.
-engine::Ptr<engine::Scene> _createMainMenuScene() {
-    return engine::Scene::create();
+void LoadingScene::setNextScene(NextScene next) {
+    _nextScene = std::move(next);
 }
-
-}  // namespace
 
 engine::Ptr<engine::Scene> LoadingScene::createScene() {
     auto scene = engine::Scene::create();
@@ -45,7 +41,7 @@ void LoadingScene::loadResource() {
     LuLoader* loader = LuLoader::getInstance();
     addChild(loader);
     loader->loadAssets(items, 5, [] {
-        engine::Director::getInstance()->replaceScene(
-            engine::TransitionShrinkGrow::create(0.5f, _createMainMenuScene()));
+        engine::Director::getInstance()->replaceScene(engine::TransitionShrinkGrow::create(
+            0.5f, _nextScene ? _nextScene() : MenuScene::createScene()));
     });
 }

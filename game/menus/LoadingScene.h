@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/ColorLayer.h"
 
 namespace engine {
@@ -16,6 +18,14 @@ public:
     bool init() override;
     void loadResource();  // once, from the layer's first frame on stage
 
+    // What the loading scene goes on to when it ends; null (the default) is the main menu.
+    // The desktop program's start of a play from the command line sets it before the game runs.
+    using NextScene = std::function<engine::Ptr<engine::Scene>()>;
+    static void setNextScene(NextScene next);
+
 protected:
     LoadingScene() = default;
+
+private:
+    inline static NextScene _nextScene;
 };

@@ -2,20 +2,14 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/Sprite.h"
+#include "game/app/ScreenLayout.h"
 #include "game/level/GameData.h"
-#include "game/moregames/LuGamesManager.h"
+#include "game/moregames/PromotionPicture.h"
 
 using engine::Button;
 using engine::Director;
 using engine::Ptr;
-using engine::Sprite;
 using engine::Vec2;
-
-namespace {
-constexpr float kFrameScale = 1.6f;
-constexpr Vec2 kBadgeMargin{5, 5};
-}  // namespace
 
 Ptr<AdPopUp> AdPopUp::create() {
     Ptr<AdPopUp> popUp(new AdPopUp());
@@ -34,41 +28,17 @@ bool AdPopUp::init() {
     addChild(holder);
 
     // The frame is what the close button is placed by; without it the pop-up has no shape.
-    Ptr<Sprite> frame = Sprite::createWithSpriteFrameName("ad-bg");
-    engine::Size frameSize;
-    if (frame) {
-        frame->setScale(kFrameScale);
-        frameSize = frame->getContentSize();
-        content->addChild(frame);
-    }
-
-    const std::string path = GameData::getInstance()->getAdPopUp();
-    if (!path.empty()) {
-        if (Ptr<Button> button = Button::create(path, path)) {
-            button->addTouchEventListener(
-                [path](engine::Ref*, engine::Widget::TouchEventType type) {
-                    if (type == engine::Widget::TouchEventType::BEGAN)
-                        LuGamesManager::getInstance()->visitGame(
-                            GameData::getInstance()->getGameId(path));
-                });
-            adButton = button.get();
-            content->addChild(button);
-
-            if (Ptr<Sprite> badge = Sprite::createWithSpriteFrameName("google-store")) {
-                const engine::Size buttonSize = adButton->getContentSize();
-                const engine::Size badgeSize = badge->getContentSize();
-                badge->setPosition(Vec2(-buttonSize.width / 2 + badgeSize.width / 2,
-                                        -buttonSize.height / 2 + badgeSize.height / 2) +
-                                   kBadgeMargin);
-                content->addChild(badge);
-            }
-        }
-    }
+    const PromotionPicture promotion =
+        PromotionPicture::add(*content, Vec2::ZERO, layout::loadingScreen::kFrameScale, 1.0f,
+                              PromotionPicture::Opens::onPress);
+    adButton = promotion.picture;
+    const engine::Size frameSize =
+        promotion.frame ? promotion.frame->getContentSize() : engine::Size();
 
     if (Ptr<Button> close =
             Button::create("ad-close-button", "", "", engine::TextureResType::PLIST)) {
-        close->setPosition(
-            {frameSize.width * 0.5f * kFrameScale, frameSize.height * 0.5f * kFrameScale});
+        const engine::Size corner = frameSize * (0.5f * layout::loadingScreen::kFrameScale);
+        close->setPosition({corner.width, corner.height});  // the scaled frame's top right
         close->addClickEventListener([this](engine::Ref*) { hide(); });
         content->addChild(close);
     }

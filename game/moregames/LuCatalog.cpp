@@ -104,5 +104,5 @@ std::string LuCatalog::featureName(std::string_view id) {
 }
 
 std::string LuCatalog::picturePath(const std::string& writablePath, std::string_view name) {
-    return writablePath + "/manifest/" + std::string(name);
+    return writablePath + "/" + kPictureFolder + std::string(name);
 }

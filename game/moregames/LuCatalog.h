@@ -14,6 +14,16 @@
 class LuCatalog {
 public:
     static constexpr int kDefaultFrequency = 86400;  // seconds between two update checks
+
+    // The catalog's files. On the server they lie below kServerFolder; on the device the catalog
+    // and kPictureFolder lie in the writable directory, and what arrives from the server lands
+    // in kReceivedFolder first. The seed archive is a resource.
+    static constexpr const char* kCatalogFile = "manifest.js";
+    static constexpr const char* kVersionFile = "manifest-version.js";
+    static constexpr const char* kSeedArchive = "manifest.zip";
+    static constexpr const char* kPictureFolder = "manifest/";
+    static constexpr const char* kServerFolder = "/data/android/";
+    static constexpr const char* kReceivedFolder = "temp/";
     // The text members every entry must carry.
     static constexpr std::array<const char*, 3> kRequiredTexts = {"title", "bundleId", "type"};
 

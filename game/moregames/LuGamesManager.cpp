@@ -74,7 +74,7 @@ LuGamesManager::LuGamesManager() = default;
 
 LuGamesManager::~LuGamesManager() {
     if (downloadListener) {
-        if (engine::Director* director = engine::Director::_getIfAlive()) {
+        if (engine::Director* director = engine::Director::getInstanceIfAlive()) {
             director->getEventDispatcher()->removeEventListener(downloadListener.get());
         }
     }
@@ -89,10 +89,10 @@ bool LuGamesManager::init() {
         _settings()->getDoubleForKey(kFrequencyKey, LuCatalog::kDefaultFrequency));
     writablePath = engine::Files::getInstance()->getWritablePath();
     engine::Files* files = engine::Files::getInstance();
-    if (!files->isDirectoryExist(writablePath + "temp")) {
-        files->createDirectory(writablePath + "temp");
+    if (!files->isDirectoryExist(_receivedPath(""))) {
+        files->createDirectory(_receivedPath(""));
     }
-    if (files->isFileExist(writablePath + "manifest.js")) {
+    if (files->isFileExist(writablePath + LuCatalog::kCatalogFile)) {
         loadManifest();
     } else if (copyFromResource()) {
         loadManifest();
@@ -108,8 +108,9 @@ bool LuGamesManager::init() {
 }
 
 bool LuGamesManager::copyFromResource() {
-    const std::string resource = engine::Files::getInstance()->fullPathForFilename("manifest.zip");
-    const std::string copy = writablePath + "temp/" + "manifest.zip";
+    const std::string resource =
+        engine::Files::getInstance()->fullPathForFilename(LuCatalog::kSeedArchive);
+    const std::string copy = _receivedPath(LuCatalog::kSeedArchive);
     LuUtils::getInstance()->copyFile(resource, copy);
     return LuUtils::getInstance()->decompress(copy, writablePath);
 }
@@ -118,7 +119,7 @@ void LuGamesManager::loadManifest() {
     auto loaded = std::make_unique<rapidjson::Document>();
     // A file that is not one JSON object leaves the catalog unavailable; the fields keep their
     // values.
-    if (!_readObject(writablePath + "manifest.js", *loaded)) {
+    if (!_readObject(writablePath + LuCatalog::kCatalogFile, *loaded)) {
         manifest.reset();
         return;
     }
@@ -151,8 +152,8 @@ void LuGamesManager::checkUpdate() {
     if (!(now - last > updateFrequency)) {
         return;
     }
-    LuDownloadManager::getInstance()->downloadAsync(_serverPath("manifest-version.js"),
-                                                    writablePath + "temp/" + "manifest-version.js",
+    LuDownloadManager::getInstance()->downloadAsync(_serverPath(LuCatalog::kVersionFile),
+                                                    _receivedPath(LuCatalog::kVersionFile),
                                                     kVersionId, false);
 }
 
@@ -169,14 +170,15 @@ void LuGamesManager::onDownloadEvent(LuEventDownload* event) {
 
 void LuGamesManager::updateVersion() {
     rapidjson::Document version;
-    if (!_readObject(writablePath + "temp/" + "manifest-version.js", version) ||
+    if (!_readObject(_receivedPath(LuCatalog::kVersionFile), version) ||
         !LuCatalog::hasInteger(version, "version")) {
         return;
     }
     if (LuCatalog::readInt(version, "version") > manifestVersion) {
         _settings()->setIntegerForKey(kStateKey, REQUESTED);
-        LuDownloadManager::getInstance()->downloadAsync(
-            _serverPath("manifest.js"), writablePath + "temp/" + "manifest.js", kManifestId, false);
+        LuDownloadManager::getInstance()->downloadAsync(_serverPath(LuCatalog::kCatalogFile),
+                                                        _receivedPath(LuCatalog::kCatalogFile),
+                                                        kManifestId, false);
     }
     _settings()->setDoubleForKey(kLastUpdateKey,
                                  static_cast<double>(LuFramework::getCurrentTimestamp()));
@@ -188,7 +190,7 @@ void LuGamesManager::updateVersion() {
 void LuGamesManager::updateManifest() {
     _settings()->setIntegerForKey(kStateKey, MERGING);
     auto fresh = std::make_unique<rapidjson::Document>();
-    _readObject(writablePath + "temp/" + "manifest.js", *fresh);
+    _readObject(_receivedPath(LuCatalog::kCatalogFile), *fresh);
 
     if (!manifest) {
         manifest = std::make_unique<rapidjson::Document>();
@@ -242,12 +244,12 @@ void LuGamesManager::updateManifest() {
     rapidjson::Value available((*manifest)["available"], fresh->GetAllocator());
     fresh->AddMember("available", available, fresh->GetAllocator());
 
-    if (LuUtils::getInstance()->saveJsonToFile(*fresh, writablePath + "manifest.js")) {
+    if (LuUtils::getInstance()->saveJsonToFile(*fresh, writablePath + LuCatalog::kCatalogFile)) {
         _settings()->setIntegerForKey(kStateKey, UPDATED);
         loadManifest();
     } else {
-        engine::log("LuGamesManager : cannot save %smanifest.js; the old catalog stays",
-                    writablePath.c_str());
+        engine::log("LuGamesManager : cannot save %s%s; the old catalog stays",
+                    writablePath.c_str(), LuCatalog::kCatalogFile);
     }
 }
 
@@ -257,8 +259,8 @@ void LuGamesManager::downloadManifestImages(const std::string& id) {
         return;
     }
     const std::string remote =
-        _serverPath("manifest/" + LuFramework::getInstance()->resolutionFolder + "/");
-    const std::string local = writablePath + "manifest/";
+        _serverPath(LuCatalog::kPictureFolder + LuFramework::getInstance()->resolutionFolder + "/");
+    const std::string local = writablePath + LuCatalog::kPictureFolder;
     LuDownloadManager* downloads = LuDownloadManager::getInstance();
     const std::string icon = LuCatalog::iconName(id);
     downloads->downloadAsync(remote + icon, local + icon, id + ":icon", true);
@@ -286,5 +288,9 @@ void LuGamesManager::visitGame(const std::string& id) {
 }
 
 std::string LuGamesManager::_serverPath(const std::string& path) const {
-    return _baseUrl + "/data/android/" + path;
+    return _baseUrl + LuCatalog::kServerFolder + path;
+}
+
+std::string LuGamesManager::_receivedPath(const std::string& name) const {
+    return writablePath + LuCatalog::kReceivedFolder + name;
 }

@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/scene/Node.h"
+#include "game/moregames/LuCatalog.h"
 #include "game/services/LuSingleton.h"
 
 namespace engine {
@@ -55,12 +56,13 @@ protected:
 
 private:
     std::string _serverPath(const std::string& path) const;
+    std::string _receivedPath(const std::string& name) const;  // where a download lands first
 
     static std::string _baseUrl;
 
     std::string writablePath;
     std::unique_ptr<rapidjson::Document> manifest;
     int manifestVersion = 0;
-    float updateFrequency = 86400;
+    float updateFrequency = LuCatalog::kDefaultFrequency;
     engine::Ptr<engine::EventListenerCustom> downloadListener;
 };

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/storage/Files.h"
-#include "engine/platform/Plugins.h"
 #include "game/moregames/LuCatalog.h"
 #include "game/moregames/LuGamesManager.h"
+#include "game/moregames/LuNativeApps.h"
 
 namespace {
 
@@ -16,16 +16,6 @@ struct Candidate {
     std::string bundleId;
     int weight;
 };
-
-// A plug-in that cannot answer counts the game as not installed.
-bool _isInstalled(const std::string& bundleId) {
-    engine::Ptr<engine::Plugin> plugin = engine::Plugins::getInstance()->load("NativeUtils");
-    if (!plugin) {
-        return false;
-    }
-    plugin->setDebugMode(true);
-    return plugin->callBoolMethod("isInstalledApp", bundleId);
-}
 
 // One value from the system's random device, read afresh at every draw.
 uint32_t _randomSeed() {
@@ -70,7 +60,8 @@ std::string LuPromotion::drawFeaturePath() {
     }
     // Unlisted games go first, so the platform is asked only about listed ones.
     _removeSwapping(candidates, [](const Candidate& c) { return c.weight < 1; });
-    _removeSwapping(candidates, [](const Candidate& c) { return _isInstalled(c.bundleId); });
+    _removeSwapping(candidates,
+                    [](const Candidate& c) { return LuNativeApps::isInstalledApp(c.bundleId); });
     if (candidates.empty()) {
         return "";
     }

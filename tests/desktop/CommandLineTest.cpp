@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/level/PlayMode.h"
+
 using desktop::CommandLine;
 
 TEST(DesktopCommandLine, ReadsEveryFlagInBothForms) {
@@ -19,11 +21,20 @@ TEST(DesktopCommandLine, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(line->script, "-");
     EXPECT_EQ(line->clockStart, 1700000000.5);
 
+    auto play = CommandLine::parse({"--level", "12", "--mode=silhouette"}, error);
+    ASSERT_TRUE(play) << error;
+    EXPECT_EQ(play->level, 12);
+    EXPECT_EQ(play->mode, SILHOUETTE_MODE);
+    EXPECT_EQ(CommandLine::parse({"--mode", "random"}, error)->mode, RANDOM_MODE);
+    EXPECT_EQ(CommandLine::parse({"--level=1", "--mode", "image"}, error)->mode, IMAGE_MODE);
+
     auto defaults = CommandLine::parse({}, error);
     ASSERT_TRUE(defaults);
     EXPECT_FALSE(defaults->headless);
     EXPECT_FALSE(defaults->frameSize);
     EXPECT_FALSE(defaults->clockStart);
+    EXPECT_FALSE(defaults->level);
+    EXPECT_FALSE(defaults->mode);
 }
 
 TEST(DesktopCommandLine, BadLinesNameTheFlag) {
@@ -45,6 +56,12 @@ TEST(DesktopCommandLine, BadLinesNameTheFlag) {
         {{"--script", "s", "--headless=yes"}, "--headless takes no value"},
         {{"--fullscreen"}, "unknown flag '--fullscreen'"},
         {{"level1"}, "unknown flag 'level1'"},
+        {{"--level", "0"}, "--level wants a level from 1 to 12, not '0'"},
+        {{"--level", "13"}, "--level wants a level from 1 to 12"},
+        {{"--level", "2x"}, "--level wants a level from 1 to 12"},
+        {{"--level"}, "--level needs a value"},
+        {{"--mode", "Image"}, "--mode wants random, image or silhouette, not 'Image'"},
+        {{"--mode="}, "--mode needs a value"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -4,8 +4,6 @@
 // start-up a test needs before the framework singleton comes up. Header-only: each game test
 // folder that includes it links hs_sdl and libwebp (see its extra.cmake).
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <webp/encode.h>
 
 #include <filesystem>
@@ -15,6 +13,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/JpegWriter.h"
 #include "engine/render/sdl/PngWriter.h"
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/storage/Files.h"
@@ -47,7 +46,7 @@ public:
         if (rel.ends_with(".webp"))
             return _writeWebp(image, file);
         if (rel.ends_with(".jpg"))
-            return _writeJpeg(image, file);
+            return engine::JpegWriter::write(image, file, 90);
         return false;
     }
 
@@ -61,14 +60,6 @@ private:
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(encoded), size);
         WebPFree(encoded);
         return true;
-    }
-    static bool _writeJpeg(engine::Image image, const std::string& file) {
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
-                                               image.width * 4, SDL_PIXELFORMAT_RGBA32);
-        const bool written = surface && IMG_SaveJPG(surface, file.c_str(), 90) == 0;
-        SDL_FreeSurface(surface);
-        return written;
     }
 
     TempDir _dir;

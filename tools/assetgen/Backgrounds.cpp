@@ -6,6 +6,7 @@
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/Profile.h"
+#include "tools/assetgen/TitleStyle.h"
 
 namespace assetgen {
 namespace {
@@ -34,8 +35,8 @@ struct Room {
     Color floorColor;
     float floorY;                                        // where the wall meets the floor
     std::vector<std::pair<Furniture, float>> furniture;  // kind and centre x
-    std::vector<float> windows;                          // centre x of each window
-    std::vector<std::pair<float, float>> shelves;        // y and half width, centred in gaps
+    std::vector<float> windows = {};                     // centre x of each window
+    std::vector<std::pair<float, float>> shelves = {};   // y and half width, centred in gaps
     Point lamp;                                          // where the warm light comes from
     Color light;
     bool beams = false;  // slanted attic beams
@@ -641,74 +642,89 @@ Room roomFor(int level) {
     using F = Furniture;
     switch (level) {
         case 2:  // the witch's kitchen
-            return {Wall::Tiles,
-                    Color::rgb(120, 140, 120),
-                    Floor::Checker,
-                    Color::rgb(170, 150, 120),
-                    640,
-                    {{F::Fireplace, 710}, {F::Cabinet, 250}, {F::Table, 1140}},
-                    {},
-                    {{250, 180}, {300, 200}},
-                    {710, 560},
-                    Color::rgb(255, 170, 90)};
+            return {.wall = Wall::Tiles,
+                    .wallColor = Color::rgb(120, 140, 120),
+                    .floor = Floor::Checker,
+                    .floorColor = Color::rgb(170, 150, 120),
+                    .floorY = 640,
+                    .furniture = {{F::Fireplace, 710}, {F::Cabinet, 250}, {F::Table, 1140}},
+                    .shelves = {{250, 180}, {300, 200}},
+                    .lamp = {710, 560},
+                    .light = Color::rgb(255, 170, 90)};
         case 3:  // the dusty attic
-            return {Wall::Planks,  Color::rgb(150, 115, 85),
-                    Floor::Planks, Color::rgb(150, 110, 75),
-                    660,           {{F::Barrels, 1120}, {F::Armchair, 330}},
-                    {710},         {{420, 150}},
-                    {710, 250},    Color::rgb(255, 220, 160),
-                    true};
+            return {.wall = Wall::Planks,
+                    .wallColor = Color::rgb(150, 115, 85),
+                    .floor = Floor::Planks,
+                    .floorColor = Color::rgb(150, 110, 75),
+                    .floorY = 660,
+                    .furniture = {{F::Barrels, 1120}, {F::Armchair, 330}},
+                    .windows = {710},
+                    .shelves = {{420, 150}},
+                    .lamp = {710, 250},
+                    .light = Color::rgb(255, 220, 160),
+                    .beams = true};
         case 4:  // the candlelit parlour
-            return {Wall::Damask,  Color::rgb(135, 70, 80),
-                    Floor::Planks, Color::rgb(140, 95, 65),
-                    650,           {{F::Curtains, 710}, {F::Armchair, 250}, {F::Clock, 1180}},
-                    {710},         {{330, 160}, {420, 150}},
-                    {400, 400},    Color::rgb(255, 200, 130)};
+            return {.wall = Wall::Damask,
+                    .wallColor = Color::rgb(135, 70, 80),
+                    .floor = Floor::Planks,
+                    .floorColor = Color::rgb(140, 95, 65),
+                    .floorY = 650,
+                    .furniture = {{F::Curtains, 710}, {F::Armchair, 250}, {F::Clock, 1180}},
+                    .windows = {710},
+                    .shelves = {{330, 160}, {420, 150}},
+                    .lamp = {400, 400},
+                    .light = Color::rgb(255, 200, 130)};
         case 5:  // the stone cellar
-            return {Wall::Bricks, Color::rgb(130, 100, 85),
-                    Floor::Stone, Color::rgb(120, 110, 100),
-                    640,          {{F::Arch, 710}, {F::Barrels, 260}, {F::Barrels, 1150}},
-                    {},           {{260, 170}, {300, 170}},
-                    {710, 200},   Color::rgb(255, 190, 110)};
+            return {.wall = Wall::Bricks,
+                    .wallColor = Color::rgb(130, 100, 85),
+                    .floor = Floor::Stone,
+                    .floorColor = Color::rgb(120, 110, 100),
+                    .floorY = 640,
+                    .furniture = {{F::Arch, 710}, {F::Barrels, 260}, {F::Barrels, 1150}},
+                    .shelves = {{260, 170}, {300, 170}},
+                    .lamp = {710, 200},
+                    .light = Color::rgb(255, 190, 110)};
         case 6:  // the scholar's study
-            return {Wall::Planks,  Color::rgb(110, 80, 60),
-                    Floor::Planks, Color::rgb(120, 85, 60),
-                    650,           {{F::Bookcase, 230}, {F::Bookcase, 1190}, {F::Table, 700}},
-                    {700},         {},
-                    {700, 300},    Color::rgb(255, 215, 150)};
+            return {.wall = Wall::Planks,
+                    .wallColor = Color::rgb(110, 80, 60),
+                    .floor = Floor::Planks,
+                    .floorColor = Color::rgb(120, 85, 60),
+                    .floorY = 650,
+                    .furniture = {{F::Bookcase, 230}, {F::Bookcase, 1190}, {F::Table, 700}},
+                    .windows = {700},
+                    .lamp = {700, 300},
+                    .light = Color::rgb(255, 215, 150)};
         case 8:  // the party hall
-            return {Wall::Stripes,
-                    Color::rgb(90, 70, 120),
-                    Floor::Checker,
-                    Color::rgb(150, 130, 150),
-                    650,
-                    {{F::Table, 710}, {F::Cabinet, 220}, {F::Cabinet, 1200}},
-                    {420, 1000},
-                    {},
-                    {710, 350},
-                    Color::rgb(255, 170, 220)};
+            return {.wall = Wall::Stripes,
+                    .wallColor = Color::rgb(90, 70, 120),
+                    .floor = Floor::Checker,
+                    .floorColor = Color::rgb(150, 130, 150),
+                    .floorY = 650,
+                    .furniture = {{F::Table, 710}, {F::Cabinet, 220}, {F::Cabinet, 1200}},
+                    .windows = {420, 1000},
+                    .lamp = {710, 350},
+                    .light = Color::rgb(255, 170, 220)};
         case 10:  // the old pantry
-            return {Wall::Tiles,
-                    Color::rgb(160, 150, 115),
-                    Floor::Checker,
-                    Color::rgb(140, 120, 100),
-                    650,
-                    {{F::Cabinet, 260}, {F::Table, 760}, {F::Cabinet, 1180}},
-                    {760},
-                    {{260, 190}, {330, 190}, {460, 170}},
-                    {760, 250},
-                    Color::rgb(255, 230, 170)};
+            return {.wall = Wall::Tiles,
+                    .wallColor = Color::rgb(160, 150, 115),
+                    .floor = Floor::Checker,
+                    .floorColor = Color::rgb(140, 120, 100),
+                    .floorY = 650,
+                    .furniture = {{F::Cabinet, 260}, {F::Table, 760}, {F::Cabinet, 1180}},
+                    .windows = {760},
+                    .shelves = {{260, 190}, {330, 190}, {460, 170}},
+                    .lamp = {760, 250},
+                    .light = Color::rgb(255, 230, 170)};
         default:  // 1: the haunted library
-            return {Wall::Stripes,
-                    Color::rgb(95, 85, 120),
-                    Floor::Planks,
-                    Color::rgb(130, 90, 60),
-                    650,
-                    {{F::Bookcase, 180}, {F::Fireplace, 710}, {F::Bookcase, 1240}},
-                    {},
-                    {{220, 150}, {330, 130}},
-                    {710, 420},
-                    Color::rgb(255, 190, 120)};
+            return {.wall = Wall::Stripes,
+                    .wallColor = Color::rgb(95, 85, 120),
+                    .floor = Floor::Planks,
+                    .floorColor = Color::rgb(130, 90, 60),
+                    .floorY = 650,
+                    .furniture = {{F::Bookcase, 180}, {F::Fireplace, 710}, {F::Bookcase, 1240}},
+                    .shelves = {{220, 150}, {330, 130}},
+                    .lamp = {710, 420},
+                    .light = Color::rgb(255, 190, 120)};
     }
 }
 
@@ -719,33 +735,33 @@ bool isOutdoor(int level) {
 Outdoor outdoorFor(int level) {
     switch (level) {
         case 9:  // the pumpkin patch at dusk
-            return {Land::Field,
-                    Color::rgb(60, 40, 90),
-                    Color::rgb(230, 130, 90),
-                    Color::rgb(110, 120, 60),
-                    420,
-                    {1050, 170}};
+            return {.land = Land::Field,
+                    .skyTop = Color::rgb(60, 40, 90),
+                    .skyHorizon = Color::rgb(230, 130, 90),
+                    .ground = Color::rgb(110, 120, 60),
+                    .horizon = 420,
+                    .moon = {1050, 170}};
         case 11:  // the graveyard
-            return {Land::Graveyard,
-                    Color::rgb(15, 20, 45),
-                    Color::rgb(70, 90, 120),
-                    Color::rgb(70, 90, 75),
-                    430,
-                    {300, 150}};
+            return {.land = Land::Graveyard,
+                    .skyTop = Color::rgb(15, 20, 45),
+                    .skyHorizon = Color::rgb(70, 90, 120),
+                    .ground = Color::rgb(70, 90, 75),
+                    .horizon = 430,
+                    .moon = {300, 150}};
         case 12:  // the lantern street
-            return {Land::Street,
-                    Color::rgb(30, 25, 60),
-                    Color::rgb(140, 90, 130),
-                    Color::rgb(90, 85, 95),
-                    440,
-                    {1150, 140}};
+            return {.land = Land::Street,
+                    .skyTop = Color::rgb(30, 25, 60),
+                    .skyHorizon = Color::rgb(140, 90, 130),
+                    .ground = Color::rgb(90, 85, 95),
+                    .horizon = 440,
+                    .moon = {1150, 140}};
         default:  // 7: the moonlit garden
-            return {Land::Garden,
-                    Color::rgb(20, 35, 70),
-                    Color::rgb(90, 120, 150),
-                    Color::rgb(80, 120, 70),
-                    420,
-                    {420, 140}};
+            return {.land = Land::Garden,
+                    .skyTop = Color::rgb(20, 35, 70),
+                    .skyHorizon = Color::rgb(90, 120, 150),
+                    .ground = Color::rgb(80, 120, 70),
+                    .horizon = 420,
+                    .moon = {420, 140}};
     }
 }
 
@@ -769,32 +785,25 @@ Image Backgrounds::level(int level, double scale) {
 Image Backgrounds::menu(double scale) {
     Image img(pixels(kWidth, scale), pixels(kHeight, scale), {0, 0, 0, 1});
     Canvas c(img, scale);
-    Outdoor o{Land::Graveyard,
-              Color::rgb(25, 20, 55),
-              Color::rgb(120, 80, 130),
-              Color::rgb(55, 60, 70),
-              520,
-              {1120, 170}};
+    const Outdoor o{.land = Land::Graveyard,
+                    .skyTop = Color::rgb(25, 20, 55),
+                    .skyHorizon = Color::rgb(120, 80, 130),
+                    .ground = Color::rgb(55, 60, 70),
+                    .horizon = 520,
+                    .moon = {1120, 170}};
     paintOutdoor(c, o, 4242);
     house(c, 540, 560, 340, 260, Color::rgb(30, 25, 40), 77);
     // Darker band behind the buttons so they read.
     c.fill(Shape::rect(W / 2 - 260, 430, 520, 420, 40), Color{0.05f, 0.03f, 0.08f, 0.35f});
     if (const TextPainter* bold = Fonts::bold()) {
-        TextPainter::Style title;
-        title.size = 150;
-        title.fill =
-            Canvas::linear(0, 150, Color::rgb(255, 230, 140), 0, 300, Color::rgb(230, 120, 40));
-        title.outline = Color::rgb(40, 15, 40);
-        title.outlineWidth = 10;
-        title.shadow = Color{0, 0, 0, 0.6f};
-        title.shadowDy = 8;
-        bold->drawCentred(c, "Hollowseek", W / 2, 210, title, 1100);
-        TextPainter::Style sub;
-        sub.size = 44;
-        sub.fill = Canvas::solid(Color::rgb(235, 225, 255));
-        sub.outline = Color::rgb(30, 15, 40);
-        sub.outlineWidth = 5;
-        bold->drawCentred(c, "Find what the night has hidden", W / 2, 330, sub, 900);
+        bold->drawCentred(c, "Hollowseek", W / 2, 210,
+                          titleStyle(150,
+                                     Canvas::linear(0, 150, Color::rgb(255, 230, 140), 0, 300,
+                                                    Color::rgb(230, 120, 40)),
+                                     10, 8),
+                          1100);
+        bold->drawCentred(c, "Find what the night has hidden", W / 2, 330, taglineStyle(44, 5),
+                          900);
     }
     return img;
 }

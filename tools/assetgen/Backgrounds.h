@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/level/LevelTables.h"
 #include "tools/assetgen/Image.h"
 
 namespace assetgen {
@@ -9,7 +10,7 @@ class Backgrounds {
 public:
     static constexpr float kWidth = 1420;
     static constexpr float kHeight = 900;
-    static constexpr int kLevels = 12;
+    static constexpr int kLevels = LevelTables::kLastLevel;
 
     // The level's scene at `scale` pixels per point.
     static Image level(int level, double scale);

@@ -3,49 +3,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "engine/core/Utf8.h"
 #include "tools/assetgen/FontFace.h"
 
 #include <cstdio>
 
 namespace assetgen {
-
-namespace {
-
-std::uint32_t firstCodePoint(const std::string& s) {
-    if (s.empty()) {
-        return 0;
-    }
-    unsigned char c = s[0];
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || s.size() < static_cast<size_t>(n)) {
-        return 0;
-    }
-    std::uint32_t cp = n == 1 ? c : c & (0x7f >> n);
-    for (int k = 1; k < n; ++k) {
-        cp = (cp << 6) | (s[k] & 0x3f);
-    }
-    return cp;
-}
-
-Image trimmed(const Image& img) {
-    int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < img.height(); ++y) {
-        for (int x = 0; x < img.width(); ++x) {
-            if (img.get(x, y).a > 0.02f) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-        }
-    }
-    if (x1 < 0) {
-        return {};
-    }
-    return img.cropped(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-}
-
-}  // namespace
 
 std::unique_ptr<EmojiFont> EmojiFont::create(const std::string& path) {
     std::unique_ptr<FontFace> face = FontFace::open(path);
@@ -70,7 +33,8 @@ Image EmojiFont::glyph(const std::string& utf8) {
         return found->second;
     }
     Image out;
-    FT_UInt index = FT_Get_Char_Index(_face->face, firstCodePoint(utf8));
+    FT_UInt index = FT_Get_Char_Index(_face->face,
+                                      utf8.empty() ? 0 : engine::utf8::decodeAt(utf8, 0).codePoint);
     if (index != 0 && FT_Load_Glyph(_face->face, index, FT_LOAD_COLOR) == 0) {
         FT_Bitmap& bm = _face->face->glyph->bitmap;
         if (bm.pixel_mode == FT_PIXEL_MODE_BGRA) {
@@ -88,7 +52,7 @@ Image EmojiFont::glyph(const std::string& utf8) {
                              row[x * 4 + 0] / 255.0f / a, a});
                 }
             }
-            out = trimmed(raw);
+            out = raw.trimmed(0.02f);
         }
     }
     _cache.emplace(utf8, out);

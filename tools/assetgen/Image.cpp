@@ -158,6 +158,24 @@ Image Image::cropped(int x, int y, int width, int height) const {
     return out;
 }
 
+Image Image::trimmed(float minAlpha) const {
+    int x0 = _width, y0 = _height, x1 = -1, y1 = -1;
+    for (int y = 0; y < _height; ++y) {
+        for (int x = 0; x < _width; ++x) {
+            if (get(x, y).a > minAlpha) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) {
+        return {};
+    }
+    return cropped(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
 void Image::blur(int radius) {
     if (radius <= 0 || empty()) {
         return;

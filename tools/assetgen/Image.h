@@ -35,6 +35,9 @@ public:
     // A copy resized to exactly width x height with area averaging (good for shrinking).
     Image resized(int width, int height) const;
     Image cropped(int x, int y, int width, int height) const;
+    // A copy cut to the smallest rectangle holding every pixel whose alpha is above minAlpha;
+    // empty when there is none.
+    Image trimmed(float minAlpha) const;
     // Box blur of all channels (premultiplied inside), three passes of the given radius in pixels.
     void blur(int radius);
     // Multiplies every pixel's colour channels by c (alpha kept), e.g. to make a shadow.

@@ -3,6 +3,7 @@
 #include "tools/assetgen/Codecs.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Profile.h"
+#include "tools/assetgen/TitleStyle.h"
 
 namespace assetgen {
 
@@ -19,21 +20,13 @@ bool LoadingScreen::write(const std::string& folder, double scale) {
         c.fill(Shape::capsule(565, 140, 625, 205, 16), Color::rgb(90, 50, 30));
         c.fill(Shape::circle(520, 92, 66).outline(16), Color::rgb(230, 180, 70));
         c.fill(Shape::circle(520, 92, 58), Color::rgb(180, 210, 255, 0.35f));
-        TextPainter::Style title;
-        title.size = 118;
-        title.fill =
-            Canvas::linear(0, 60, Color::rgb(255, 235, 150), 0, 150, Color::rgb(235, 120, 40));
-        title.outline = Color::rgb(40, 15, 40);
-        title.outlineWidth = 9;
-        title.shadow = Color{0, 0, 0, 0.6f};
-        title.shadowDy = 6;
-        bold->drawCentred(c, "Hollowseek", 320, 100, title, 620);
-        TextPainter::Style sub;
-        sub.size = 34;
-        sub.fill = Canvas::solid(Color::rgb(235, 225, 255));
-        sub.outline = Color::rgb(30, 15, 40);
-        sub.outlineWidth = 4;
-        bold->drawCentred(c, "a hidden object mystery", 330, 196, sub, 600);
+        bold->drawCentred(c, "Hollowseek", 320, 100,
+                          titleStyle(118,
+                                     Canvas::linear(0, 60, Color::rgb(255, 235, 150), 0, 150,
+                                                    Color::rgb(235, 120, 40)),
+                                     9, 6),
+                          620);
+        bold->drawCentred(c, "a hidden object mystery", 330, 196, taglineStyle(34, 4), 600);
     }
     Image bar(pixels(kBarWidth, scale), pixels(kBarHeight, scale));
     {

@@ -159,21 +159,8 @@ Image ObjectPictures::thumbnail(const ObjectArt& art, double scale, EmojiFont& e
     int box = pixels(kThumbnailSize, scale);
     Image full = subject(art, box, box, scale, emoji);
     // Trim to the visible part, so the thumbnail's size is the object's own.
-    int x0 = full.width(), y0 = full.height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < full.height(); ++y) {
-        for (int x = 0; x < full.width(); ++x) {
-            if (full.get(x, y).a > 0.05f) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-        }
-    }
-    if (x1 < 0) {
-        return full;
-    }
-    return full.cropped(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    Image visible = full.trimmed(0.05f);
+    return visible.empty() ? full : visible;
 }
 
 bool ObjectPictures::writeLevel(const std::string& folder, int level, double scale,

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "engine/core/Utf8.h"
 #include "tools/assetgen/FontFace.h"
 
 #include <cmath>
@@ -10,30 +11,6 @@
 #include <vector>
 
 namespace assetgen {
-
-namespace {
-
-// UTF-8 to code points (the texts are ours; bad bytes are skipped).
-std::vector<std::uint32_t> decode(const std::string& s) {
-    std::vector<std::uint32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = s[i];
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size()) {
-            ++i;
-            continue;
-        }
-        std::uint32_t cp = n == 1 ? c : c & (0x7f >> n);
-        for (int k = 1; k < n; ++k) {
-            cp = (cp << 6) | (s[i + k] & 0x3f);
-        }
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
-}  // namespace
 
 std::unique_ptr<TextPainter> TextPainter::create(const std::string& fontPath) {
     std::unique_ptr<FontFace> face = FontFace::open(fontPath);
@@ -51,7 +28,7 @@ float TextPainter::measure(const std::string& text, float size) const {
     FT_Set_Pixel_Sizes(_face->face, 0, 256);
     double width = 0;
     FT_UInt previous = 0;
-    for (std::uint32_t cp : decode(text)) {
+    for (std::uint32_t cp : engine::utf8::codePoints(text)) {
         FT_UInt index = FT_Get_Char_Index(_face->face, cp);
         if (previous && index && FT_HAS_KERNING(_face->face)) {
             FT_Vector k;
@@ -79,7 +56,7 @@ Image TextPainter::mask(const std::string& text, float sizePixels, int pad,
     double penX = pad + 2;
     int baseline = pad + static_cast<int>(std::lround(ascent));
     FT_UInt previous = 0;
-    for (std::uint32_t cp : decode(text)) {
+    for (std::uint32_t cp : engine::utf8::codePoints(text)) {
         FT_UInt index = FT_Get_Char_Index(f, cp);
         if (previous && index && FT_HAS_KERNING(f)) {
             FT_Vector k;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tools/assetgen/Backgrounds.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Noise.h"
 
@@ -459,7 +460,7 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
         icon(c, Icon::Padlock, 106, 69, 80, Color::rgb(210, 200, 220));
     });
     add("level-frame", 212, 138, 2, [](Canvas& c) { pictureFrame(c, 8, true); });
-    for (int i = 1; i <= 12; ++i) {
+    for (int i = 1; i <= Backgrounds::kLevels; ++i) {
         const Image* bg = levelBackgrounds && levelBackgrounds->size() >= static_cast<size_t>(i)
                               ? &(*levelBackgrounds)[i - 1]
                               : nullptr;

@@ -103,7 +103,7 @@ int CatalogCommands::_version(const std::string& dir, std::ostream& out, std::os
     const int version = check.catalog()["version"].GetInt();
     rapidjson::Document announcement(rapidjson::kObjectType);
     announcement.AddMember("version", version, announcement.GetAllocator());
-    const fs::path target = fs::path(dir) / "manifest-version.js";
+    const fs::path target = fs::path(dir) / LuCatalog::kVersionFile;
     // The game's own writer: the old file or the new one, never half of one.
     if (!LuUtils::getInstance()->saveJsonToFile(announcement, target.string())) {
         err << "error: cannot write " << target.string() << "\n";
@@ -126,12 +126,13 @@ int CatalogCommands::_seed(const std::string& dir, const std::string& zip,
     // The game extracts folder entries as folders and never creates a file's folder itself,
     // so "manifest/" comes before the pictures in it.
     SeedArchive archive(zip);
-    bool ok = archive.open() && archive.addFile("manifest.js", fs::path(dir) / "manifest.js") &&
-              archive.addFolder("manifest/");
-    const fs::path pictures = fs::path(dir) / "manifest" / profile;
+    bool ok = archive.open() &&
+              archive.addFile(LuCatalog::kCatalogFile, fs::path(dir) / LuCatalog::kCatalogFile) &&
+              archive.addFolder(LuCatalog::kPictureFolder);
+    const fs::path pictures = fs::path(dir) / LuCatalog::kPictureFolder / profile;
     for (const std::string& id : check.gameIds()) {
         for (const std::string& name : {LuCatalog::iconName(id), LuCatalog::featureName(id)}) {
-            ok = ok && archive.addFile("manifest/" + name, pictures / name);
+            ok = ok && archive.addFile(LuCatalog::kPictureFolder + name, pictures / name);
         }
     }
     ok = ok && archive.finish();

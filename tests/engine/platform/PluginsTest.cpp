@@ -20,8 +20,15 @@ using Argv = std::vector<std::string>;
 
 namespace {
 
-TEST(RuntimePlugins, LoadsKnownNamesOnceAndNothingForUnknownOnes) {
+// The desktop shell's built-in plug-ins, as it registers them at start-up.
+Plugins* desktopPlugins() {
     Plugins* plugins = Plugins::getInstance();
+    plugins->registerBuiltIn("NativeUtils", [] { return makeRef<DesktopNativeUtils>(); });
+    return plugins;
+}
+
+TEST(RuntimePlugins, LoadsKnownNamesOnceAndNothingForUnknownOnes) {
+    Plugins* plugins = desktopPlugins();
     LogCapture capture;
     EXPECT_EQ(plugins->load("AdsAdmob"), nullptr) << "no ads plug-in on the desktop";
     EXPECT_EQ(plugins->load("NoSuchPlugin"), nullptr);
@@ -38,7 +45,7 @@ TEST(RuntimePlugins, LoadsKnownNamesOnceAndNothingForUnknownOnes) {
 }
 
 TEST(RuntimePlugins, RegisteredDoublesTakeThePlaceOfBuiltInOnes) {
-    Plugins* plugins = Plugins::getInstance();
+    Plugins* plugins = desktopPlugins();
     auto ads = makeRef<RecordingAdsPlugin>();
     auto native = makeRef<FakeNativeUtils>();
     native->setInstalled({"com.example.alpha"});

@@ -1,5 +1,3 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <webp/encode.h>
 
@@ -12,6 +10,7 @@
 #include "PixelProbe.h"
 #include "engine/core/Log.h"
 #include "engine/render/PictureHeader.h"
+#include "engine/render/sdl/JpegWriter.h"
 #include "engine/render/sdl/PngWriter.h"
 #include "engine/render/sdl/SdlImageDecoder.h"
 
@@ -73,11 +72,8 @@ TEST_F(PictureTest, WebpLosslessDecodesExactly) {
 
 TEST_F(PictureTest, JpegDecodesOpaqueAndClose) {
     Image big = solidImage(16, 8, {40, 120, 200, 255});
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(big.rgba.data(), 16, 8, 32, 64, SDL_PIXELFORMAT_RGBA32);
     const std::string path = (dir / "picture.jpg").string();
-    ASSERT_EQ(IMG_SaveJPG(surface, path.c_str(), 95), 0) << IMG_GetError();
-    SDL_FreeSurface(surface);
+    ASSERT_TRUE(JpegWriter::write(big, path, 95));
     Image decoded;
     std::string error;
     ASSERT_TRUE(decoder.decode(readFile(path), decoded, error)) << error;
@@ -118,11 +114,7 @@ std::vector<uint8_t> encodedPicture(const std::filesystem::path& dir, const std:
     if (name.ends_with(".png")) {
         PngWriter::write(source, path);
     } else if (name.ends_with(".jpg")) {
-        Image copy = source;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            copy.rgba.data(), copy.width, copy.height, 32, copy.width * 4, SDL_PIXELFORMAT_RGBA32);
-        IMG_SaveJPG(surface, path.c_str(), 90);
-        SDL_FreeSurface(surface);
+        JpegWriter::write(source, path, 90);
     } else {
         uint8_t* encoded = nullptr;
         size_t size = WebPEncodeLosslessRGBA(source.rgba.data(), source.width, source.height,

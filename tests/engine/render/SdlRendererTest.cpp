@@ -1,6 +1,5 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 

@@ -1,2 +1,2 @@
-# Pixel tests talk to SDL directly (video driver hints) and encode WebP fixtures.
-target_link_libraries(${target} PRIVATE hs_sdl PkgConfig::WEBP)
+# Pixel tests encode WebP fixtures.
+target_link_libraries(${target} PRIVATE PkgConfig::WEBP)

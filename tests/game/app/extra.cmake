@@ -1,5 +1,5 @@
 # The tests write real pictures (PNG, WebP, JPEG) into temporary resource roots.
-target_link_libraries(${target} PRIVATE hs_sdl PkgConfig::WEBP)
+target_link_libraries(${target} PRIVATE PkgConfig::WEBP)
 # The start-up test runs the desktop program on the generated art.
 if(TARGET hollowseek)
   add_dependencies(${target} hollowseek)

@@ -1,2 +1,2 @@
 # The tests write real pictures (PNG, WebP, JPEG) into temporary resource roots.
-target_link_libraries(${target} PRIVATE hs_sdl PkgConfig::WEBP)
+target_link_libraries(${target} PRIVATE PkgConfig::WEBP)

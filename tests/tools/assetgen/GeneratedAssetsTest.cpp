@@ -1,6 +1,5 @@
 // Checks over the generated resource root: what the game loads is there, at the profile's
 // pixel density, and fits where the game puts it.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <unzip.h>
@@ -12,12 +11,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/render/sdl/SdlImageDecoder.h"
 #include "game/level/LevelTables.h"
 
 namespace fs = std::filesystem;
@@ -47,15 +48,21 @@ struct PixelSize {
     int w = 0, h = 0;
 };
 
-// Decodes a picture for real and reports its size (0 x 0 when it cannot be read).
-PixelSize pictureSize(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) {
+// Decodes a picture for real, with the game's own decoder, and reports its size (0 x 0 when it
+// cannot be read).
+PixelSize pictureSizeInMemory(const std::string& data) {
+    static engine::SdlImageDecoder decoder;
+    engine::Image image;
+    std::string error;
+    if (!decoder.decode(std::vector<uint8_t>(data.begin(), data.end()), image, error)) {
         return {};
     }
-    PixelSize size{s->w, s->h};
-    SDL_FreeSurface(s);
-    return size;
+    return {image.width, image.height};
+}
+
+PixelSize pictureSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return pictureSizeInMemory(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 int px(double points, double scale) {
@@ -555,16 +562,6 @@ std::vector<std::pair<std::string, std::string>> zipEntries(const std::string& p
     }
     unzClose(zip);
     return entries;
-}
-
-PixelSize pictureSizeInMemory(const std::string& data) {
-    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
-    if (!s) {
-        return {};
-    }
-    PixelSize size{s->w, s->h};
-    SDL_FreeSurface(s);
-    return size;
 }
 
 // Each profile folder carries its own seed archive (found through the search path like the

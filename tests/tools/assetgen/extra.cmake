@@ -1,3 +1,3 @@
 # These tests read the generated resources, so the build makes them first.
 add_dependencies(${target} assets)
-target_link_libraries(${target} PRIVATE hs_sdl pugixml::pugixml PkgConfig::MINIZIP RapidJSON::RapidJSON)
+target_link_libraries(${target} PRIVATE pugixml::pugixml PkgConfig::MINIZIP RapidJSON::RapidJSON)

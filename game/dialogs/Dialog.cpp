@@ -1,0 +1,147 @@
+#include "game/dialogs/Dialog.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/EaseBackIn.h"
+#include "engine/actions/EaseBackOut.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "game/play/PlayScene.h"
+#include "game/services/TapButton.h"
+
+using engine::Director;
+using engine::Ptr;
+using engine::Vec2;
+namespace dialog = layout::dialog;
+
+namespace {
+
+// The dimming's fades (in and out) share a tag, so that either one replaces the other.
+constexpr int kDimmingTag = 0x0D1A;
+
+Vec2 visibleCentre() {
+    const engine::Size visible = Director::getInstance()->getVisibleSize();
+    return {visible.width / 2, visible.height / 2};
+}
+
+}  // namespace
+
+bool Dialog::init() {
+    const engine::Size visible = Director::getInstance()->getVisibleSize();
+    if (!initWithColor({0, 0, 0, static_cast<uint8_t>(dialog::kDim)}, visible.width,
+                       visible.height))
+        return false;
+
+    Ptr<engine::Node> panel = engine::Node::create();
+    panel->setPosition(visibleCentre());
+    panel->setCascadeOpacityEnabled(true);
+    _panel = panel.get();
+    addChild(panel);
+
+    _touchBlocker = engine::EventListenerTouchOneByOne::create();
+    _touchBlocker->setSwallowTouches(true);
+    _touchBlocker->setEnabled(false);
+    _touchBlocker->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+
+    if (!buildContent())
+        return false;
+
+    _panel->setOpacity(0);
+    setVisible(false);
+    setOpacity(0);
+    return true;
+}
+
+void Dialog::onEnter() {
+    engine::ColorLayer::onEnter();
+    // A clean-up on leaving the stage unregisters the blocker; it comes back on every entry.
+    if (!_touchBlocker->isRegistered())
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            _touchBlocker, this);
+}
+
+void Dialog::show() {
+    _leaving = false;
+    _panel->stopAllActions();
+    setVisible(true);
+    _fadeTo(dialog::kEnterSeconds, static_cast<uint8_t>(dialog::kDim), nullptr);
+    _touchBlocker->setEnabled(true);
+
+    const Vec2 centre = visibleCentre();
+    _panel->setScale(1.0f);
+    _panel->setOpacity(0);
+    _panel->setPosition(centre - Vec2(0, dialog::kEnterRise));
+    _panel->runAction(engine::Spawn::create(
+        engine::EaseBackOut::create(engine::MoveTo::create(dialog::kEnterSeconds, centre)),
+        engine::FadeTo::create(dialog::kEnterSeconds, 255),
+        engine::CallFunc::create([this] { onShowing(); })));
+}
+
+void Dialog::hide() {
+    _panel->stopAllActions();
+    _panel->runAction(
+        engine::Spawn::create(engine::EaseBackIn::create(engine::MoveBy::create(
+                                  dialog::kLeaveSeconds, Vec2(0, dialog::kLeaveRise))),
+                              engine::FadeTo::create(dialog::kLeaveSeconds, 0)));
+    _fadeTo(dialog::kLeaveSeconds, 0, [this] {
+        setVisible(false);
+        _touchBlocker->setEnabled(false);
+        onHidden();
+    });
+}
+
+void Dialog::onHidden() {
+    if (PlayScene* play = findHolder<PlayScene>())
+        play->resumeGame();
+}
+
+void Dialog::_fadeTo(float seconds, uint8_t opacity, std::function<void()> then) {
+    stopActionByTag(kDimmingTag);
+    Ptr<engine::Sequence> fade =
+        then ? engine::Sequence::create(engine::FadeTo::create(seconds, opacity),
+                                        engine::CallFunc::create(std::move(then)))
+             : engine::Sequence::create(engine::FadeTo::create(seconds, opacity));
+    fade->setTag(kDimmingTag);
+    runAction(fade);
+}
+
+engine::Sprite* Dialog::addSprite(const std::string& frame, layout::Point position) {
+    Ptr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    if (!sprite)
+        return nullptr;
+    sprite->setPosition({position.x, position.y});
+    _panel->addChild(sprite);
+    return sprite.get();
+}
+
+engine::Button* Dialog::addButton(const std::string& frame, const std::string& name,
+                                  layout::Point position, std::function<void()> action) {
+    Ptr<engine::Button> button =
+        TapButton::create(frame, [this, action = std::move(action)] { leave(action); });
+    if (!button)
+        return nullptr;
+    button->setName(name);
+    button->setPosition({position.x, position.y});
+    _panel->addChild(button);
+    return button.get();
+}
+
+void Dialog::leave(const std::function<void()>& action) {
+    if (_leaving)
+        return;
+    _leaving = true;
+    action();
+}
+
+void Dialog::hideThen(std::function<void()> then) {
+    runAction(engine::Sequence::create(engine::CallFunc::create([this] { hide(); }),
+                                       engine::DelayTime::create(dialog::kLeaveSeconds),
+                                       engine::CallFunc::create(std::move(then))));
+}

@@ -1,0 +1,157 @@
+#include "game/menus/LevelOption.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "game/dialogs/LoadingScreen.h"
+#include "game/level/GameData.h"
+#include "game/level/LevelTables.h"
+#include "game/play/PlayScene.h"
+#include "game/services/SceneChange.h"
+#include "game/services/TapButton.h"
+
+using engine::Ptr;
+using engine::Vec2;
+namespace levelSelect = layout::levelSelect;
+
+namespace {
+
+constexpr int kColumns = 4;
+constexpr int kLevelsZOrder = 9;  // the grid over the panel's picture
+constexpr int kBackButtonZOrder = 1;
+constexpr int kOverlayZOrder = 1;  // the loading overlay over the panel
+constexpr int kStarsZOrder = 1;    // the stars over the level's frame
+
+// Column and row of a level in the grid, or false for a number outside it.
+bool cell(int level, int& column, int& row) {
+    if (level < 1 || level > LevelTables::kLastLevel)
+        return false;
+    column = (level - 1) % kColumns;
+    row = (level - 1) / kColumns;
+    return true;
+}
+
+}  // namespace
+
+Ptr<LevelOption> LevelOption::create() {
+    Ptr<LevelOption> option(new LevelOption());
+    return option->init() ? option : nullptr;
+}
+
+Vec2 LevelOption::levelPosition(int level) {
+    int column = 0, row = 0;
+    return cell(level, column, row)
+               ? Vec2(levelSelect::kColumns[column], levelSelect::kLevelRows[row])
+               : Vec2(0, 0);
+}
+
+Vec2 LevelOption::starPosition(int level) {
+    int column = 0, row = 0;
+    return cell(level, column, row)
+               ? Vec2(levelSelect::kColumns[column], levelSelect::kStarRows[row])
+               : Vec2(0, 0);
+}
+
+bool LevelOption::buildContent() {
+    Ptr<engine::Node> levels = engine::Node::create();
+    levels->setCascadeOpacityEnabled(true);
+    levelsNode = levels.get();
+    panel().addChild(levels, kLevelsZOrder);
+
+    addSprite("level-mode-bg", {0, 0});
+
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    backButton = addButton("back-button", "backButton",
+                           {levelSelect::kBackButtonInset.x - visible.width / 2,
+                            visible.height / 2 - levelSelect::kBackButtonInset.y},
+                           [this] { hide(); });
+    if (backButton) {
+        backButton->setAnchorPoint({0, 1});
+        backButton->setLocalZOrder(kBackButtonZOrder);
+    }
+    _buildLoadingOverlay();
+    return true;
+}
+
+void LevelOption::_buildLoadingOverlay() {
+    // One promoted game per panel, that is per main menu; without one the overlay shows only
+    // its frame and the loading mark.
+    Ptr<LoadingScreen> overlay = LoadingScreen::create();
+    if (!overlay)
+        return;
+    overlay->setName("loadingOverlay");
+    loadingOverlay = overlay.get();
+    loadingSprite = overlay->getMark();
+    addChild(overlay, kOverlayZOrder);
+}
+
+void LevelOption::show() {
+    loadLevels();
+    Dialog::show();
+}
+
+void LevelOption::loadLevels() {
+    levelsNode->removeAllChildrenWithCleanup(true);
+    GameData* gameData = GameData::getInstance();
+    const int opened = std::max(gameData->getOpenedLevel(), 1);  // level 1 is always open
+    loadTitle(0);
+    for (int level = 1; level <= LevelTables::kLastLevel; ++level) {
+        if (level <= opened) {
+            _addOpenLevel(level);
+        } else if (Ptr<engine::Sprite> lock =
+                       engine::Sprite::createWithSpriteFrameName("lock-level")) {
+            lock->setPosition(levelPosition(level));
+            levelsNode->addChild(lock);
+        }
+    }
+}
+
+void LevelOption::_addOpenLevel(int level) {
+    const std::string name = "level-image-" + std::to_string(level);
+    if (Ptr<engine::Button> button =
+            engine::Button::create(name, name, "", engine::TextureResType::PLIST)) {
+        TapButton::answerTaps(*button, [this, level] { leave([this, level] { _play(level); }); });
+        button->setName(name);
+        button->setPosition(levelPosition(level));
+        levelsNode->addChild(button);
+    }
+    const int stars = GameData::getInstance()->getStarFromLevel(level);
+    if (stars > 0) {
+        if (Ptr<engine::Sprite> star =
+                engine::Sprite::createWithSpriteFrameName(std::to_string(stars) + "-star")) {
+            star->setPosition(starPosition(level));
+            levelsNode->addChild(star, kStarsZOrder);
+        }
+    }
+    if (Ptr<engine::Sprite> frame = engine::Sprite::createWithSpriteFrameName("level-frame")) {
+        frame->setPosition(levelPosition(level));
+        levelsNode->addChild(frame);
+    }
+}
+
+void LevelOption::loadTitle(int) {
+    if (panel().getChildByName("Title"))
+        return;
+    if (Ptr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName("select-level")) {
+        sprite->setName("Title");
+        sprite->setPosition({levelSelect::kTitle.x, levelSelect::kTitle.y});
+        title = sprite.get();
+        panel().addChild(sprite);
+    }
+}
+
+void LevelOption::showLoading() {
+    if (loadingOverlay)
+        loadingOverlay->setVisible(true);
+}
+
+void LevelOption::_play(int level) {
+    GameData::getInstance()->setPlayingLevel(level);
+    runAction(engine::Sequence::create(
+        engine::CallFunc::create([this] { showLoading(); }),
+        engine::DelayTime::create(levelSelect::kWaitBeforePlay),
+        engine::CallFunc::create([] { SceneChange::to(PlayScene::createScene()); })));
+}

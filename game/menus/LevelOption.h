@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Geometry.h"
+#include "game/dialogs/Dialog.h"
+
+namespace engine {
+class Button;
+class ColorLayer;
+class Sprite;
+}  // namespace engine
+
+// The panel of the twelve levels of the playing mode as a 4 × 3 grid: padlocks for the locked
+// ones, framed thumbnails with their stars for the open ones. A tap on an open level stores it,
+// covers the screen with a loading overlay that promotes one of the maker's games, and starts
+// its play 1.5 s later. The first level tapped wins: a second tap during the wait changes
+// neither the stored level nor the play that starts.
+class LevelOption : public Dialog {
+public:
+    static engine::Ptr<LevelOption> create();
+
+    // Rebuilds the grid for the playing mode, then shows the panel.
+    void show();
+    void loadLevels();
+    void loadTitle(int unused);
+    void showLoading();
+
+    // Where a level's picture and its stars sit, relative to the panel's centre; (0, 0) for a
+    // number outside 1..12.
+    static engine::Vec2 levelPosition(int level);
+    static engine::Vec2 starPosition(int level);
+
+    engine::Node* getLevelsNode() const { return levelsNode; }
+    engine::ColorLayer* getLoadingOverlay() const { return loadingOverlay; }
+
+protected:
+    LevelOption() = default;
+    bool buildContent() override;
+
+private:
+    void _buildLoadingOverlay();
+    void _addOpenLevel(int level);
+    void _play(int level);
+
+    engine::Node* levelsNode = nullptr;
+    engine::Button* backButton = nullptr;
+    engine::Sprite* title = nullptr;
+    engine::ColorLayer* loadingOverlay = nullptr;
+    engine::Sprite* loadingSprite = nullptr;
+};

@@ -1,0 +1,216 @@
+#include "game/menus/MenuScene.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/audio/Audio.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/Settings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "game/ads/LuAdsManager.h"
+#include "game/app/LuFramework.h"
+#include "game/app/ScreenLayout.h"
+#include "game/level/GameData.h"
+#include "game/menus/ModeOption.h"
+#include "game/moregames/AdPopUp.h"
+#include "game/moregames/GameCenterScene.h"
+#include "game/services/LuAudioManager.h"
+#include "game/services/LuLoader.h"
+#include "game/services/SceneChange.h"
+#include "game/services/TapButton.h"
+
+using engine::Button;
+using engine::CheckBox;
+using engine::Director;
+using engine::Ptr;
+using engine::Settings;
+using engine::TextureResType;
+using engine::Vec2;
+
+namespace {
+
+const char* const kMusicKey = "Music";
+const char* const kSoundKey = "Sound";
+const char* const kLastPopUpKey = "LAST_POP_UP_TIME";
+const char* const kMenuMusic = "sound/background.mp3";
+
+constexpr float kPopUpDelay = 0.5f;
+constexpr float kPopUpShownSeconds = 6.8f;
+constexpr int kMoreGamesLoadSeconds = 1;
+
+void playTapSound() {
+    LuAudioManager::getInstance()->playEffect(TapButton::kTapSound, false, 1.0f, 0.0f, 1.0f);
+}
+
+Ptr<CheckBox> makeSwitch(const std::string& off, const std::string& on) {
+    return CheckBox::create(off, off, on, TextureResType::PLIST);
+}
+
+}  // namespace
+
+Ptr<engine::Scene> MenuScene::createScene() {
+    auto scene = engine::Scene::create();
+    if (auto layer = create())
+        scene->addChild(layer);
+    return scene;
+}
+
+Ptr<MenuScene> MenuScene::create() {
+    Ptr<MenuScene> layer(new MenuScene());
+    return layer->init() ? layer : nullptr;
+}
+
+bool MenuScene::init() {
+    if (!engine::Layer::init())
+        return false;
+    GameData* gameData = GameData::getInstance();
+    if (!gameData->isLoadedFirstTime())
+        gameData->initDataFirstTime();
+
+    const engine::Size visible = Director::getInstance()->getVisibleSize();
+    if (Ptr<engine::Sprite> background = engine::Sprite::create("background/main.jpg")) {
+        background->setPosition({visible.width / 2, visible.height / 2});
+        addChild(background);
+    }
+    _addButtons();
+    _addSwitches();
+    if (Ptr<ModeOption> modes = ModeOption::create()) {
+        modes->setPosition({0, 0});
+        modeOption = modes.get();
+        addChild(modes);
+    }
+    setName("MenuScene");
+    _startMusic();
+
+    if (Ptr<AdPopUp> popUp = AdPopUp::create()) {
+        popUp->setPosition({0, 0});
+        adPopUp = popUp.get();
+        addChild(popUp);
+    }
+    _schedulePopUp();
+    LuAdsManager::getInstance()->loadInterstitial();
+    return true;
+}
+
+void MenuScene::_addButtons() {
+    const engine::Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 centre{visible.width / 2, visible.height / 2};
+    const float gap = layout::mainMenu::kButtonGap;
+
+    Ptr<Button> play = Button::create("play-button", "", "", TextureResType::PLIST);
+    const float h = play ? play->getContentSize().height : 0;
+    const struct {
+        Ptr<Button> button;
+        Button** field;
+        float y;
+    } stack[] = {
+        {play, &playButton, centre.y - 0.5f * h},
+        {Button::create("reset-button", "", "", TextureResType::PLIST), &resetButton,
+         centre.y - 1.5f * h - gap},
+        {Button::create("more-games-button", "", "", TextureResType::PLIST), &moreGamesButton,
+         centre.y - 2.5f * h - 2 * gap},
+    };
+    for (const auto& entry : stack) {
+        if (!entry.button)
+            continue;
+        entry.button->setPosition({centre.x, entry.y});
+        *entry.field = entry.button.get();
+        addChild(entry.button);
+    }
+}
+
+void MenuScene::_addSwitches() {
+    const engine::Size visible = Director::getInstance()->getVisibleSize();
+    Settings* settings = Settings::getInstance();
+    const float inset = layout::mainMenu::kSwitchInset;
+
+    Ptr<CheckBox> music = makeSwitch("music-button-disable", "music-button");
+    if (!music)
+        return;  // the sound switch is placed by the music switch's size
+    const engine::Size size = music->getContentSize();
+    music->setPosition(
+        {visible.width - inset - size.width / 2, visible.height - inset - size.height / 2});
+    music->setSelected(settings->getBoolForKey(kMusicKey, true));
+    musicCheckBox = music.get();
+    addChild(music);
+
+    if (Ptr<CheckBox> sound = makeSwitch("sound-button-disable", "sound-button")) {
+        sound->setPosition(
+            {visible.width - inset - size.width / 2,
+             visible.height - inset - layout::mainMenu::kSwitchGap - 1.5f * size.height});
+        sound->setSelected(settings->getBoolForKey(kSoundKey, true));
+        soundCheckBox = sound.get();
+        addChild(sound);
+    }
+}
+
+void MenuScene::_startMusic() {
+    // The track always exists, paused or playing, so that switching music on can resume it;
+    // a return to the menu leaves a playing track alone.
+    engine::Audio* audio = engine::Audio::getInstance();
+    if (!audio->isBackgroundMusicPlaying())
+        audio->playBackgroundMusic(kMenuMusic, true);
+    if (!Settings::getInstance()->getBoolForKey(kMusicKey, true))
+        LuAudioManager::getInstance()->pauseBackgroundMusic();
+}
+
+void MenuScene::_schedulePopUp() {
+    if (!adPopUp)
+        return;
+    // Whole seconds kept as a double: a float of the Unix time is only good to 128 s, which
+    // would let the pop-up come back well within its interval.
+    const double last = Settings::getInstance()->getDoubleForKey(kLastPopUpKey, 0.0);
+    const double now = LuFramework::getCurrentTimestamp();
+    const bool gotAd = adPopUp->isGotAd();  // asked every time: it requests a missing picture
+    if (!gotAd || now - last <= kPopUpInterval || !GameData::getInstance()->isLoadedFirstTime())
+        return;
+    AdPopUp* popUp = adPopUp;
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kPopUpDelay), engine::CallFunc::create([popUp, now] {
+            popUp->show();
+            Settings::getInstance()->setDoubleForKey(kLastPopUpKey, now);
+        }),
+        engine::DelayTime::create(kPopUpShownSeconds),
+        engine::CallFunc::create([popUp] { popUp->hide(); })));
+}
+
+void MenuScene::onEnter() {
+    engine::Layer::onEnter();
+    if (playButton)
+        TapButton::answerTaps(*playButton, [this] {
+            if (modeOption)
+                modeOption->show();
+        });
+    if (moreGamesButton)
+        TapButton::answerTaps(*moreGamesButton, [this] { _openMoreGames(); });
+    if (soundCheckBox)
+        soundCheckBox->addEventListener(
+            [this](engine::Ref*, CheckBox::EventType) { _onSoundSwitch(); });
+    if (musicCheckBox)
+        musicCheckBox->addEventListener(
+            [this](engine::Ref*, CheckBox::EventType) { _onMusicSwitch(); });
+}
+
+void MenuScene::_openMoreGames() {
+    // The loader has no parent here, so it shows its own loading scene first.
+    LuLoader::getInstance()->loadAssets({}, kMoreGamesLoadSeconds,
+                                        [] { SceneChange::to(GameCenterScene::createScene()); });
+}
+
+void MenuScene::_onSoundSwitch() {
+    Settings::getInstance()->setBoolForKey(kSoundKey, soundCheckBox->isSelected());
+    playTapSound();  // after the store, so it sounds only when sound was switched on
+}
+
+void MenuScene::_onMusicSwitch() {
+    const bool on = musicCheckBox->isSelected();
+    Settings::getInstance()->setBoolForKey(kMusicKey, on);
+    playTapSound();
+    if (on)
+        LuAudioManager::getInstance()->resumeBackgroundMusic();
+    else
+        LuAudioManager::getInstance()->pauseBackgroundMusic();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Button;
+class CheckBox;
+class Scene;
+}  // namespace engine
+class AdPopUp;
+class ModeOption;
+
+// The home screen: the title picture, the play, reset and more-games buttons, and the music and
+// sound switches. It holds the mode-select panel, the reset dialog and the cross-promotion pop-up
+// as hidden children, decides when the pop-up shows, and keeps the menu music going.
+class MenuScene : public engine::Layer {
+public:
+    static engine::Ptr<engine::Scene> createScene();
+    static engine::Ptr<MenuScene> create();
+
+    bool init() override;
+    void onEnter() override;
+
+    // The pop-up shows at most once in this many seconds of wall-clock time.
+    static constexpr double kPopUpInterval = 180;
+
+protected:
+    MenuScene() = default;
+
+private:
+    void _addButtons();
+    void _addSwitches();
+    void _startMusic();
+    void _schedulePopUp();
+    void _openMoreGames();
+    void _onSoundSwitch();
+    void _onMusicSwitch();
+
+    engine::CheckBox* soundCheckBox = nullptr;
+    engine::CheckBox* musicCheckBox = nullptr;
+    engine::Button* playButton = nullptr;
+    engine::Button* resetButton = nullptr;
+    engine::Button* moreGamesButton = nullptr;
+    ModeOption* modeOption = nullptr;
+    AdPopUp* adPopUp = nullptr;
+};

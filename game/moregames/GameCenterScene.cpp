@@ -1,0 +1,146 @@
+#include "game/moregames/GameCenterScene.h"
+
+#include <cmath>
+
+#include "engine/runtime/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/Files.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "game/app/ScreenLayout.h"
+#include "game/menus/MenuScene.h"
+#include "game/moregames/LuCatalog.h"
+#include "game/moregames/LuGamesManager.h"
+#include "game/moregames/LuNativeApps.h"
+#include "game/services/SceneChange.h"
+#include "game/services/TapButton.h"
+
+using engine::Button;
+using engine::Director;
+using engine::Ptr;
+using engine::Sprite;
+using engine::TextureResType;
+namespace moreGames = layout::moreGames;
+
+Ptr<engine::Scene> GameCenterScene::createScene() {
+    auto scene = engine::Scene::create();
+    if (auto layer = create())
+        scene->addChild(layer);
+    return scene;
+}
+
+Ptr<GameCenterScene> GameCenterScene::create() {
+    Ptr<GameCenterScene> layer(new GameCenterScene());
+    return layer->init() ? layer : nullptr;
+}
+
+bool GameCenterScene::init() {
+    const engine::Size visible = Director::getInstance()->getVisibleSize();
+    if (!initWithColor({0, 0, 0, 127}, visible.width, visible.height))
+        return false;
+
+    if (Ptr<Button> back = Button::create("back-button", "", "", TextureResType::PLIST)) {
+        back->setAnchorPoint({0, 1});
+        back->setPosition(
+            {moreGames::kBackButtonInset.x, visible.height - moreGames::kBackButtonInset.y});
+        backButton = back.get();
+        addChild(back);
+    }
+    if (Ptr<Sprite> top = Sprite::createWithSpriteFrameName("more-game-up")) {
+        top->setPosition({visible.width / 2, visible.height - moreGames::kTopDecorationY});
+        addChild(top);
+    }
+    if (Ptr<Sprite> bottom = Sprite::createWithSpriteFrameName("more-game-down")) {
+        bottom->setPosition({visible.width / 2, moreGames::kBottomDecorationY});
+        addChild(bottom);
+    }
+    loadData();
+    return true;
+}
+
+void GameCenterScene::loadData() {
+    const engine::Size visible = Director::getInstance()->getVisibleSize();
+    Ptr<engine::ScrollView> view = engine::ScrollView::create();
+    view->setContentSize({visible.width, visible.height - moreGames::kListMargin});
+    view->setDirection(engine::ScrollView::Direction::VERTICAL);
+    view->setBounceEnabled(true);
+    view->setAnchorPoint({0.5f, 0.5f});
+    view->setPosition({visible.width / 2, visible.height / 2});
+    scrollView = view.get();
+    addChild(view);
+
+    const rapidjson::Document* manifest = LuGamesManager::getInstance()->getManifest();
+    const rapidjson::Value* games = LuCatalog::getGames(manifest);
+    if (!games)
+        return;
+
+    // Walked backwards while y grows upwards, so the catalog's first game ends up on top.
+    int y = static_cast<int>(moreGames::kFirstRowY);
+    for (auto member = games->MemberEnd(); member != games->MemberBegin();) {
+        --member;
+        const std::string id = member->name.GetString();
+        // Only the entry that a lookup by its id finds: usable, and the first of its name.
+        if (LuCatalog::findGame(manifest, id) != &member->value ||
+            LuCatalog::readInt(member->value, "weight") < 1)
+            continue;
+        const float rowHeight =
+            _addRow(id, LuCatalog::readText(member->value, "title"),
+                    LuCatalog::readText(member->value, "bundleId"), static_cast<float>(y));
+        y = static_cast<int>(std::trunc(y + rowHeight + moreGames::kRowGap));
+    }
+    scrollView->setInnerContainerSize(
+        {scrollView->getContentSize().width, y - moreGames::kContainerTrim});
+}
+
+float GameCenterScene::_addRow(const std::string& id, const std::string& title,
+                               const std::string& bundleId, float y) {
+    const float cx = Director::getInstance()->getVisibleSize().width / 2;
+    float rowHeight = 0;
+    if (Ptr<Sprite> background = Sprite::createWithSpriteFrameName("more-game-bg")) {
+        background->setPosition({cx, y});
+        rowHeight = background->getContentSize().height;
+        scrollView->addChild(background);
+    }
+
+    const std::string iconPath = LuCatalog::picturePath(
+        LuGamesManager::getInstance()->getWritablePath(), LuCatalog::iconName(id));
+    Ptr<Sprite> icon =
+        engine::Files::getInstance()->isFileExist(iconPath) ? Sprite::create(iconPath) : nullptr;
+    if (icon) {
+        icon->setBlendFunc(engine::BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        icon->setPosition({cx + moreGames::kIconX, y});
+        scrollView->addChild(icon);
+    } else {
+        LuGamesManager::getInstance()->downloadManifestImages(id);  // there next time
+    }
+
+    if (Ptr<engine::Label> label =
+            engine::Label::createWithTTF(title, "fonts/eurofurence.ttf", moreGames::kTitleFontSize,
+                                         engine::Size::ZERO, engine::TextHAlignment::LEFT)) {
+        label->setAnchorPoint({0, 0.5f});
+        label->setPosition({cx + moreGames::kTitleX, y});
+        scrollView->addChild(label);
+    }
+
+    if (Ptr<Button> button = Button::create("download-button", "", "", TextureResType::PLIST)) {
+        if (LuNativeApps::isInstalledApp(bundleId)) {
+            button->loadTextureNormal("play-button", TextureResType::PLIST);
+            button->addClickEventListener(
+                [bundleId](engine::Ref*) { LuNativeApps::startInstalledApp(bundleId); });
+        } else {
+            button->addClickEventListener(
+                [id](engine::Ref*) { LuGamesManager::getInstance()->visitGame(id); });
+        }
+        button->setPosition({cx + moreGames::kButtonX, y});
+        scrollView->addChild(button);
+    }
+    return rowHeight;
+}
+
+void GameCenterScene::onEnter() {
+    engine::ColorLayer::onEnter();
+    if (backButton)
+        TapButton::answerTaps(*backButton, [] { SceneChange::to(MenuScene::createScene()); });
+}

@@ -1,0 +1,24 @@
+#include "game/moregames/LuNativeApps.h"
+
+#include "engine/platform/Plugins.h"
+
+namespace {
+
+engine::Ptr<engine::Plugin> nativeUtils() {
+    engine::Ptr<engine::Plugin> plugin = engine::Plugins::getInstance()->load("NativeUtils");
+    if (plugin)
+        plugin->setDebugMode(true);
+    return plugin;
+}
+
+}  // namespace
+
+bool LuNativeApps::isInstalledApp(const std::string& bundleId) {
+    engine::Ptr<engine::Plugin> plugin = nativeUtils();
+    return plugin && plugin->callBoolMethod("isInstalledApp", bundleId);
+}
+
+void LuNativeApps::startInstalledApp(const std::string& bundleId) {
+    if (engine::Ptr<engine::Plugin> plugin = nativeUtils())
+        plugin->callMethod("startInstalledApp", bundleId);
+}

@@ -1,0 +1,220 @@
+#include "game/play/Ingame.h"
+
+#include <cstdio>
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/Hide.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Show.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ParticleEmitter.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "game/app/LuFramework.h"
+#include "game/app/ScreenLayout.h"
+#include "game/level/GameData.h"
+#include "game/play/PanZoomLayer.h"
+#include "game/play/PlayScene.h"
+#include "game/services/LuAudioManager.h"
+
+namespace {
+
+constexpr float kHintFadeSeconds = 0.3f;
+constexpr float kPenaltyRiseSeconds = 0.5f;
+constexpr float kZoomOutSeconds = 0.5f;
+
+engine::Vec2 fromBottomCentre(const layout::Point& point) {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    return {visible.width / 2 + point.x, point.y};
+}
+
+void playEffect(const char* path) {
+    LuAudioManager::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+engine::Ptr<Ingame> Ingame::create() {
+    engine::Ptr<Ingame> layer(new Ingame());
+    return layer->init() ? layer : nullptr;
+}
+
+bool Ingame::init() {
+    if (!engine::Layer::init())
+        return false;
+    GameData* data = GameData::getInstance();
+    numberOfHint = data->getNumberOfHint();
+    using engine::TextureResType;
+
+    if (auto button = engine::Button::create("hint-button", "", "hint-button-disable",
+                                             TextureResType::PLIST)) {
+        button->setPosition(fromBottomCentre(layout::play::kHintButton));
+        addChild(button);
+        hintButton = button.get();
+    }
+    if (auto button = engine::Button::create("pause-button", "", "", TextureResType::PLIST)) {
+        button->setPosition(fromBottomCentre(layout::play::kPauseButton));
+        button->setName("PauseButton");
+        addChild(button);
+        pauseButton = button.get();
+    }
+    if (auto arrow = LuFramework::createSprite("scroll-direction")) {
+        arrow->setPosition(fromBottomCentre(layout::play::kLeftArrow));
+        addChild(arrow);
+    }
+    if (auto arrow = LuFramework::createSprite("scroll-direction")) {
+        arrow->setPosition(fromBottomCentre(layout::play::kRightArrow));
+        arrow->setRotationSkewY(180);  // mirrored: it points the other way
+        addChild(arrow);
+    }
+    if (auto label = engine::Label::createWithBMFont(
+            "fonts/time.fnt", convertTextTime(static_cast<int>(data->getPlayTime())))) {
+        label->setPosition(fromBottomCentre(layout::play::kTimeLabel));
+        addChild(label);
+        timeLabel = label.get();
+    }
+    if (auto label =
+            engine::Label::createWithBMFont("fonts/hint.fnt", std::to_string(numberOfHint))) {
+        label->setPosition(fromBottomCentre(layout::play::kHintLabel));
+        addChild(label);
+        hintLabel = label.get();
+    }
+    const std::string penalty =
+        "-" + std::to_string(static_cast<int>(data->getMinusTimePerWrongClick()));
+    if (auto label = engine::Label::createWithBMFont("fonts/time.fnt", penalty)) {
+        label->setPosition(fromBottomCentre(layout::play::kPenaltyLabel));
+        label->setVisible(false);
+        addChild(label);
+        minusTimeLabel = label.get();
+    }
+    return true;
+}
+
+void Ingame::onEnter() {
+    engine::Layer::onEnter();
+    if (hintButton) {
+        hintButton->addTouchEventListener(
+            [this](engine::Ref*, engine::Widget::TouchEventType type) {
+                _onHintTouch(static_cast<int>(type));
+            });
+    }
+    if (pauseButton) {
+        pauseButton->addTouchEventListener(
+            [this](engine::Ref*, engine::Widget::TouchEventType type) {
+                _onPauseTouch(static_cast<int>(type));
+            });
+    }
+}
+
+std::string Ingame::convertTextTime(int seconds) {
+    const int minutes = (seconds / 60) % 60;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds % 60);
+    return text;
+}
+
+void Ingame::updateTimeLabel(float secondsLeft) {
+    if (timeLabel)
+        timeLabel->setString(convertTextTime(static_cast<int>(secondsLeft)));
+}
+
+void Ingame::reduceHintLabel(int hintsLeft) {
+    if (!hintLabel)
+        return;
+    engine::Label* label = hintLabel;
+    label->runAction(engine::Sequence::create(engine::FadeOut::create(kHintFadeSeconds),
+                                              engine::CallFunc::create([label, hintsLeft] {
+                                                  label->setString(std::to_string(hintsLeft));
+                                              }),
+                                              engine::FadeIn::create(kHintFadeSeconds)));
+}
+
+void Ingame::setHintButtonDisable() {
+    if (hintButton)
+        hintButton->loadTextures("hint-button-disable", "hint-button-disable",
+                                 "hint-button-disable", engine::TextureResType::PLIST);
+}
+
+void Ingame::showReduceTimeLabel() {
+    if (!minusTimeLabel)
+        return;
+    engine::Label* label = minusTimeLabel;
+    const engine::Vec2 rise(0, layout::play::kPenaltyRise);
+    label->runAction(engine::Sequence::create(engine::Show::create(),
+                                              engine::MoveBy::create(kPenaltyRiseSeconds, rise),
+                                              engine::CallFunc::create([label, rise] {
+                                                  label->setVisible(false);
+                                                  label->setPosition(label->getPosition() - rise);
+                                              })));
+}
+
+void Ingame::showOptions() {
+    // The options dialog joins here once it exists.
+}
+
+void Ingame::_onHintTouch(int phase) {
+    using Type = engine::Widget::TouchEventType;
+    if (phase == static_cast<int>(Type::BEGAN)) {
+        if (numberOfHint >= 1)
+            playEffect("sound/hint.mp3");
+    } else if (phase == static_cast<int>(Type::ENDED)) {
+        if (numberOfHint >= 1)
+            _useHint();
+    }
+}
+
+void Ingame::_useHint() {
+    --numberOfHint;
+    reduceHintLabel(numberOfHint);
+    if (numberOfHint <= 0)
+        setHintButtonDisable();
+
+    PlayScene* scene = _playScene();
+    auto* picture =
+        scene ? dynamic_cast<PanZoomLayer*>(scene->getChildByName("PanZoomLayer")) : nullptr;
+    engine::Sprite* object = picture ? picture->getHintObjectSprite() : nullptr;
+    if (!object)
+        return;  // the hint is used up all the same
+    const engine::Size size = object->getContentSize();
+    // The sprite's anchor is its top-left corner: this is its centre, in the picture's
+    // unscaled coordinates, which are the screen's once the picture is back at scale 1.
+    const engine::Vec2 centre(object->getPositionX() + size.width * 0.5f,
+                              object->getPositionY() - size.height * 0.5f);
+    auto reveal = [scene, centre] {
+        if (auto burst = engine::ParticleEmitter::create("pfx/starburst.plist")) {
+            burst->setAutoRemoveOnFinish(true);
+            burst->setPosition(centre);
+            scene->addChild(burst);
+        }
+    };
+    if (picture->getScale() > 1.0f) {
+        picture->setDefaultScale();
+        runAction(engine::Sequence::create(engine::DelayTime::create(kZoomOutSeconds),
+                                           engine::CallFunc::create(reveal)));
+    } else {
+        reveal();
+    }
+}
+
+void Ingame::_onPauseTouch(int phase) {
+    using Type = engine::Widget::TouchEventType;
+    if (phase == static_cast<int>(Type::BEGAN)) {
+        playEffect("sound/tap_button.mp3");
+    } else if (phase == static_cast<int>(Type::ENDED)) {
+        if (PlayScene* scene = _playScene())
+            scene->pauseGame();
+    }
+}
+
+PlayScene* Ingame::_playScene() const {
+    for (engine::Node* node = getParent(); node; node = node->getParent()) {
+        if (auto* scene = dynamic_cast<PlayScene*>(node))
+            return scene;
+    }
+    return nullptr;
+}
