@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -144,12 +147,18 @@ TEST_F(DesktopProgram, HeadlessRunsSeeTheSameStateAtTheSameVirtualTimeOnABusyMac
         BusyMachine busy;
         ASSERT_EQ(launch(flags, script("busy")).status, 0);
     }
-    const std::vector<std::string> calm = read("calm");
-    EXPECT_EQ(calm, read("busy"));
+    std::vector<std::string> calm = read("calm"), busy = read("busy");
     // The pictures asked for in the first frame are there in the second, whatever the machine.
     EXPECT_NE(calm[1].find("\"percent\":2.9"), std::string::npos) << calm[1];
     EXPECT_NE(calm[2].find("\"type\":\"LoadingScene\""), std::string::npos) << calm[2];
-    EXPECT_EQ(calm[3].find("\"type\":\"LoadingScene\""), std::string::npos) << calm[3];
+    // The menu has come in both; its promotion picture is drawn from the system's entropy, so
+    // only where its pictures sit is compared there.
+    for (std::vector<std::string>* run : {&calm, &busy}) {
+        std::string& menu = run->back();
+        EXPECT_EQ(menu.find("\"type\":\"LoadingScene\""), std::string::npos) << menu;
+        menu = std::regex_replace(menu, std::regex("manifest/[a-z0-9-]+-feature"), "feature");
+    }
+    EXPECT_EQ(calm, busy);
 }
 
 TEST_F(DesktopProgram, StatsCountTheFramesSinceTheLastStatsAndWhatTheStageHolds) {
@@ -166,4 +175,30 @@ TEST_F(DesktopProgram, StatsCountTheFramesSinceTheLastStatsAndWhatTheStageHolds)
     // The loading screen's pictures are textures by now; its logo, bar and frame are nodes.
     EXPECT_EQ(second.find("\"textureBytes\":0,"), std::string::npos) << second;
     EXPECT_NE(second.find("\"nodes\":6}"), std::string::npos) << second;
+}
+
+// The largest resident size of any program this test process has waited for, in kilobytes.
+long largestChildResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(DesktopProgram, AHeadlessRunKeepsItsMemoryFlatHoweverLongItRuns) {
+    // Without the address checker's store of freed blocks, which fills up as a run goes on.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS",
+           ((asan ? std::string(asan) + ":" : std::string()) + "quarantine_size_mb=0").c_str(), 1);
+    // A drawn play, past the loading screen: a short run, then a run fifteen times as long.
+    const std::string flags = "--headless --level 1 --mode image --clock-start 1700000000";
+    ASSERT_EQ(launch(flags, "wait 8\nwait 2\nquit\n").status, 0);
+    const long shortRun = largestChildResidentKilobytes();
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(launch(flags, "wait 8\nwait 30\nquit\n").status, 0);
+    const long longRun = largestChildResidentKilobytes();  // the larger of the two
+    if (asan)
+        setenv("ASAN_OPTIONS", asan, 1);
+    else
+        unsetenv("ASAN_OPTIONS");
+    EXPECT_LT(longRun - shortRun, 30 * 1024) << shortRun << " kB, then " << longRun << " kB";
 }
