@@ -2,6 +2,7 @@
 // the curl program's own parallel mode fetching the same list in the same run.
 #include "engine/net/Downloader.h"
 #include "engine/runtime/Scheduler.h"
+#include "engine/testing/TempDir.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -56,8 +57,8 @@ FileServer& _server() {
 
 // A fresh, empty folder for one round, so that no run finds the files of the one before.
 fs::path _freshFolder(const char* name) {
-    fs::path dir =
-        fs::temp_directory_path() / ("bench-download-" + std::to_string(getpid())) / name;
+    static const engine::TempDir rounds("hs-bench-download");  // removed when the process ends
+    const fs::path dir = rounds.root() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -179,6 +180,5 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    fs::remove_all(fs::temp_directory_path() / ("bench-download-" + std::to_string(getpid())));
     return 0;
 }

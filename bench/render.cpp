@@ -16,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/Files.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TempDir.h"
 
 using namespace engine;
 
@@ -36,9 +37,8 @@ Image noise(int width, int height, bool translucent, unsigned seed) {
 }
 
 std::string benchFolder() {
-    auto dir = std::filesystem::temp_directory_path() / "hs-bench-render";
-    std::filesystem::create_directories(dir);
-    return dir.string() + "/";
+    static const TempDir folder("hs-bench-render");  // removed when the process ends
+    return folder.path();
 }
 
 void BM_SoftwareFrame(benchmark::State& state) {

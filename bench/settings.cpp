@@ -1,6 +1,7 @@
 // One write to the settings store: a committed transaction on the real SQLite file.
 #include "engine/storage/Settings.h"
 #include "engine/storage/Files.h"
+#include "engine/testing/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,11 +11,8 @@
 namespace fs = std::filesystem;
 
 static void BM_SettingsWrite(benchmark::State& state) {
-    std::string dir = (fs::temp_directory_path() / "settings-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
-        state.SkipWithError("cannot make a temporary folder");
-        return;
-    }
+    const engine::TempDir temp("hs-bench-settings");
+    const std::string dir = temp.root().string();
     engine::Files::getInstance()->setWritablePath(dir);
     engine::Settings* settings = engine::Settings::getInstance();
     settings->reopen();
@@ -23,7 +21,6 @@ static void BM_SettingsWrite(benchmark::State& state) {
         settings->setIntegerForKey("IMAGE_MODE_LEVEL_3_STAR", ++value);
     engine::Files::getInstance()->setWritablePath(dir + "/idle");
     settings->reopen();
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 

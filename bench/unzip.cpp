@@ -1,6 +1,7 @@
 // Extraction of a 20 MiB archive of 400 files by LuUtils, against the system's unzip tool on the
 // same archive in the same run. Prints the ratio of the two medians at the end.
 #include "engine/core/Log.h"
+#include "engine/testing/TempDir.h"
 #include "game/services/LuUtils.h"
 
 #include <benchmark/benchmark.h>
@@ -26,20 +27,16 @@ constexpr size_t kFileSize = 60 * 1024;
 
 // Made once: a temporary folder holding the archive, removed at exit.
 struct Fixture {
-    fs::path dir;
+    engine::TempDir temp{"hs-bench-unzip"};
+    const fs::path dir = temp.root();
     std::string zip;
     uintmax_t zipSize = 0;
 
     Fixture() {
-        std::string pattern = (fs::temp_directory_path() / "unzip-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        dir = pattern;
         zip = (dir / "bench.zip").string();
         _write();
         zipSize = fs::file_size(zip);
     }
-    ~Fixture() { fs::remove_all(dir); }
 
 private:
     // Picture-like data: mostly incompressible with some repeated runs, as in the catalog.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "desktop/FirstApplication.h"
 #include "desktop/FrameStats.h"
 #include "desktop/InputMapper.h"
+#include "desktop/TerminationSignals.h"
 #include "desktop/WindowView.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/MixerAudioBackend.h"
@@ -81,6 +83,8 @@ public:
         engine::Director* director = engine::Director::getInstance();
         if (_window)
             _pumpEvents();
+        if (TerminationSignals::received())
+            director->end();  // as the back key's second press does
         const double start = _realClock.monotonicSeconds();
         director->mainLoop();
         _stats.add(_realClock.monotonicSeconds() - start);
@@ -129,6 +133,10 @@ private:
 }  // namespace
 
 int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
+    // Before SDL starts, which would otherwise take the signals for an event nobody reads
+    // headless.
+    TerminationSignals termination;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     engine::Files* files = engine::Files::getInstance();
     files->setResourceRoot(commandLine.resources.empty() ? _defaultResources(programPath)
                                                          : commandLine.resources);
@@ -224,6 +232,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
         }
     }
 
+    TerminationSignals::shutDownBegun();
     engine::Audio::getInstance()->end();
     engine::Director::destroyInstance();
     application.reset();
@@ -231,6 +240,10 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     window.reset();
     engine::Clock::install(nullptr);
     SDL_Quit();
+    if (const int signal = TerminationSignals::received()) {
+        std::cerr << "hollowseek: ended by " << strsignal(signal) << std::endl;
+        return 128 + signal;
+    }
     return status;
 }
 

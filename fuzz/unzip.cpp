@@ -1,5 +1,6 @@
 // Any bytes as an archive: extraction must neither crash nor write beside its root.
 #include "engine/core/Log.h"
+#include "engine/testing/TempDir.h"
 #include "game/services/LuUtils.h"
 
 #include <cstddef>
@@ -17,14 +18,9 @@ fs::path _workDir;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    std::string pattern = (fs::temp_directory_path() / "fuzz-unzip-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    _workDir = pattern;
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(_workDir, ec);
-    });
+    // Removed when the process ends, as a static.
+    static const engine::TempDir work("hs-fuzz-unzip");
+    _workDir = work.root();
     return 0;
 }
 

@@ -29,9 +29,21 @@ struct Stored {
     double real;
 };
 
-bool _isDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_NOMEM;
+// Only a file that fails SQLite's own checks, or something that is no file at all, is damaged.
+// A full disk or a read-only folder says nothing about the store's content.
+bool _isDamage(int rc, const std::string& path) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        return true;
+    std::error_code ec;
+    return fs::exists(path, ec) && !fs::is_regular_file(path, ec);
+}
+
+// Failures of a write that leave the file sound but unwritable.
+bool _isUnwritable(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY ||
+           primary == SQLITE_CANTOPEN;
 }
 
 }  // namespace
@@ -48,16 +60,18 @@ public:
         int rc = _tryOpen(path);
         if (rc == SQLITE_OK)
             return;
-        if (_isDamage(rc)) {
-            _close();
+        _close();
+        if (_isDamage(rc, path)) {
             _moveAside(path, sqlite3_errstr(rc));
             rc = _tryOpen(path);
             if (rc == SQLITE_OK)
                 return;
+            _close();
+        } else if (_readIntoMemory(path, sqlite3_errstr(rc))) {
+            return;
         }
         logAt(LogLevel::ERROR, kTag, "cannot open %s (%s); settings are kept in memory only",
               path.c_str(), sqlite3_errstr(rc));
-        _close();
         _path = kMemory;
         _tryOpen(_path);
     }
@@ -132,6 +146,12 @@ private:
             sqlite3_clear_bindings(st);
             if (rc == SQLITE_DONE)
                 return;
+            if (_isUnwritable(rc) && _path != kMemory && !_unsaved) {
+                // The disk filled up or turned read-only under us: go on from a copy in memory
+                // so that the session stays consistent, and leave the file as it is.
+                if (_moveIntoMemory(sqlite3_errstr(rc)))
+                    continue;
+            }
             if (!_recover(rc, key)) {
                 logAt(LogLevel::ERROR, kTag, "cannot store \"%s\": %s", key.c_str(),
                       sqlite3_errstr(rc));
@@ -159,12 +179,10 @@ private:
     }
 
     int _tryOpen(const std::string& path) {
-        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        int rc = sqlite3_open_v2(path.c_str(), &_db, flags, nullptr);
+        _unsaved = false;
+        int rc = _openChecked(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &_db);
         if (rc != SQLITE_OK)
             return rc;
-        sqlite3_extended_result_codes(_db, 1);
-        sqlite3_busy_timeout(_db, 2000);
         // WAL with a sync at every commit: a committed write survives the process being
         // killed and the machine losing power (about 0.2 ms a write here).
         rc = sqlite3_exec(_db,
@@ -175,9 +193,92 @@ private:
                           " WITHOUT ROWID;",
                           nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
-            rc = _quickCheck();
+            rc = _quickCheck(_db);
         if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v3(_db, "SELECT kind, value FROM entries WHERE key = ?1", -1,
+            rc = _prepare();
+        return rc;
+    }
+
+    static int _openChecked(const std::string& name, int flags, sqlite3** db) {
+        int rc = sqlite3_open_v2(name.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+        sqlite3_extended_result_codes(*db, 1);
+        sqlite3_busy_timeout(*db, 2000);
+        return SQLITE_OK;
+    }
+
+    // A sound store that cannot be written (full disk, read-only folder) is read, whole, into
+    // memory and left untouched on disk. False when it cannot be read either.
+    bool _readIntoMemory(const std::string& path, const char* reason) {
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec))
+            return false;
+        sqlite3* file = nullptr;
+        // Read-only first, so that a journal the last run left is read too; a folder that
+        // cannot take even the shared-memory file leaves only the file itself to read.
+        int rc = _openChecked(path, SQLITE_OPEN_READONLY, &file);
+        if (rc == SQLITE_OK)
+            rc = _quickCheck(file);
+        if (rc != SQLITE_OK) {
+            sqlite3_close_v2(file);
+            file = nullptr;
+            rc = _openChecked("file:" + path + "?immutable=1",
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &file);
+            if (rc == SQLITE_OK)
+                rc = _quickCheck(file);
+        }
+        if (rc == SQLITE_OK)
+            rc = _copyIntoMemory(file);
+        sqlite3_close_v2(file);
+        if (rc != SQLITE_OK) {
+            _close();
+            return false;
+        }
+        _logUnsaved(reason);
+        return true;
+    }
+
+    // The open store turned unwritable while running: its content goes on in memory.
+    bool _moveIntoMemory(const char* reason) {
+        sqlite3* file = _db;
+        _db = nullptr;
+        _finalizeStatements();
+        const int rc = _copyIntoMemory(file);
+        sqlite3_close_v2(file);
+        if (rc != SQLITE_OK) {
+            _close();
+            return false;
+        }
+        _logUnsaved(reason);
+        return true;
+    }
+
+    // Opens an in-memory store holding a copy of `from` and makes it the one in use.
+    int _copyIntoMemory(sqlite3* from) {
+        int rc = _openChecked(kMemory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &_db);
+        if (rc != SQLITE_OK)
+            return rc;
+        sqlite3_backup* backup = sqlite3_backup_init(_db, "main", from, "main");
+        if (!backup)
+            return sqlite3_extended_errcode(_db);
+        sqlite3_backup_step(backup, -1);
+        rc = sqlite3_backup_finish(backup);
+        if (rc == SQLITE_OK)
+            rc = _prepare();
+        _unsaved = rc == SQLITE_OK;
+        return rc;
+    }
+
+    void _logUnsaved(const char* reason) {
+        logAt(LogLevel::ERROR, kTag,
+              "%s cannot be written (%s): the settings are read from it, but changes cannot be "
+              "saved",
+              _path.c_str(), reason);
+    }
+
+    int _prepare() {
+        int rc = sqlite3_prepare_v3(_db, "SELECT kind, value FROM entries WHERE key = ?1", -1,
                                     SQLITE_PREPARE_PERSISTENT, &_select, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_prepare_v3(_db,
@@ -189,9 +290,9 @@ private:
 
     // The store is small, so a full check at start-up is cheap and catches damaged pages that
     // opening alone does not read.
-    int _quickCheck() {
+    static int _quickCheck(sqlite3* db) {
         sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &st, nullptr);
+        int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
         if (rc != SQLITE_OK)
             return rc;
         rc = sqlite3_step(st);
@@ -203,10 +304,14 @@ private:
         return rc;
     }
 
-    void _close() {
+    void _finalizeStatements() {
         sqlite3_finalize(_select);
         sqlite3_finalize(_upsert);
         _select = _upsert = nullptr;
+    }
+
+    void _close() {
+        _finalizeStatements();
         if (_db)
             sqlite3_close_v2(_db);
         _db = nullptr;
@@ -240,6 +345,7 @@ private:
     sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     std::string _path;
+    bool _unsaved = false;  // the file could not be written: changes live in memory only
 };
 
 Settings* Settings::getInstance() {

@@ -71,5 +71,5 @@ private:
     std::vector<engine::Ptr<HiddenObject>> hiddenObjects;
     int playingMode = IMAGE_MODE;
     int playingLevel = 1;
-    const LevelData rules;
+    const LevelData rules{};
 };

@@ -13,6 +13,7 @@
 #include "game/ads/LuAdsManager.h"
 #include "game/app/LuFramework.h"
 #include "game/app/ScreenLayout.h"
+#include "game/dialogs/Reset.h"
 #include "game/level/GameData.h"
 #include "game/menus/ModeOption.h"
 #include "game/moregames/AdPopUp.h"
@@ -79,14 +80,22 @@ bool MenuScene::init() {
     _addSwitches();
     if (Ptr<ModeOption> modes = ModeOption::create()) {
         modes->setPosition({0, 0});
+        modes->setName("modeOption");
         modeOption = modes.get();
         addChild(modes);
+    }
+    if (Ptr<Reset> reset = Reset::create()) {
+        reset->setPosition({0, 0});
+        reset->setName("resetDialog");
+        resetDialog = reset.get();
+        addChild(reset);
     }
     setName("MenuScene");
     _startMusic();
 
     if (Ptr<AdPopUp> popUp = AdPopUp::create()) {
         popUp->setPosition({0, 0});
+        popUp->setName("adPopUp");
         adPopUp = popUp.get();
         addChild(popUp);
     }
@@ -104,18 +113,20 @@ void MenuScene::_addButtons() {
     const float h = play ? play->getContentSize().height : 0;
     const struct {
         Ptr<Button> button;
+        const char* name;
         Button** field;
         float y;
     } stack[] = {
-        {play, &playButton, centre.y - 0.5f * h},
-        {Button::create("reset-button", "", "", TextureResType::PLIST), &resetButton,
+        {play, "playButton", &playButton, centre.y - 0.5f * h},
+        {Button::create("reset-button", "", "", TextureResType::PLIST), "resetButton", &resetButton,
          centre.y - 1.5f * h - gap},
-        {Button::create("more-games-button", "", "", TextureResType::PLIST), &moreGamesButton,
-         centre.y - 2.5f * h - 2 * gap},
+        {Button::create("more-games-button", "", "", TextureResType::PLIST), "moreGamesButton",
+         &moreGamesButton, centre.y - 2.5f * h - 2 * gap},
     };
     for (const auto& entry : stack) {
         if (!entry.button)
             continue;
+        entry.button->setName(entry.name);
         entry.button->setPosition({centre.x, entry.y});
         *entry.field = entry.button.get();
         addChild(entry.button);
@@ -134,6 +145,7 @@ void MenuScene::_addSwitches() {
     music->setPosition(
         {visible.width - inset - size.width / 2, visible.height - inset - size.height / 2});
     music->setSelected(settings->getBoolForKey(kMusicKey, true));
+    music->setName("musicCheckBox");
     musicCheckBox = music.get();
     addChild(music);
 
@@ -142,6 +154,7 @@ void MenuScene::_addSwitches() {
             {visible.width - inset - size.width / 2,
              visible.height - inset - layout::mainMenu::kSwitchGap - 1.5f * size.height});
         sound->setSelected(settings->getBoolForKey(kSoundKey, true));
+        sound->setName("soundCheckBox");
         soundCheckBox = sound.get();
         addChild(sound);
     }
@@ -183,6 +196,11 @@ void MenuScene::onEnter() {
         TapButton::answerTaps(*playButton, [this] {
             if (modeOption)
                 modeOption->show();
+        });
+    if (resetButton)
+        TapButton::answerTaps(*resetButton, [this] {
+            if (resetDialog)
+                resetDialog->show();
         });
     if (moreGamesButton)
         TapButton::answerTaps(*moreGamesButton, [this] { _openMoreGames(); });

@@ -9,6 +9,7 @@ class Scene;
 }  // namespace engine
 class AdPopUp;
 class ModeOption;
+class Reset;
 
 // The home screen: the title picture, the play, reset and more-games buttons, and the music and
 // sound switches. It holds the mode-select panel, the reset dialog and the cross-promotion pop-up
@@ -42,5 +43,6 @@ private:
     engine::Button* resetButton = nullptr;
     engine::Button* moreGamesButton = nullptr;
     ModeOption* modeOption = nullptr;
+    Reset* resetDialog = nullptr;
     AdPopUp* adPopUp = nullptr;
 };

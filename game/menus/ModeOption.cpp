@@ -27,6 +27,7 @@ bool ModeOption::buildContent() {
     Ptr<LevelOption> levels = LevelOption::create();
     if (!levels)
         return false;
+    levels->setName("levelOption");
     levels->setPosition({0, 0});
     levelOption = levels.get();
     addChild(levels);

@@ -45,6 +45,7 @@ bool GameCenterScene::init() {
         back->setAnchorPoint({0, 1});
         back->setPosition(
             {moreGames::kBackButtonInset.x, visible.height - moreGames::kBackButtonInset.y});
+        back->setName("backButton");
         backButton = back.get();
         addChild(back);
     }
@@ -68,6 +69,7 @@ void GameCenterScene::loadData() {
     view->setBounceEnabled(true);
     view->setAnchorPoint({0.5f, 0.5f});
     view->setPosition({visible.width / 2, visible.height / 2});
+    view->setName("scrollView");
     scrollView = view.get();
     addChild(view);
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/Scheduler.h"
 #include "engine/storage/Files.h"
 #include "game/moregames/LuCatalog.h"
 #include "game/moregames/LuEventDownload.h"
@@ -18,11 +19,20 @@ std::string _text(const rapidjson::Value& request, const char* name) {
 
 }  // namespace
 
+LuDownloadManager::RequestFilter LuDownloadManager::_requestFilter;
+
+void LuDownloadManager::setRequestFilter(RequestFilter filter) {
+    _requestFilter = std::move(filter);
+}
+
 LuDownloadManager::LuDownloadManager() {
     downloadList.SetObject();
 }
 
 LuDownloadManager::~LuDownloadManager() {
+    if (_savePending) {
+        _saveNow();
+    }
     if (downloader) {
         downloader->onTaskError = nullptr;
         downloader->onTaskProgress = nullptr;
@@ -55,6 +65,8 @@ bool LuDownloadManager::init() {
 // one is dropped alone so that the others survive.
 void LuDownloadManager::_loadDownloadList() {
     downloadList.SetObject();
+    _positions.clear();
+    _waiting.clear();
     const std::string path = writablePath + kListFile;
     if (!engine::Files::getInstance()->isFileExist(path)) {
         return;
@@ -66,8 +78,13 @@ void LuDownloadManager::_loadDownloadList() {
         return;
     }
     auto& allocator = downloadList.GetAllocator();
+    size_t unwanted = 0;
     for (auto& member : stored.GetObject()) {
         const std::string id(member.name.GetString(), member.name.GetStringLength());
+        if (_requestFilter && !_requestFilter(id)) {
+            ++unwanted;
+            continue;
+        }
         const rapidjson::Value& request = member.value;
         const bool whole = request.IsObject() && LuCatalog::hasText(request, "srcUrl") &&
                            LuCatalog::hasText(request, "storagePath") &&
@@ -91,7 +108,12 @@ void LuDownloadManager::_loadDownloadList() {
         // Both are set afresh by resetQueue.
         kept.AddMember("state", static_cast<int>(WAITING), allocator);
         kept.AddMember("retry", kRetries, allocator);
-        downloadList.AddMember(rapidjson::Value(id.c_str(), allocator), kept, allocator);
+        _append(id, kept);
+    }
+    if (unwanted > 0) {
+        engine::log(
+            "LuDownloadManager : dropped %zu requests from %s that nothing asks for any more",
+            unwanted, path.c_str());
     }
 }
 
@@ -102,15 +124,7 @@ bool LuDownloadManager::_isStoragePathSafe(const std::string& storagePath) const
         return false;
     }
     const std::string rest = storagePath.substr(writablePath.size());
-    size_t start = 0;
-    while (start <= rest.size()) {
-        const size_t end = std::min(rest.find_first_of("/\\", start), rest.size());
-        if (rest.compare(start, end - start, "..") == 0) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return rest.find('\0') == std::string::npos;
+    return !LuUtils::hasParentComponent(rest) && rest.find('\0') == std::string::npos;
 }
 
 // The list and the downloader carry ids as C texts: one that is empty or holds a NUL could not
@@ -120,8 +134,48 @@ bool LuDownloadManager::_isIdKeepable(const std::string& customId) {
 }
 
 rapidjson::Value* LuDownloadManager::_findRequest(const std::string& customId) {
-    const auto it = downloadList.FindMember(rapidjson::StringRef(customId.data(), customId.size()));
-    return it == downloadList.MemberEnd() ? nullptr : &it->value;
+    const auto it = _positions.find(customId);
+    return it == _positions.end() ? nullptr : &(downloadList.MemberBegin() + it->second)->value;
+}
+
+void LuDownloadManager::_append(const std::string& customId, rapidjson::Value& request) {
+    auto& allocator = downloadList.GetAllocator();
+    const rapidjson::SizeType position = downloadList.MemberCount();
+    const State state = static_cast<State>(request["state"].GetInt());
+    downloadList.AddMember(rapidjson::Value(customId.c_str(), allocator), request, allocator);
+    _positions[customId] = position;
+    if (state == WAITING) {
+        _waiting.insert(position);
+    }
+}
+
+// The last request takes the removed one's place, as the JSON object's own removal does.
+void LuDownloadManager::_remove(const std::string& customId) {
+    const auto it = _positions.find(customId);
+    if (it == _positions.end()) {
+        return;
+    }
+    const rapidjson::SizeType position = it->second;
+    const rapidjson::SizeType last = downloadList.MemberCount() - 1;
+    _positions.erase(it);
+    _waiting.erase(position);
+    if (position != last) {
+        const auto& moved = (downloadList.MemberBegin() + last)->name;
+        _positions[std::string(moved.GetString(), moved.GetStringLength())] = position;
+        if (_waiting.erase(last) > 0) {
+            _waiting.insert(position);
+        }
+    }
+    downloadList.RemoveMember(downloadList.MemberBegin() + position);
+}
+
+void LuDownloadManager::_setState(rapidjson::SizeType position, State state) {
+    (downloadList.MemberBegin() + position)->value["state"].SetInt(state);
+    if (state == WAITING) {
+        _waiting.insert(position);
+    } else {
+        _waiting.erase(position);
+    }
 }
 
 void LuDownloadManager::downloadAsync(const std::string& srcUrl, const std::string& storagePath,
@@ -149,7 +203,7 @@ void LuDownloadManager::addToQueue(const std::string& srcUrl, const std::string&
     }
     if (rapidjson::Value* known = _findRequest(customId)) {
         if ((*known)["state"].GetInt() == GIVEN_UP) {
-            (*known)["state"].SetInt(WAITING);
+            _setState(_positions[customId], WAITING);
             (*known)["retry"].SetInt(kRetries);
             ++queueCount;
         }
@@ -163,7 +217,7 @@ void LuDownloadManager::addToQueue(const std::string& srcUrl, const std::string&
         request.AddMember("resumeDownload", resumeDownload, allocator);
         request.AddMember("state", static_cast<int>(WAITING), allocator);
         request.AddMember("retry", kRetries, allocator);
-        downloadList.AddMember(rapidjson::Value(customId.c_str(), allocator), request, allocator);
+        _append(customId, request);
         ++queueCount;
     }
     storeDownloadList();
@@ -173,18 +227,18 @@ void LuDownloadManager::downloadQueue() {
     if (queueCount < 1) {
         return;
     }
-    // Starting a transfer never calls back at once, so the list does not change during the walk.
-    for (auto& member : downloadList.GetObject()) {
-        rapidjson::Value& request = member.value;
-        if (request["state"].GetInt() != WAITING || activeCount > kMaxActive - 1) {
-            continue;
-        }
+    // The waiting requests in list order. Starting a transfer never calls back at once, so the
+    // list does not change during the walk.
+    while (!_waiting.empty() && activeCount <= kMaxActive - 1) {
+        const rapidjson::SizeType position = *_waiting.begin();
+        auto member = downloadList.MemberBegin() + position;
         ++activeCount;
         --queueCount;
-        request["state"].SetInt(TRANSFERRING);
+        _setState(position, TRANSFERRING);
         if (downloader) {
-            downloader->downloadFileAsync(_text(request, "srcUrl"), _text(request, "storagePath"),
-                                          member.name.GetString());
+            downloader->downloadFileAsync(_text(member->value, "srcUrl"),
+                                          _text(member->value, "storagePath"),
+                                          member->name.GetString());
         }
         if (activeCount > kMaxActive - 1 || queueCount < 1) {
             break;
@@ -198,15 +252,40 @@ void LuDownloadManager::resetQueue() {
         return;
     }
     queueCount = 0;
-    for (auto& member : downloadList.GetObject()) {
-        member.value["state"].SetInt(WAITING);
-        member.value["retry"].SetInt(kRetries);
+    for (rapidjson::SizeType position = 0; position < downloadList.MemberCount(); ++position) {
+        _setState(position, WAITING);
+        (downloadList.MemberBegin() + position)->value["retry"].SetInt(kRetries);
         ++queueCount;
     }
     downloadQueue();
 }
 
 void LuDownloadManager::storeDownloadList() {
+    if (downloadList.MemberCount() <= kImmediateSaveLimit) {
+        _saveNow();
+        return;
+    }
+    // A long list: the changes of the next moment go out together in one save.
+    if (_savePending) {
+        return;
+    }
+    _savePending = true;
+    _sinceChange = 0;
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, [this](float dt) {
+        _sinceChange += dt;
+        if (_sinceChange >= kSaveDelaySeconds) {
+            _saveNow();
+        }
+    });
+}
+
+void LuDownloadManager::_saveNow() {
+    if (_savePending) {
+        _savePending = false;
+        if (engine::Director* director = engine::Director::getInstanceIfAlive()) {
+            director->getScheduler()->unscheduleUpdate(this);
+        }
+    }
     if (!LuUtils::getInstance()->saveJsonToFile(downloadList, writablePath + kListFile)) {
         engine::log("LuDownloadManager : cannot save %s%s; the list stays in memory",
                     writablePath.c_str(), kListFile);
@@ -233,11 +312,11 @@ void LuDownloadManager::onError(const engine::DownloadError& error) {
                               LuEventDownload::EventCode::ERROR);
         _dispatch(event);
         // A listener may have changed the list; look the request up again.
-        if (rapidjson::Value* again = _findRequest(error.identifier)) {
-            (*again)["state"].SetInt(GIVEN_UP);
+        if (_findRequest(error.identifier) != nullptr) {
+            _setState(_positions[error.identifier], GIVEN_UP);
         }
     } else {
-        (*request)["state"].SetInt(WAITING);
+        _setState(_positions[error.identifier], WAITING);
         (*request)["retry"].SetInt((*request)["retry"].GetInt() - 1);
         ++queueCount;
     }
@@ -263,8 +342,7 @@ void LuDownloadManager::onSuccess(const std::string& srcUrl, const std::string& 
     LuEventDownload event(LuEventDownload::kName, srcUrl, storagePath, customId,
                           LuEventDownload::EventCode::SUCCESS);
     _dispatch(event);
-    // The last request takes the removed one's place.
-    downloadList.RemoveMember(rapidjson::StringRef(customId.data(), customId.size()));
+    _remove(customId);
     --activeCount;
     storeDownloadList();
     downloadQueue();

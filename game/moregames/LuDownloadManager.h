@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <set>
 #include <string>
+#include <unordered_map>
 
 #include <rapidjson/document.h>
 
@@ -20,6 +23,18 @@ public:
     static constexpr double kConnectTimeoutSeconds = 8;
 
     enum State { WAITING = 0, TRANSFERRING = 1, GIVEN_UP = 2 };
+
+    // A list longer than this is saved at most once per kSaveDelaySeconds rather than after
+    // every event: each save rewrites the whole file.
+    static constexpr rapidjson::SizeType kImmediateSaveLimit = 256;
+    static constexpr float kSaveDelaySeconds = 1;
+
+    // Which recorded requests a later start still takes up: the client's answer to "could you
+    // still ask for this id?". Requests it refuses are dropped as the list is read, so that the
+    // list stays bounded by what the client can ask for. Set it before the first getInstance;
+    // none keeps every request.
+    using RequestFilter = std::function<bool(const std::string& customId)>;
+    static void setRequestFilter(RequestFilter filter);
 
     // Records the request (once per customId) and starts what the limit allows.
     void downloadAsync(const std::string& srcUrl, const std::string& storagePath,
@@ -45,7 +60,7 @@ protected:
     friend class LuSingleton<LuDownloadManager>;
 
     LuDownloadManager();
-    ~LuDownloadManager() override;
+    ~LuDownloadManager() override;  // saves a change whose save was put off
     bool init();
 
 private:
@@ -53,11 +68,23 @@ private:
     bool _isStoragePathSafe(const std::string& storagePath) const;
     static bool _isIdKeepable(const std::string& customId);
     rapidjson::Value* _findRequest(const std::string& customId);
+    void _append(const std::string& customId, rapidjson::Value& request);
+    void _remove(const std::string& customId);
+    void _setState(rapidjson::SizeType position, State state);
+    void _saveNow();
     void _dispatch(class LuEventDownload& event);
+
+    static RequestFilter _requestFilter;
 
     engine::Ptr<engine::Downloader> downloader;
     std::string writablePath;
     rapidjson::Document downloadList;
     int activeCount = 0;
     int queueCount = 0;
+    // Where each request stands in the list, and the waiting ones in list order, so that lookups
+    // and the walk for the next transfer do not grow with the list.
+    std::unordered_map<std::string, rapidjson::SizeType> _positions;
+    std::set<rapidjson::SizeType> _waiting;
+    bool _savePending = false;
+    float _sinceChange = 0;
 };

@@ -13,6 +13,7 @@
 #include "game/moregames/LuCatalog.h"
 #include "game/moregames/LuDownloadManager.h"
 #include "game/moregames/LuEventDownload.h"
+#include "game/moregames/LuSeedCatalog.h"
 #include "game/services/LuUtils.h"
 
 #ifndef CATALOG_BASE_URL
@@ -79,6 +80,7 @@ LuGamesManager::~LuGamesManager() {
         }
     }
     LuDownloadManager::destroyInstance();
+    LuDownloadManager::setRequestFilter(nullptr);
 }
 
 bool LuGamesManager::init() {
@@ -94,9 +96,17 @@ bool LuGamesManager::init() {
     }
     if (files->isFileExist(writablePath + LuCatalog::kCatalogFile)) {
         loadManifest();
+        // A catalog that cannot be read is never repaired by an update that may not come: the
+        // seed takes its place.
+        if (!manifest && LuSeedCatalog::setAside(writablePath + LuCatalog::kCatalogFile) &&
+            copyFromResource()) {
+            loadManifest();
+        }
     } else if (copyFromResource()) {
         loadManifest();
     }
+    LuDownloadManager::setRequestFilter(
+        [this](const std::string& customId) { return _canAskFor(customId); });
     checkUpdate();
     downloadListener = engine::EventListenerCustom::create(
         LuEventDownload::kName, [this](engine::EventCustom* event) {
@@ -112,7 +122,7 @@ bool LuGamesManager::copyFromResource() {
         engine::Files::getInstance()->fullPathForFilename(LuCatalog::kSeedArchive);
     const std::string copy = _receivedPath(LuCatalog::kSeedArchive);
     LuUtils::getInstance()->copyFile(resource, copy);
-    return LuUtils::getInstance()->decompress(copy, writablePath);
+    return LuSeedCatalog::unpack(copy, writablePath);
 }
 
 void LuGamesManager::loadManifest() {
@@ -285,6 +295,19 @@ void LuGamesManager::visitGame(const std::string& id) {
         return;
     }
     application->openURL(address);
+}
+
+bool LuGamesManager::_canAskFor(const std::string& customId) const {
+    if (customId == kVersionId || customId == kManifestId) {
+        return true;
+    }
+    for (const std::string_view suffix : {":icon", ":feature"}) {
+        if (customId.ends_with(suffix)) {
+            const std::string_view id(customId.data(), customId.size() - suffix.size());
+            return LuCatalog::findGame(manifest.get(), id) != nullptr;
+        }
+    }
+    return false;
 }
 
 std::string LuGamesManager::_serverPath(const std::string& path) const {

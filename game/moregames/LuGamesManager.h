@@ -56,6 +56,9 @@ protected:
 
 private:
     std::string _serverPath(const std::string& path) const;
+    // Whether this manager could still ask for a download of that id: the version file, the
+    // catalog, and the pictures of the catalog's games. Older requests are dropped at start-up.
+    bool _canAskFor(const std::string& customId) const;
     std::string _receivedPath(const std::string& name) const;  // where a download lands first
 
     static std::string _baseUrl;

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -170,6 +171,16 @@ void LuUtils::copyFile(const std::string& src, const std::string& dst) {
 std::string LuUtils::basename(const std::string& path) const {
     size_t p = path.find_last_of("/\\");
     return p == std::string::npos ? path : path.substr(0, p);
+}
+
+bool LuUtils::hasParentComponent(std::string_view path) {
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find_first_of("/\\", start), path.size());
+        if (path.substr(start, end - start) == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 int64_t LuUtils::getCurrentTimestamp() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Small services of the more-games centre: JSON to value trees, JSON files, file copies, paths,
 // the current time, and zip extraction. Stateless; main thread except where a member says so.
@@ -31,7 +32,10 @@ public:
     bool saveJsonToFile(const rapidjson::Document& document, const std::string& path);
     void copyFile(const std::string& src, const std::string& dst);
     std::string basename(const std::string& path) const;  // the folder part; any thread
-    int64_t getCurrentTimestamp();                        // whole seconds since 1970 UTC
+    // True when a component of `path` between '/' or '\\' separators is exactly "..": a path
+    // from outside that could climb out of the folder it is meant for. Any thread.
+    static bool hasParentComponent(std::string_view path);
+    int64_t getCurrentTimestamp();  // whole seconds since 1970 UTC
 
     // Extracts every entry to root + entry name (an empty root: the zip's own folder). Entries
     // whose names could leave the root are refused. Any thread.

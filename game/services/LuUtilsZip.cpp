@@ -31,15 +31,8 @@ const char* _unsafeNameReason(std::string_view name, size_t declaredLength) {
         return "its name is absolute";
     if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
         return "its name starts with a drive";
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string_view::npos)
-            end = name.size();
-        if (name.substr(start, end - start) == "..")
-            return "its name has a \"..\" component";
-        start = end + 1;
-    }
+    if (LuUtils::hasParentComponent(name))
+        return "its name has a \"..\" component";
     return nullptr;
 }
 

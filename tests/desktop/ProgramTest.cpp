@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/testing/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -30,12 +35,7 @@ const char* kLeakSuppressions = "leak:libfontconfig\n";
 
 class DesktopProgram : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("hs-program-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        std::ofstream(dir / "lsan.supp") << kLeakSuppressions;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { std::ofstream(dir / "lsan.supp") << kLeakSuppressions; }
 
     ProgramRun launch(const std::string& arguments, const std::string& script = {}) {
         std::string command = "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string() + " '" +
@@ -56,7 +56,61 @@ protected:
         return result;
     }
 
-    fs::path dir;
+    // Starts the program with its standard input from `input` (kept open by the caller) and its
+    // output into `output`; returns its process id.
+    pid_t spawn(const std::vector<std::string>& arguments, int input, int output) {
+        std::vector<std::string> all = {HOLLOWSEEK_BINARY, "--writable", (dir / "data").string(),
+                                        "--catalog-url", "http://127.0.0.1:9"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        const std::string lsan = "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(input, 0);
+            dup2(output, 1);
+            dup2(output, 2);
+            putenv(const_cast<char*>(lsan.c_str()));
+            std::vector<char*> argv;
+            for (std::string& a : all)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    // Reads what the program writes until `text` appears or `seconds` pass.
+    static bool readUntil(int fd, const std::string& text, std::string& out, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (out.find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            pollfd ready{fd, POLLIN, 0};
+            if (poll(&ready, 1, 100) == 1) {
+                char buffer[4096];
+                const ssize_t n = read(fd, buffer, sizeof buffer);
+                if (n <= 0)
+                    return false;
+                out.append(buffer, static_cast<size_t>(n));
+            }
+        }
+        return true;
+    }
+
+    // The exit status once the process has ended, or -1 if it is still running after `seconds`.
+    static int waitFor(pid_t pid, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end)
+                return -1;
+            usleep(10000);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 256 + WTERMSIG(status);
+    }
+
+    engine::TempDir temp{"hs-program"};
+    const fs::path dir = temp.root();
 };
 
 }  // namespace
@@ -201,4 +255,46 @@ TEST_F(DesktopProgram, AHeadlessRunKeepsItsMemoryFlatHoweverLongItRuns) {
     else
         unsetenv("ASAN_OPTIONS");
     EXPECT_LT(longRun - shortRun, 30 * 1024) << shortRun << " kB, then " << longRun << " kB";
+}
+
+// A run that would go on for years of virtual time, or waits for its next script line on standard
+// input, ends on SIGTERM or SIGINT through the orderly shut-down, with status 128 + the signal.
+TEST_F(DesktopProgram, TerminationSignalsEndARunThroughTheOrderlyShutDown) {
+    struct Case {
+        int signal;
+        bool scriptOnStandardInput;
+    } cases[] = {{SIGTERM, false}, {SIGINT, true}, {SIGTERM, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.scriptOnStandardInput ? ", stdin" : ""));
+        int input[2], output[2];
+        ASSERT_EQ(pipe(input), 0);
+        ASSERT_EQ(pipe(output), 0);
+        std::vector<std::string> arguments = {"--headless", "--script"};
+        if (c.scriptOnStandardInput) {
+            arguments.push_back("-");
+            const std::string lines = "frames 2\nsettings\n";
+            ASSERT_EQ(write(input[1], lines.data(), lines.size()),
+                      static_cast<ssize_t>(lines.size()));
+        } else {
+            std::ofstream(dir / "long.txt") << "frames 2\nsettings\nwait 30000000\n";
+            arguments.push_back((dir / "long.txt").string());
+        }
+        const pid_t pid = spawn(arguments, input[0], output[1]);
+        ASSERT_GT(pid, 0);
+        close(output[1]);
+        std::string out;
+        EXPECT_TRUE(readUntil(output[0], "{}", out, 60)) << out;  // the script is running
+        kill(pid, c.signal);
+        const int status = waitFor(pid, 20);
+        if (status == -1)
+            kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+        readUntil(output[0], "\xff", out, 0.5);  // the rest of what it wrote
+        EXPECT_EQ(status, 128 + c.signal) << out;
+        EXPECT_NE(out.find(std::string("ended by ") + strsignal(c.signal)), std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("ending now"), std::string::npos) << out;
+        close(input[0]);
+        close(input[1]);
+        close(output[0]);
+    }
 }

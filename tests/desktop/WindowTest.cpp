@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/render/sdl/SdlImageDecoder.h"
+#include "engine/testing/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -77,8 +78,8 @@ TEST(DesktopWindow, OpensAWindowDrawsAndShootsAPictureThatIsNotBlank) {
     VirtualDisplay x;
     ASSERT_TRUE(x.start()) << "Xvfb did not start on any free display";
 
-    const fs::path dir = fs::temp_directory_path() / ("hs-window-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const engine::TempDir temp("hs-window");
+    const fs::path& dir = temp.root();
     const fs::path shot = dir / "window.png";
     std::ofstream(dir / "script.txt") << "frames 10\nshot " << shot.string() << "\nquit\n";
     const std::string command =

@@ -18,8 +18,8 @@
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
+#include "engine/testing/TempDir.h"
 #include "tests/engine/PixelTestTools.h"
-#include "tests/game/TempDir.h"
 
 namespace game_test {
 
@@ -33,7 +33,7 @@ public:
             std::filesystem::create_directories(path(folder));
     }
     void writeText(const std::string& rel, const std::string& text) const {
-        TempDir::write(path(rel), text);
+        engine::TempDir::write(path(rel), text);
     }
     // The format follows the extension: ".png", ".webp" (lossless) or ".jpg".
     bool writePicture(const std::string& rel, int width, int height,
@@ -62,7 +62,7 @@ private:
         return true;
     }
 
-    TempDir _dir;
+    engine::TempDir _dir;
 };
 
 // What every game test does before the framework comes up: pictures and text can be decoded and

@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
+#include "engine/testing/TempDir.h"
 
 using engine::MixerAudioBackend;
 namespace fs = std::filesystem;
@@ -37,19 +38,15 @@ void writeToneWav(const fs::path& path) {
 class RuntimeMixerAudio : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("hs-mixer-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
         writeToneWav(dir / "tone.wav");
         engine::Files::getInstance()->setResourceRoot(dir.string());
         backend = MixerAudioBackend::create("dummy");
         ASSERT_NE(backend, nullptr) << "SDL2_mixer did not open the dummy audio driver";
     }
-    void TearDown() override {
-        backend.reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { backend.reset(); }
 
-    fs::path dir;
+    engine::TempDir temp{"hs-mixer"};
+    const fs::path dir = temp.root();
     const std::string wav = "tone.wav";  // found through the resource root
     std::unique_ptr<engine::AudioBackend> backend;
 };

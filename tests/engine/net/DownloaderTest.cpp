@@ -1,6 +1,7 @@
 #include "engine/net/Downloader.h"
 
 #include "engine/runtime/Scheduler.h"
+#include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -115,11 +116,6 @@ struct Progress {
 class RuntimeDownloader : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("downloader-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         downloader = Downloader::create(scheduler);
         ASSERT_TRUE(downloader);
         downloader->onTaskProgress = [this](const DownloadTask& t, double total, double received) {
@@ -135,10 +131,7 @@ protected:
             errors.push_back(e);
         };
     }
-    void TearDown() override {
-        downloader.reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { downloader.reset(); }
 
     // Runs the main-thread tasks until `count` transfers have ended.
     void pumpUntilEnded(size_t count) {
@@ -163,7 +156,8 @@ protected:
     TestServer server;
     Scheduler scheduler;
     Ptr<Downloader> downloader;
-    fs::path dir;
+    engine::TempDir temp{"hs-downloader"};
+    const fs::path dir = temp.root();
     std::map<std::string, std::vector<Progress>> progress;
     std::vector<DownloadTask> successes;
     std::vector<DownloadError> errors;

@@ -2,11 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AdsPlugin.h"
+#include "engine/platform/ProcessLauncher.h"
 #include "engine/platform/xdg/DesktopEntry.h"
 #include "engine/platform/xdg/DesktopNativeUtils.h"
-#include "engine/platform/ProcessLauncher.h"
 #include "engine/testing/FakeNativeUtils.h"
 #include "engine/testing/RecordingAdsPlugin.h"
+#include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,6 @@ TEST(RuntimeDesktopEntry, SplitsExecLinesWithoutAShell) {
 class RuntimeDesktopNativeUtils : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("xdg-" + std::to_string(getpid()));
-        fs::remove_all(root);
         setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
         const std::string dirs =
             (root / "first").string() + ":relative/dir:" + (root / "second/").string();
@@ -103,17 +102,15 @@ protected:
             return true;
         });
     }
-    void TearDown() override {
-        ProcessLauncher::setLauncher(nullptr);
-        fs::remove_all(root);
-    }
+    void TearDown() override { ProcessLauncher::setLauncher(nullptr); }
 
     void writeEntry(const std::string& folder, const std::string& id, const std::string& text) {
         fs::create_directories(root / folder / "applications");
         std::ofstream(root / folder / "applications" / (id + ".desktop")) << text;
     }
 
-    fs::path root;
+    TempDir temp{"hs-xdg"};
+    const fs::path root = temp.root();
     DesktopNativeUtils native;
     std::vector<Argv> launched;
 };

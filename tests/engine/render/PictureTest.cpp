@@ -13,6 +13,7 @@
 #include "engine/render/sdl/JpegWriter.h"
 #include "engine/render/sdl/PngWriter.h"
 #include "engine/render/sdl/SdlImageDecoder.h"
+#include "engine/testing/TempDir.h"
 
 using namespace engine;
 using namespace engine::testing_pixels;
@@ -35,10 +36,8 @@ std::vector<uint8_t> readFile(const std::filesystem::path& path) {
 
 class PictureTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("hs-picture-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    TempDir temp{"hs-picture"};
+    const std::filesystem::path dir = temp.root();
     SdlImageDecoder decoder;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/ProcessLauncher.h"
+#include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -88,14 +89,12 @@ TEST(RuntimeApplicationObject, RegistersItselfAsTheRunningApplication) {
 
 TEST(RuntimeProcessLauncher, StartsAProgramDirectlyAndReportsAMissingOne) {
     namespace fs = std::filesystem;
-    const fs::path marker =
-        fs::temp_directory_path() / ("launcher-" + std::to_string(getpid()) + " $(no shell)");
-    fs::remove(marker);
+    const engine::TempDir temp("hs-launcher");
+    const fs::path marker = temp.root() / "marker $(no shell)";
     ASSERT_TRUE(ProcessLauncher::spawnDetached({"touch", marker.string()}));
     for (int i = 0; i < 5000 && !fs::exists(marker); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(fs::exists(marker)) << "the argument reaches the program as it stands";
-    fs::remove(marker);
 
     LogCapture capture;
     EXPECT_FALSE(ProcessLauncher::launch({"hollowseek-no-such-program"}));

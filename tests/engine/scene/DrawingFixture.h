@@ -11,6 +11,7 @@
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Director.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TempDir.h"
 #include "tests/engine/PixelTestTools.h"
 
 namespace engine::drawing_test {
@@ -33,8 +34,6 @@ protected:
 
     void start(Size frame, Size design) {
         harness.reset();
-        if (root.empty())
-            root = harness_root();
         Harness::Options options;
         options.frameSize = frame;
         options.designSize = design;
@@ -47,11 +46,7 @@ protected:
         harness->director().setRenderer(std::move(choice.renderer));
     }
 
-    void TearDown() override {
-        harness.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
+    void TearDown() override { harness.reset(); }
 
     // Writes a PNG under the resource root (folders are made as needed).
     void writePicture(const std::string& name, const Image& image) {
@@ -67,14 +62,8 @@ protected:
     }
 
     std::unique_ptr<Harness> harness;
-    std::string root;
-
-private:
-    static std::string harness_root() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "hs-drawing-XXXXXX").string();
-        return mkdtemp(pattern.data()) ? pattern + "/" : std::string();
-    }
+    TempDir temp{"hs-drawing"};
+    const std::string root = temp.path();
 };
 
 }  // namespace engine::drawing_test

@@ -1,4 +1,5 @@
 #include "engine/storage/Files.h"
+#include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,9 @@ namespace {
 class RuntimeFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "files-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
         _files->setResourceRoot((_dir / "res").string());
         _files->setSearchPaths({});
     }
-    void TearDown() override { fs::remove_all(_dir); }
 
     std::string path(const std::string& rel) const { return (_dir / rel).string(); }
 
@@ -30,7 +27,8 @@ protected:
     }
 
     Files* _files = Files::getInstance();
-    fs::path _dir;
+    engine::TempDir _temp{"hs-files"};
+    const fs::path _dir = _temp.root();
 };
 
 TEST_F(RuntimeFiles, NamesResolveThroughSearchPathsInOrderThenTheRoot) {

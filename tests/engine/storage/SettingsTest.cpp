@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
+#include "engine/testing/TempDir.h"
+#include "tests/engine/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +25,8 @@ namespace {
 
 class RuntimeSettings : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
-        openAt("store");
-    }
-    void TearDown() override {
-        openAt("idle");
-        fs::remove_all(_dir);
-    }
+    void SetUp() override { openAt("store"); }
+    void TearDown() override { openAt("idle"); }
 
     void openAt(const std::string& sub) {
         engine::Files::getInstance()->setWritablePath((_dir / sub).string());
@@ -46,7 +40,8 @@ protected:
     }
 
     Settings* _settings = Settings::getInstance();
-    fs::path _dir;
+    engine::TempDir _temp{"hs-settings"};
+    const fs::path _dir = _temp.root();
 };
 
 TEST_F(RuntimeSettings, ValuesRoundTripConvertAndPersist) {
@@ -160,6 +155,75 @@ TEST_F(RuntimeSettings, DamagedDatabaseIsMovedAsideAndAFreshOneStarted) {
         _settings->reopen();
         EXPECT_EQ(_settings->getIntegerForKey("fresh"), 5);
     }
+}
+
+// A sound store on a disk that takes nothing more is not damage: it is read and kept as it is,
+// changes go on in memory for the session, and the next start with room finds it unchanged.
+TEST_F(RuntimeSettings, AStoreThatCannotBeWrittenIsKeptAndRead) {
+    for (int i = 0; i < 300; ++i)
+        _settings->setIntegerForKey("row" + std::to_string(i), i);
+    openAt("idle");
+    const std::string stored = readFile(dbPath());
+    auto asideCount = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(_dir / "store"))
+            n += e.path().filename().string().find(".corrupt-") != std::string::npos;
+        return n;
+    };
+
+    {
+        SCOPED_TRACE("full at start-up");
+        engine::LogCapture log;
+        {
+            FileSizeLimit full;
+            openAt("store");
+            EXPECT_EQ(_settings->getIntegerForKey("row7", -1), 7);
+            _settings->setIntegerForKey("row7", 70);
+            EXPECT_EQ(_settings->getIntegerForKey("row7"), 70);
+            EXPECT_EQ(_settings->getIntegerForKey("row299", -1), 299);
+            openAt("idle");
+        }
+        EXPECT_TRUE(log.contains("changes cannot be saved")) << testing::PrintToString(log.lines());
+        EXPECT_FALSE(log.contains("moved aside"));
+        EXPECT_EQ(asideCount(), 0);
+        EXPECT_EQ(readFile(dbPath()), stored);
+    }
+    {
+        SCOPED_TRACE("full while running");
+        openAt("store");
+        EXPECT_EQ(_settings->getIntegerForKey("row7"), 7);
+        engine::LogCapture log;
+        {
+            FileSizeLimit full;
+            _settings->setIntegerForKey("row8", 80);
+            EXPECT_EQ(_settings->getIntegerForKey("row8"), 80);
+            EXPECT_EQ(_settings->getIntegerForKey("row9"), 9);
+        }
+        EXPECT_TRUE(log.contains("changes cannot be saved")) << testing::PrintToString(log.lines());
+        EXPECT_FALSE(log.contains("moved aside"));
+        EXPECT_EQ(asideCount(), 0);
+    }
+    openAt("store");
+    EXPECT_EQ(_settings->getIntegerForKey("row8"), 8);
+    _settings->setIntegerForKey("row8", 81);
+    _settings->reopen();
+    EXPECT_EQ(_settings->getIntegerForKey("row8"), 81);
+}
+
+// Root writes into read-only folders, so this case runs for other users only; the full disk
+// above takes the same road.
+TEST_F(RuntimeSettings, AStoreInAReadOnlyFolderIsKeptAndRead) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    _settings->setIntegerForKey("k", 4);
+    openAt("idle");
+    fs::permissions(_dir / "store", fs::perms::owner_write, fs::perm_options::remove);
+    engine::LogCapture log;
+    openAt("store");
+    EXPECT_EQ(_settings->getIntegerForKey("k"), 4);
+    EXPECT_TRUE(log.contains("changes cannot be saved"));
+    openAt("idle");
+    fs::permissions(_dir / "store", fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(RuntimeSettings, WithoutAWritableFolderTheStoreLivesInMemory) {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/TempDir.h"
+#include "engine/testing/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +49,7 @@ public:
     fs::path dir() const { return _folder.path(); }
 
 private:
-    game_test::TempDir _folder;
+    engine::TempDir _folder;
 };
 
 // The program with its script on a pipe and its answers read back line by line.
@@ -171,7 +171,7 @@ TEST(StartupProgram, LoadingSceneLoadsTheStartupArtThenMovesOnWithTheProfileOfTh
         EXPECT_EQ(dump.find("LuLoader"), std::string::npos) << dump;
         EXPECT_EQ(program.quit(), 0);
 
-        const std::string log = game_test::TempDir::read(errors);
+        const std::string log = engine::TempDir::read(errors);
         for (const char* failure : {"texture ", "sprite sheet", "ERROR", "Sanitizer"})
             EXPECT_EQ(log.find(failure), std::string::npos) << failure << " in:\n" << log;
     }

@@ -10,7 +10,7 @@
 #include "engine/storage/Settings.h"
 #include "game/level/GameData.h"
 #include "game/level/LevelTables.h"
-#include "tests/game/TempDir.h"
+#include "engine/testing/TempDir.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ protected:
 
     GameData* _data = GameData::getInstance();
     std::shared_ptr<engine::VirtualClock> _clock;
-    game_test::TempDir _dir;
+    engine::TempDir _dir;
 };
 
 TEST_F(GameDataTest, StartsInImageModeAtLevelOneWithTheFixedRules) {

@@ -7,6 +7,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/Scheduler.h"
 #include "game/moregames/LuEventDownload.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +37,7 @@ protected:
     }
     void TearDown() override {
         LuDownloadManager::destroyInstance();
+        LuDownloadManager::setRequestFilter(nullptr);
         dispatcher()->removeEventListener(listener.get());
         MoreGamesTest::TearDown();
     }
@@ -186,6 +188,63 @@ TEST_F(DownloadQueue, ARestartStartsEveryRecordedRequestAgainAndDropsBrokenOnes)
     ASSERT_TRUE(pump([&] { return count(Code::SUCCESS) == 3; }));
     EXPECT_EQ(readFile(local("g")), "body g");
     EXPECT_EQ(readFile(writable() / "download.js"), "{}");
+}
+
+// A list of many thousand requests, most of which nothing can ask for any more: the start keeps
+// the others, and saves of the long list that remains are gathered rather than made per event.
+TEST_F(DownloadQueue, ALongListKeepsWhatCanStillBeAskedForAndIsSavedInBatches) {
+    constexpr int kStored = 20000;
+    constexpr int kWanted = 600;
+    static_assert(kWanted > LuDownloadManager::kImmediateSaveLimit);
+    std::string list = "{";
+    for (int i = 0; i < kStored; ++i) {
+        const std::string id = "g" + std::to_string(i) + ":icon";
+        list += (i ? ",\"" : "\"") + id + R"(":{"srcUrl":")" + url(id) + R"(","storagePath":")" +
+                local(std::to_string(i)) + R"(","customId":")" + id +
+                R"(","resumeDownload":true,"state":2,"retry":0})";
+    }
+    writeFile(writable() / "download.js", list + "}");
+    LuDownloadManager::setRequestFilter(
+        [](const std::string& id) { return std::stoi(id.substr(1)) < kWanted; });
+    server.closeGate();
+    auto stored = [&] {
+        rapidjson::Document doc;
+        doc.Parse(readFile(writable() / "download.js").c_str());
+        return doc.IsObject() ? doc.MemberCount() : 0;
+    };
+
+    engine::LogCapture log;
+    EXPECT_EQ(queue()->getDownloadList().MemberCount(), static_cast<unsigned>(kWanted));
+    EXPECT_TRUE(log.contains("dropped 19400 requests"));
+    EXPECT_EQ(queue()->getActiveCount(), LuDownloadManager::kMaxActive);
+    EXPECT_EQ(queue()->getQueueCount(), kWanted - LuDownloadManager::kMaxActive);
+    EXPECT_EQ(request("g8:icon")["state"].GetInt(), LuDownloadManager::WAITING);
+
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    EXPECT_EQ(stored(), static_cast<unsigned>(kStored));  // not yet: the save is gathering
+    scheduler->update(LuDownloadManager::kSaveDelaySeconds);
+    EXPECT_EQ(stored(), static_cast<unsigned>(kWanted));
+
+    // Three events in a moment, one save. Each time the last request takes the free place and,
+    // first in list order now, starts.
+    for (const char* id : {"g0:icon", "g1:icon", "g2:icon"}) {
+        queue()->onSuccess(url(id), local(id), id);
+    }
+    for (const char* id : {"g597:icon", "g598:icon", "g599:icon"}) {
+        EXPECT_EQ(request(id)["state"].GetInt(), LuDownloadManager::TRANSFERRING) << id;
+    }
+    EXPECT_EQ(request("g8:icon")["state"].GetInt(), LuDownloadManager::WAITING);
+    EXPECT_EQ(stored(), static_cast<unsigned>(kWanted));
+    scheduler->update(LuDownloadManager::kSaveDelaySeconds / 2);
+    EXPECT_EQ(stored(), static_cast<unsigned>(kWanted));
+    scheduler->update(LuDownloadManager::kSaveDelaySeconds / 2);
+    EXPECT_EQ(stored(), static_cast<unsigned>(kWanted - 3));
+
+    // A change still gathering is saved when the manager goes.
+    queue()->onSuccess(url("g3:icon"), local("g3"), "g3:icon");
+    LuDownloadManager::destroyInstance();
+    EXPECT_EQ(stored(), static_cast<unsigned>(kWanted - 4));
+    server.openGate();
 }
 
 TEST_F(DownloadQueue, AListThatDoesNotParseStartsEmpty) {

@@ -1,14 +1,16 @@
 #include "game/moregames/LuGamesManager.h"
 
+#include <map>
 #include <vector>
 
 #include "MoreGamesFixture.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Application.h"
 #include "engine/platform/ProcessLauncher.h"
+#include "engine/runtime/Application.h"
 #include "engine/storage/Settings.h"
 #include "game/app/LuFramework.h"
 #include "game/moregames/LuDownloadManager.h"
+#include "tests/engine/FileSizeLimit.h"
 #include "tools/catalog/SeedArchive.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +80,70 @@ TEST_F(GamesManager, FirstStartSeedsTheCatalogFromTheResourceArchive) {
     EXPECT_FLOAT_EQ(games->getUpdateFrequency(), 60.5f);
     EXPECT_EQ(readFile(writable() / "manifest/a-feature.webp"), "feature a");
     EXPECT_TRUE(fs::exists(writable() / "temp/manifest.zip"));
+}
+
+// A seed whose pictures are larger than its catalog, as the real one is.
+class SeededGamesManager : public GamesManager {
+protected:
+    void SetUp() override {
+        GamesManager::SetUp();
+        writeFile(resources() / "src/manifest.js", catalog(3, game("a") + "," + game("b")));
+        SeedArchive seed(resources() / "manifest.zip");
+        ASSERT_TRUE(seed.open() && seed.addFile("manifest.js", resources() / "src/manifest.js") &&
+                    seed.addFolder("manifest/"));
+        for (const char* name : {"a-icon.webp", "a-feature.webp", "b-icon.webp"}) {
+            pictures[name] = std::string(30000, name[0]) + name;
+            writeFile(resources() / "src" / name, pictures[name]);
+            ASSERT_TRUE(seed.addFile(std::string("manifest/") + name, resources() / "src" / name));
+        }
+        ASSERT_TRUE(seed.finish());
+        settings()->setDoubleForKey("LuGamesManager.lastCheckedUpdate", kNow - 60.0);
+    }
+    void expectWholeSeed() {
+        ASSERT_NE(LuGamesManager::getInstance()->getManifest(), nullptr);
+        EXPECT_EQ(LuGamesManager::getInstance()->getManifestVersion(), 3);
+        for (const auto& [name, content] : pictures)
+            EXPECT_EQ(readFile(writable() / "manifest" / name), content) << name;
+        EXPECT_FALSE(fs::exists(writable() / "temp/seed"));
+    }
+
+    std::map<std::string, std::string> pictures;
+};
+
+// Out of space half way (the catalog fits, the pictures do not): nothing of the seed is in
+// place, and the next start with room unpacks all of it.
+TEST_F(SeededGamesManager, AnUnpackingCutShortLeavesNoneOfTheSeedAndTheNextStartFinishesIt) {
+    {
+        FileSizeLimit almostFull(20000);
+        LuGamesManager* games = LuGamesManager::getInstance();
+        EXPECT_EQ(games->getManifest(), nullptr);
+        LuGamesManager::destroyInstance();
+    }
+    EXPECT_FALSE(fs::exists(writable() / "manifest.js"));
+    EXPECT_TRUE(!fs::exists(writable() / "manifest") || fs::is_empty(writable() / "manifest"));
+
+    // What a run killed while unpacking into place leaves: the staging folder part-filled, some
+    // pictures moved, one cut short by an older build, and no catalog yet.
+    writeFile(writable() / "temp/seed/manifest/a-icon.webp", "part");
+    writeFile(writable() / "manifest/b-icon.webp", pictures["b-icon.webp"]);
+    writeFile(writable() / "manifest/a-feature.webp", pictures["a-feature.webp"].substr(0, 8000));
+    expectWholeSeed();
+}
+
+// A catalog file that is not one JSON object is kept aside and the seed takes its place.
+TEST_F(SeededGamesManager, ABrokenCatalogIsMovedAsideAndTheSeedRestored) {
+    const std::string garbage = "{\"version\":7,\"games\":{\"a\":";
+    writeFile(writable() / "manifest.js", garbage);
+    engine::LogCapture log;
+    expectWholeSeed();
+    EXPECT_TRUE(log.contains("moved aside"));
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(writable())) {
+        if (e.path().filename().string().starts_with("manifest.js.corrupt-"))
+            aside.push_back(e.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), garbage);
 }
 
 TEST_F(GamesManager, ACatalogOnTheDeviceIsNotSeededAgain) {
@@ -286,6 +352,23 @@ TEST_F(GamesManager, AMergeIntoNoCatalogStartsFromAnEmptyOne) {
     EXPECT_EQ(state(), 0);
     EXPECT_TRUE(requested("a:icon"));
     EXPECT_EQ(LuGamesManager::getInstance()->getManifestVersion(), 2);
+}
+
+// Requests left by earlier runs for games the catalog no longer holds are not taken up again.
+TEST_F(GamesManager, AStartKeepsOnlyTheRequestsTheCatalogCanAskFor) {
+    std::string list = "{";
+    for (const std::string id :
+         {"MANIFEST_VERSION_ID", "a:icon", "a:feature", "gone:icon", "gone:feature", "other"}) {
+        list += (list.size() > 1 ? ",\"" : "\"") + id + R"(":{"srcUrl":"http://127.0.0.1:9/)" + id +
+                R"(","storagePath":")" + writablePath() + "manifest/" + id + R"(","customId":")" +
+                id + R"(","resumeDownload":true,"state":0,"retry":5})";
+    }
+    writeFile(writable() / "download.js", list + "}");
+    start(catalog(1, game("a")), 2 * 86400.0);
+    for (const char* id : {"MANIFEST_VERSION_ID", "a:icon", "a:feature"})
+        EXPECT_TRUE(requested(id)) << id;
+    for (const char* id : {"gone:icon", "gone:feature", "other"})
+        EXPECT_FALSE(requested(id)) << id;
 }
 
 TEST_F(GamesManager, PicturesComeFromTheProfileFolder) {

@@ -7,8 +7,8 @@
 #include <httplib.h>
 
 #include "engine/runtime/Director.h"
-#include "engine/storage/Files.h"
 #include "engine/runtime/Scheduler.h"
+#include "engine/storage/Files.h"
 #include "game/moregames/LuGamesManager.h"
 
 namespace fs = std::filesystem;
@@ -114,10 +114,6 @@ int TestCatalogServer::waiting() const {
 }
 
 void MoreGamesTest::SetUp() {
-    _root = fs::temp_directory_path() /
-            ("moregames-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(_root);
     fs::create_directories(writable());
     fs::create_directories(resources());
     clock = std::make_shared<engine::VirtualClock>(engine::WallTime{1'700'000'000, 0});
@@ -129,7 +125,6 @@ void MoreGamesTest::SetUp() {
 void MoreGamesTest::TearDown() {
     LuGamesManager::destroyInstance();
     engine::Clock::install(nullptr);
-    fs::remove_all(_root);
 }
 
 bool MoreGamesTest::pump(const std::function<bool()>& done, double seconds) {

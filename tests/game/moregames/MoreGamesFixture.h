@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "engine/testing/TempDir.h"
 
 namespace httplib {
 class Server;
@@ -78,5 +79,6 @@ protected:
     std::shared_ptr<engine::VirtualClock> clock;
 
 private:
-    std::filesystem::path _root;
+    engine::TempDir _temp{"hs-moregames"};
+    const std::filesystem::path _root = _temp.root();
 };

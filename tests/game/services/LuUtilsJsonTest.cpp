@@ -3,7 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
-#include "tests/game/TempDir.h"
+#include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
-using game_test::TempDir;
+using engine::TempDir;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "ZipFixture.h"
 #include "engine/core/Log.h"
 #include "engine/testing/Harness.h"
-#include "tests/game/TempDir.h"
+#include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <thread>
 
 namespace fs = std::filesystem;
-using game_test::TempDir;
+using engine::TempDir;
 
 namespace {
 

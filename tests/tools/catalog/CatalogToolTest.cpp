@@ -9,6 +9,7 @@
 #include <httplib.h>
 #include <unzip.h>
 
+#include "engine/testing/TempDir.h"
 #include "tools/catalog/CatalogCommands.h"
 #include "tools/catalog/CatalogServer.h"
 
@@ -38,10 +39,6 @@ std::string readFile(const fs::path& path) {
 class CatalogTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("catalog-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         writeFile(dir / "manifest.js", kCatalog);
         writeFile(dir / "manifest-version.js", R"({"version":2})");
         for (const char* profile : {"2k", "1080p", "720p", "480p"}) {
@@ -53,7 +50,6 @@ protected:
             }
         }
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     int run(std::vector<std::string> args) {
         out.str("");
@@ -61,7 +57,8 @@ protected:
         return CatalogCommands::run(args, out, err);
     }
 
-    fs::path dir;
+    engine::TempDir temp{"hs-catalog"};
+    const fs::path dir = temp.root();
     std::ostringstream out;
     std::ostringstream err;
 };

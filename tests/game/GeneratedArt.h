@@ -1,0 +1,45 @@
+#pragma once
+
+// The generated art at 720p for game tests: the harness options that point the resource root at
+// it, and the two interface sheets loaded as the loading scene would load them, forgotten again
+// at the end of the test. A test folder that uses it depends on the "assets" target.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/Files.h"
+#include "engine/testing/Harness.h"
+
+namespace game_test {
+
+inline engine::Harness::Options generatedArtOptions() {
+    engine::Harness::Options options;
+    options.resourceRoot = HS_ASSETS_DIR;
+    return options;
+}
+
+class GeneratedSheets {
+public:
+    GeneratedSheets() {
+        engine::Files::getInstance()->setSearchPaths({"720p"});
+        for (const char* sheet : {"ui1", "ui2"}) {
+            engine::Texture* texture =
+                engine::TextureCache::getInstance()->addImage(std::string(sheet) + ".webp");
+            EXPECT_NE(texture, nullptr) << sheet;
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+                std::string(sheet) + ".plist", texture);
+        }
+    }
+    ~GeneratedSheets() {
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::Files::getInstance()->setSearchPaths({});
+    }
+    GeneratedSheets(const GeneratedSheets&) = delete;
+    GeneratedSheets& operator=(const GeneratedSheets&) = delete;
+};
+
+}  // namespace game_test

@@ -1,0 +1,155 @@
+#include "game/moregames/GameCenterScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/Plugins.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/testing/FakeNativeUtils.h"
+#include "engine/ui/ScrollView.h"
+#include "game/moregames/LuDownloadManager.h"
+#include "tests/game/menus/HomeFixture.h"
+
+using engine::Vec2;
+
+namespace {
+
+// A catalog in the writable folder, so the games manager loads it instead of the seed.
+class GameCenterSceneTest : public home_test::HomeFixture {
+protected:
+    void writeCatalog(const std::string& games) const {
+        std::ofstream(harness.writablePath() + "manifest.js")
+            << R"({"version":1,"frequency":86400,"games":{)" << games << "}}";
+    }
+    static std::string game(const std::string& id, int weight, const std::string& extra = "") {
+        return "\"" + id + "\":{\"title\":\"Title " + id + "\",\"bundleId\":\"org.example." + id +
+               "\",\"type\":\"t\",\"weight\":" + std::to_string(weight) + extra + "}";
+    }
+    // An icon on the device for `id`, in the reader's place.
+    void putIcon(const std::string& id) const {
+        std::filesystem::create_directories(harness.writablePath() + "manifest");
+        std::filesystem::copy_file(std::string(HS_ASSETS_DIR) + "/720p/object/3/flower.webp",
+                                   harness.writablePath() + "manifest/" + id + "-icon.webp");
+    }
+
+    GameCenterScene* open() {
+        harness.runScene(GameCenterScene::createScene());
+        return running<GameCenterScene>();
+    }
+
+    struct Row {
+        std::string title;
+        float y;
+        bool icon;
+        std::string button;  // its frame
+        engine::Button* buttonNode;
+    };
+    // The rows from the top of the list down, read from what the scroll view holds.
+    std::vector<Row> rows() const {
+        std::vector<Row> found;
+        engine::Node* inner = running<GameCenterScene>()->getScrollView()->getInnerContainer();
+        for (const auto& child : inner->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(child.get()))
+                found.push_back({label->getString(), label->getPosition().y, false, "", nullptr});
+        }
+        for (Row& row : found) {
+            for (const auto& child : inner->getChildren()) {
+                if (child->getPosition().y != row.y)
+                    continue;
+                auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+                if (sprite && sprite->getResourceName().find("-icon.webp") != std::string::npos)
+                    row.icon = true;
+                if (auto* button = dynamic_cast<engine::Button*>(child.get())) {
+                    row.button = button->getNormalPicture().getName();
+                    row.buttonNode = button;
+                }
+            }
+        }
+        std::sort(found.begin(), found.end(), [](const Row& a, const Row& b) { return a.y > b.y; });
+        return found;
+    }
+    float rowHeight() const {
+        return engine::Sprite::createWithSpriteFrameName("more-game-bg")->getContentSize().height;
+    }
+    void clickRow(const Row& row) {
+        engine::Button* button = row.buttonNode;
+        harness.tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    }
+};
+
+}  // namespace
+
+TEST_F(GameCenterSceneTest, RowsFollowTheCatalogTopDownAndAZeroWeightLeavesNoGap) {
+    writeCatalog(game("alpha", 2) + "," + game("beta", 0) + "," + game("gamma", 1) + "," +
+                 game("delta", 5) + "," + R"("bad/id":{"title":"X","bundleId":"x","type":"t"})");
+    putIcon("gamma");
+    ASSERT_NE(open(), nullptr);
+
+    const std::vector<Row> list = rows();
+    ASSERT_EQ(list.size(), 3u);
+    const int step = static_cast<int>(rowHeight() + 35);
+    EXPECT_EQ(list[0].title, "Title alpha");
+    EXPECT_EQ(list[1].title, "Title gamma");
+    EXPECT_EQ(list[2].title, "Title delta");
+    EXPECT_FLOAT_EQ(list[2].y, 100) << "the last game at the bottom";
+    EXPECT_FLOAT_EQ(list[1].y, 100 + step);
+    EXPECT_FLOAT_EQ(list[0].y, 100 + 2 * step);
+    // The container is the rows' height, or the view's when that is more.
+    engine::ScrollView* view = running<GameCenterScene>()->getScrollView();
+    EXPECT_FLOAT_EQ(view->getInnerContainerSize().height,
+                    std::max(100.0f + 3 * step - 80, view->getContentSize().height));
+
+    EXPECT_TRUE(list[1].icon);
+    EXPECT_FALSE(list[0].icon);
+    const auto& downloads = LuDownloadManager::getInstance()->getDownloadList();
+    EXPECT_TRUE(downloads.HasMember("alpha:icon")) << "a missing icon is requested";
+    EXPECT_FALSE(downloads.HasMember("gamma:icon"));
+}
+
+TEST_F(GameCenterSceneTest, AnInstalledGameStartsAndAnyOtherOpensItsLinkOrStorePage) {
+    writeCatalog(game("alpha", 1) + "," + game("beta", 1, R"(,"link":"https://example.com/b")") +
+                 "," + game("gamma", 1));
+    auto nativeUtils = engine::Ptr<engine::FakeNativeUtils>(new engine::FakeNativeUtils());
+    nativeUtils->setInstalled({"org.example.gamma"});
+    engine::Plugins::getInstance()->registerPlugin("NativeUtils", nativeUtils);
+    open();
+
+    const std::vector<Row> list = rows();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].button, "download-button");
+    EXPECT_EQ(list[1].button, "download-button");
+    EXPECT_EQ(list[2].button, "play-button");
+
+    clickRow(list[2]);
+    EXPECT_EQ(nativeUtils->getStarted(), (std::vector<std::string>{"org.example.gamma"}));
+    EXPECT_TRUE(launched.empty());
+    clickRow(list[1]);
+    clickRow(list[0]);
+    ASSERT_EQ(launched.size(), 2u);
+    EXPECT_EQ(launched[0].back(), "https://example.com/b");
+    EXPECT_NE(launched[1].back().find("org.example.alpha"), std::string::npos)
+        << launched[1].back();
+    engine::Plugins::getInstance()->unregisterPlugin("NativeUtils");
+}
+
+TEST_F(GameCenterSceneTest, WithoutGamesTheListIsEmptyAndTheBackButtonLeadsHome) {
+    writeCatalog("");
+    open();
+    EXPECT_TRUE(rows().empty());
+
+    // Slid off the button: the tap sound, and no way home.
+    const Vec2 back = centreOf("backButton");
+    harness.touchDown(1, back);
+    harness.touchMove(1, {back.x + 300, back.y - 300});
+    harness.touchUp(1, {back.x + 300, back.y - 300});
+    EXPECT_EQ(callsOf("playEffect", "sound/tap_button.mp3"), 1);
+    harness.runSeconds(1);
+    EXPECT_NE(running<GameCenterScene>(), nullptr);
+
+    tapNode("backButton");
+    EXPECT_TRUE(runUntil<MenuScene>(1));
+}
