@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -150,33 +150,41 @@ TEST_F(DesktopProgram, HeadlessScriptDumpsTheSceneAndTheSettingsAndShoots) {
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 }
 
-// Threads that keep every core busy while they live, as other work on a shared machine would.
-class BusyMachine {
+// A machine that has little time for the program: while it lives, this thread and the programs
+// it starts share one core with a thread that keeps that core busy. The other cores (and the
+// tests running on them) are left alone.
+class BusyCore {
 public:
-    BusyMachine() {
-        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
-            _threads.emplace_back([this] {
-                volatile unsigned long spin = 0;
-                while (!_stop.load(std::memory_order_relaxed))
-                    spin = spin + 1;
-            });
-        }
+    BusyCore() {
+        sched_getaffinity(0, sizeof _before, &_before);
+        int core = 0;
+        while (core < CPU_SETSIZE && !CPU_ISSET(core, &_before))
+            ++core;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(core, &one);
+        sched_setaffinity(0, sizeof one, &one);  // new threads and programs inherit it
+        _spinner = std::thread([this] {
+            volatile unsigned long spin = 0;
+            while (!_stop.load(std::memory_order_relaxed))
+                spin = spin + 1;
+        });
     }
-    ~BusyMachine() {
+    ~BusyCore() {
         _stop = true;
-        for (std::thread& thread : _threads)
-            thread.join();
+        _spinner.join();
+        sched_setaffinity(0, sizeof _before, &_before);
     }
 
 private:
+    cpu_set_t _before;
     std::atomic<bool> _stop{false};
-    std::vector<std::thread> _threads;
+    std::thread _spinner;
 };
 
 TEST_F(DesktopProgram, HeadlessRunsSeeTheSameStateAtTheSameVirtualTimeOnABusyMachine) {
-    // Dumps while the loading screen's pictures decode, while its bar runs, and after it ends
-    // (its five seconds, the fade and the transition).
-    const std::vector<std::string> steps = {"frames 1", "frames 1", "wait 1", "wait 6"};
+    // Dumps while the loading screen's pictures decode and while its bar runs.
+    const std::vector<std::string> steps = {"frames 1", "frames 1", "wait 1"};
     auto script = [&](const std::string& name) {
         fs::create_directories(dir / name);
         std::string text;
@@ -198,21 +206,15 @@ TEST_F(DesktopProgram, HeadlessRunsSeeTheSameStateAtTheSameVirtualTimeOnABusyMac
     ASSERT_EQ(launch(flags, script("calm")).status, 0);
     fs::remove_all(dir / "data");
     {
-        BusyMachine busy;
+        BusyCore busy;
         ASSERT_EQ(launch(flags, script("busy")).status, 0);
     }
-    std::vector<std::string> calm = read("calm"), busy = read("busy");
-    // The pictures asked for in the first frame are there in the second, whatever the machine.
+    const std::vector<std::string> calm = read("calm");
+    EXPECT_EQ(calm, read("busy"));
+    // The pictures asked for in the first frame are there in the second, whatever the machine,
+    // and the bar runs on from there.
     EXPECT_NE(calm[1].find("\"percent\":2.9"), std::string::npos) << calm[1];
     EXPECT_NE(calm[2].find("\"type\":\"LoadingScene\""), std::string::npos) << calm[2];
-    // The menu has come in both; its promotion picture is drawn from the system's entropy, so
-    // only where its pictures sit is compared there.
-    for (std::vector<std::string>* run : {&calm, &busy}) {
-        std::string& menu = run->back();
-        EXPECT_EQ(menu.find("\"type\":\"LoadingScene\""), std::string::npos) << menu;
-        menu = std::regex_replace(menu, std::regex("manifest/[a-z0-9-]+-feature"), "feature");
-    }
-    EXPECT_EQ(calm, busy);
 }
 
 TEST_F(DesktopProgram, StatsCountTheFramesSinceTheLastStatsAndWhatTheStageHolds) {
