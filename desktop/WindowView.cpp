@@ -40,17 +40,21 @@ WindowView::WindowView(SDL_Window* window, const engine::Size& frameSize, float 
 }
 
 WindowView::~WindowView() {
-    end();
+    SDL_DestroyWindow(_window);
 }
 
+// The window itself stays until the view goes: the engine may end in the middle of a frame (the
+// back key's second press is handled in the frame's input step), and the renderer that draws into
+// the window still finishes that frame and is destroyed only after it. A window destroyed under
+// the renderer crashes SDL's software renderer when it presents the frame.
 void WindowView::end() {
-    if (_window)
-        SDL_DestroyWindow(_window);
-    _window = nullptr;
+    if (!_closed)
+        SDL_HideWindow(_window);
+    _closed = true;
 }
 
 void WindowView::_fitWindowToFrame() {
-    if (!_window || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP))
+    if (_closed || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP))
         return;
     SDL_SetWindowSize(_window, _onScreen(getFrameSize().width, getFrameZoomFactor()),
                       _onScreen(getFrameSize().height, getFrameZoomFactor()));
@@ -72,12 +76,12 @@ void WindowView::setFrameZoomFactor(float zoom) {
 
 void WindowView::setTitle(const std::string& title) {
     View::setTitle(title);
-    if (_window)
+    if (!_closed)
         SDL_SetWindowTitle(_window, title.c_str());
 }
 
 void WindowView::toggleFullScreen() {
-    if (!_window)
+    if (_closed)
         return;
     const bool full = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
@@ -88,7 +92,7 @@ void WindowView::toggleFullScreen() {
 }
 
 void WindowView::windowResized() {
-    if (!_window)
+    if (_closed)
         return;
     int w = 0, h = 0;
     SDL_GetWindowSize(_window, &w, &h);
@@ -102,7 +106,7 @@ void WindowView::windowResized() {
 
 engine::Vec2 WindowView::windowToFrame(int x, int y) const {
     int w = 1, h = 1;
-    if (_window)
+    if (!_closed)
         SDL_GetWindowSize(_window, &w, &h);
     return {x * getFrameSize().width / std::max(w, 1), y * getFrameSize().height / std::max(h, 1)};
 }

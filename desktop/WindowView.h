@@ -23,20 +23,21 @@ public:
     void setFrameSize(const engine::Size& pixels) override;  // resizes the window to match
     void setFrameZoomFactor(float zoom) override;
     void setTitle(const std::string& title) override;
-    void end() override;  // closes the window
+    void end() override;  // hides the window; it is destroyed with the view
 
     void toggleFullScreen();
     // The window changed size (the user, or full screen): the frame follows it.
     void windowResized();
     // A point in window coordinates as a frame pixel (origin top-left).
     engine::Vec2 windowToFrame(int x, int y) const;
-    bool isClosed() const { return _window == nullptr; }
+    bool isClosed() const { return _closed; }
 
 private:
     WindowView(SDL_Window* window, const engine::Size& frameSize, float zoom);
     void _fitWindowToFrame();
 
-    SDL_Window* _window;
+    SDL_Window* _window;  // never null
+    bool _closed = false;
 };
 
 }  // namespace desktop

@@ -50,6 +50,9 @@ Director::~Director() {
     _input.clear();
     TextureCache::getInstance()->_dropDeliveries();
     _instance = nullptr;
+    // The renderer may draw into the view's window: it goes before the view.
+    _renderer.reset();
+    _view.reset();
     // What the services still hold (actions' callbacks, listeners) goes with them; nodes freed
     // from here on find no director to unregister from.
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/app/ScreenProfile.h"
+
 // Where the screens place their frames, in design points. The screens, the art generator and
 // the art's layout test all read these, so a layout is written once.
 //
@@ -12,8 +14,17 @@ struct Point {
     float x, y;
 };
 
-// The part of the screen that every profile shows: 1200 wide or more, 800 high or more.
-inline constexpr float kSafeWidth = 1200, kSafeHeight = 800;
+// A rectangle by its centre and size.
+struct Area {
+    Point centre;
+    float width, height;
+};
+
+// The part of the screen that every profile shows. 3:2 is where the profile's two rules meet:
+// every wider shape is 800 high and wider than 1200, every narrower one 1200 wide and higher
+// than 800, so the 3:2 design size is the smallest in both directions.
+inline constexpr float kSafeWidth = ScreenProfile::designSizeFor({3, 2}).width;
+inline constexpr float kSafeHeight = ScreenProfile::designSizeFor({3, 2}).height;
 
 // The dialog pattern's entrance and exit.
 namespace dialog {
@@ -78,6 +89,20 @@ inline constexpr Point kTimeLabel{0, 135};
 inline constexpr Point kHintLabel{-495, 85};
 inline constexpr Point kPenaltyLabel{0, 180};
 inline constexpr float kPenaltyRise = 30;
+
+// Every level's picture, centred on the screen at the start of a play (scale 1).
+inline constexpr float kPictureWidth = 1420, kPictureHeight = 900;
+
+// What the HUD keeps covered for the whole play: the strip's backing ("ingame-bg", standing on
+// the bottom edge), the clock, the hint button with its count and the pause button. The art
+// draws those frames at these sizes; no findable object has its centre under any of them.
+inline constexpr Area kStripArea{{0, 65}, 960, 130};
+inline constexpr Area kClockArea{kTimeLabel, 200, 84};
+inline constexpr Area kHintButtonArea{kHintButton, 104, 104};
+inline constexpr Area kHintCountArea{kHintLabel, 44, 48};
+inline constexpr Area kPauseButtonArea{kPauseButton, 96, 96};
+inline constexpr Area kHudAreas[] = {kStripArea, kClockArea, kHintButtonArea, kHintCountArea,
+                                     kPauseButtonArea};
 }  // namespace play
 
 namespace modeSelect {

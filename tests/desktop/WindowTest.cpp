@@ -13,6 +13,7 @@
 
 #include "engine/render/sdl/SdlImageDecoder.h"
 #include "engine/testing/TempDir.h"
+#include "tests/ProgramProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +71,28 @@ bool haveXvfb() {
     return std::system("command -v Xvfb > /dev/null 2>&1") == 0;
 }
 
+// The program in a window on `display`, its script in `dir`, its exit status once it has ended
+// (256 + the signal when one killed it) with what it wrote in `log`.
+int runInWindow(const std::string& display, const fs::path& dir, const std::string& script,
+                std::string& log, const std::string& renderDriver = "") {
+    std::ofstream(dir / "script.txt") << script;
+    test_program::ProgramProcess::Options options;
+    options.arguments = {"--writable",    (dir / "data").string(),
+                         "--catalog-url", "http://127.0.0.1:9",
+                         "--script",      (dir / "script.txt").string()};
+    // The X and GL libraries, loaded and dropped at run time, keep caches that the leak checker
+    // cannot name; the headless program tests check the program's own leaks.
+    options.environment = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                           "ASAN_OPTIONS=detect_leaks=0"};
+    if (!renderDriver.empty())
+        options.environment.push_back("SDL_RENDER_DRIVER=" + renderDriver);
+    test_program::ProgramProcess program(HOLLOWSEEK_BINARY, options);
+    program.closeInput();
+    const int status = program.wait(120);
+    log = program.output();
+    return status;
+}
+
 }  // namespace
 
 TEST(DesktopWindow, OpensAWindowDrawsAndShootsAPictureThatIsNotBlank) {
@@ -81,18 +104,10 @@ TEST(DesktopWindow, OpensAWindowDrawsAndShootsAPictureThatIsNotBlank) {
     const engine::TempDir temp("hs-window");
     const fs::path& dir = temp.root();
     const fs::path shot = dir / "window.png";
-    std::ofstream(dir / "script.txt") << "frames 10\nshot " << shot.string() << "\nquit\n";
-    const std::string command =
-        "DISPLAY=" + x.display() + " SDL_AUDIODRIVER=dummy" +
-        // The X and GL libraries, loaded and dropped at run time, keep caches that the leak
-        // checker cannot name; the headless program tests check the program's own leaks.
-        " ASAN_OPTIONS=detect_leaks=0 '" + HOLLOWSEEK_BINARY + "' --writable '" +
-        (dir / "data").string() + "' --catalog-url http://127.0.0.1:9 --script '" +
-        (dir / "script.txt").string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream logFile(dir / "log.txt");
-    const std::string log((std::istreambuf_iterator<char>(logFile)), {});
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    std::string log;
+    const int status =
+        runInWindow(x.display(), dir, "frames 10\nshot " + shot.string() + "\nquit\n", log);
+    ASSERT_TRUE(status == 0) << log;
 
     std::ifstream file(shot, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
@@ -106,5 +121,23 @@ TEST(DesktopWindow, OpensAWindowDrawsAndShootsAPictureThatIsNotBlank) {
     for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
         lit += (image.rgba[i] | image.rgba[i + 1] | image.rgba[i + 2]) != 0;
     EXPECT_GT(lit, image.rgba.size() / 4 / 20) << log;
-    fs::remove_all(dir);
+}
+
+// The back key twice ends the program through the engine's end, in the middle of a frame, on
+// every drawing backend a window can have; the end is orderly (status 0), not a crash in SDL.
+TEST(DesktopWindow, TheBackKeyTwiceEndsTheProgramWithStatusZeroOnEveryRenderer) {
+    if (!haveXvfb())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it): no window test";
+    VirtualDisplay x;
+    ASSERT_TRUE(x.start()) << "Xvfb did not start on any free display";
+    for (const char* driver : {"software", "opengl", "opengles2"}) {
+        SCOPED_TRACE(driver);
+        const engine::TempDir temp("hs-window");
+        std::string log;
+        const int status =
+            runInWindow(x.display(), temp.root(),
+                        "frames 20\nkey back\nframes 5\nkey back\nframes 20\n", log, driver);
+        EXPECT_EQ(status, 0) << log;
+        EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+    }
 }

@@ -1,11 +1,15 @@
 #include "tools/assetgen/Backgrounds.h"
 
 #include <cmath>
+#include <iterator>
+
+#include "game/level/LevelTables.h"
 
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/Profile.h"
+#include "tools/assetgen/ScenePlan.h"
 #include "tools/assetgen/TitleStyle.h"
 
 namespace assetgen {
@@ -13,43 +17,6 @@ namespace {
 
 constexpr float W = Backgrounds::kWidth;
 constexpr float H = Backgrounds::kHeight;
-
-enum class Wall { Stripes, Damask, Bricks, Tiles, Planks, Plaster };
-enum class Floor { Planks, Checker, Stone };
-enum class Furniture {
-    Bookcase,
-    Cabinet,
-    Table,
-    Fireplace,
-    Armchair,
-    Barrels,
-    Arch,
-    Clock,
-    Curtains
-};
-
-struct Room {
-    Wall wall;
-    Color wallColor;
-    Floor floor;
-    Color floorColor;
-    float floorY;                                        // where the wall meets the floor
-    std::vector<std::pair<Furniture, float>> furniture;  // kind and centre x
-    std::vector<float> windows = {};                     // centre x of each window
-    std::vector<std::pair<float, float>> shelves = {};   // y and half width, centred in gaps
-    Point lamp;                                          // where the warm light comes from
-    Color light;
-    bool beams = false;  // slanted attic beams
-};
-
-enum class Land { Garden, Field, Graveyard, Street };
-
-struct Outdoor {
-    Land land;
-    Color skyTop, skyHorizon, ground;
-    float horizon;
-    Point moon;
-};
 
 // Mild texture so flat areas look painted.
 Paint textured(Paint base, std::uint32_t seed, float size, float amount) {
@@ -61,11 +28,13 @@ Paint textured(Paint base, std::uint32_t seed, float size, float amount) {
     };
 }
 
+Color trunkColour(const Outdoor& o) {
+    return o.ground.shade(-0.75f);
+}
+
 void vignette(Canvas& c, float strength) {
     c.paintAll([=](float x, float y) {
-        float dx = (x - W / 2) / (W * 0.62f), dy = (y - H / 2) / (H * 0.62f);
-        float d = std::clamp(std::sqrt(dx * dx + dy * dy) - 0.55f, 0.0f, 1.0f);
-        return Color{0.02f, 0.01f, 0.04f, d * strength};
+        return Color{0.02f, 0.01f, 0.04f, edgeShade(x, y) * strength};
     });
 }
 
@@ -368,7 +337,7 @@ void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t
 }
 
 void window(Canvas& c, const Room& r, float cx, std::uint32_t seed) {
-    float top = 90, w = 200, h = 280;
+    const float top = Room::kWindowTop, w = Room::kWindowWidth, h = Room::kWindowHeight;
     Shape frame =
         Shape::rect(cx - w / 2, top, w, h, 100).intersected(Shape::rect(cx - w / 2, top, w, h));
     c.fill(frame.grown(18), r.wallColor.shade(-0.45f));
@@ -427,7 +396,7 @@ void paintRoom(Canvas& c, const Room& r, std::uint32_t seed) {
     }
     for (size_t i = 0; i < r.shelves.size(); ++i) {
         auto [y, half] = r.shelves[i];
-        float cx = (i % 2 == 0) ? W * 0.27f : W * 0.73f;
+        const float cx = Room::shelfCentre(i);
         Color wood = r.floorColor.shade(-0.25f);
         c.shadow(Shape::rect(cx - half, y, half * 2, 14), 0, 10, 8, Color{0, 0, 0, 0.4f});
         if (i % 2 == 0) {
@@ -449,10 +418,15 @@ void paintRoom(Canvas& c, const Room& r, std::uint32_t seed) {
     for (auto [kind, x] : r.furniture) {
         furniture(c, r, kind, x, seed + static_cast<std::uint32_t>(x));
     }
+}
+
+// The room's lamp light, the cobwebs in the upper corners and the darker edges, over everything
+// painted before.
+void lightRoom(Canvas& c, const Room& r) {
     lightPool(c, r.lamp, 560, r.light.withAlpha(0.28f));
     cobweb(c, 0, 0, 120, 1);
     cobweb(c, W, 0, 90, -1);
-    vignette(c, 0.75f);
+    vignette(c, kRoomVignette);
 }
 
 // ---- outdoor pieces ----
@@ -592,9 +566,10 @@ void paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
                                                              : Color::rgb(150, 125, 95)),
                         seed, 14, 0.15f));
     }
-    Color trunk = o.ground.shade(-0.75f);
-    tree(c, 120, H - 60, 620, trunk, seed + 20);
-    tree(c, W - 110, H - 40, 560, trunk, seed + 21);
+    for (size_t i = 0; i < std::size(Outdoor::kTrees); ++i) {
+        const Outdoor::Tree& t = Outdoor::kTrees[i];
+        tree(c, t.x, t.base, t.height, trunkColour(o), seed + 20 + static_cast<std::uint32_t>(i));
+    }
     switch (o.land) {
         case Land::Graveyard:
             for (int i = 0; i < 7; ++i) {
@@ -635,133 +610,77 @@ void paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
             }
             break;
     }
-    vignette(c, 0.7f);
 }
 
-Room roomFor(int level) {
-    using F = Furniture;
-    switch (level) {
-        case 2:  // the witch's kitchen
-            return {.wall = Wall::Tiles,
-                    .wallColor = Color::rgb(120, 140, 120),
-                    .floor = Floor::Checker,
-                    .floorColor = Color::rgb(170, 150, 120),
-                    .floorY = 640,
-                    .furniture = {{F::Fireplace, 710}, {F::Cabinet, 250}, {F::Table, 1140}},
-                    .shelves = {{250, 180}, {300, 200}},
-                    .lamp = {710, 560},
-                    .light = Color::rgb(255, 170, 90)};
-        case 3:  // the dusty attic
-            return {.wall = Wall::Planks,
-                    .wallColor = Color::rgb(150, 115, 85),
-                    .floor = Floor::Planks,
-                    .floorColor = Color::rgb(150, 110, 75),
-                    .floorY = 660,
-                    .furniture = {{F::Barrels, 1120}, {F::Armchair, 330}},
-                    .windows = {710},
-                    .shelves = {{420, 150}},
-                    .lamp = {710, 250},
-                    .light = Color::rgb(255, 220, 160),
-                    .beams = true};
-        case 4:  // the candlelit parlour
-            return {.wall = Wall::Damask,
-                    .wallColor = Color::rgb(135, 70, 80),
-                    .floor = Floor::Planks,
-                    .floorColor = Color::rgb(140, 95, 65),
-                    .floorY = 650,
-                    .furniture = {{F::Curtains, 710}, {F::Armchair, 250}, {F::Clock, 1180}},
-                    .windows = {710},
-                    .shelves = {{330, 160}, {420, 150}},
-                    .lamp = {400, 400},
-                    .light = Color::rgb(255, 200, 130)};
-        case 5:  // the stone cellar
-            return {.wall = Wall::Bricks,
-                    .wallColor = Color::rgb(130, 100, 85),
-                    .floor = Floor::Stone,
-                    .floorColor = Color::rgb(120, 110, 100),
-                    .floorY = 640,
-                    .furniture = {{F::Arch, 710}, {F::Barrels, 260}, {F::Barrels, 1150}},
-                    .shelves = {{260, 170}, {300, 170}},
-                    .lamp = {710, 200},
-                    .light = Color::rgb(255, 190, 110)};
-        case 6:  // the scholar's study
-            return {.wall = Wall::Planks,
-                    .wallColor = Color::rgb(110, 80, 60),
-                    .floor = Floor::Planks,
-                    .floorColor = Color::rgb(120, 85, 60),
-                    .floorY = 650,
-                    .furniture = {{F::Bookcase, 230}, {F::Bookcase, 1190}, {F::Table, 700}},
-                    .windows = {700},
-                    .lamp = {700, 300},
-                    .light = Color::rgb(255, 215, 150)};
-        case 8:  // the party hall
-            return {.wall = Wall::Stripes,
-                    .wallColor = Color::rgb(90, 70, 120),
-                    .floor = Floor::Checker,
-                    .floorColor = Color::rgb(150, 130, 150),
-                    .floorY = 650,
-                    .furniture = {{F::Table, 710}, {F::Cabinet, 220}, {F::Cabinet, 1200}},
-                    .windows = {420, 1000},
-                    .lamp = {710, 350},
-                    .light = Color::rgb(255, 170, 220)};
-        case 10:  // the old pantry
-            return {.wall = Wall::Tiles,
-                    .wallColor = Color::rgb(160, 150, 115),
-                    .floor = Floor::Checker,
-                    .floorColor = Color::rgb(140, 120, 100),
-                    .floorY = 650,
-                    .furniture = {{F::Cabinet, 260}, {F::Table, 760}, {F::Cabinet, 1180}},
-                    .windows = {760},
-                    .shelves = {{260, 190}, {330, 190}, {460, 170}},
-                    .lamp = {760, 250},
-                    .light = Color::rgb(255, 230, 170)};
-        default:  // 1: the haunted library
-            return {.wall = Wall::Stripes,
-                    .wallColor = Color::rgb(95, 85, 120),
-                    .floor = Floor::Planks,
-                    .floorColor = Color::rgb(130, 90, 60),
-                    .floorY = 650,
-                    .furniture = {{F::Bookcase, 180}, {F::Fireplace, 710}, {F::Bookcase, 1240}},
-                    .shelves = {{220, 150}, {330, 130}},
-                    .lamp = {710, 420},
-                    .light = Color::rgb(255, 190, 120)};
-    }
-}
-
-bool isOutdoor(int level) {
-    return level == 7 || level == 9 || level == 11 || level == 12;
-}
-
-Outdoor outdoorFor(int level) {
-    switch (level) {
-        case 9:  // the pumpkin patch at dusk
-            return {.land = Land::Field,
-                    .skyTop = Color::rgb(60, 40, 90),
-                    .skyHorizon = Color::rgb(230, 130, 90),
-                    .ground = Color::rgb(110, 120, 60),
-                    .horizon = 420,
-                    .moon = {1050, 170}};
-        case 11:  // the graveyard
-            return {.land = Land::Graveyard,
-                    .skyTop = Color::rgb(15, 20, 45),
-                    .skyHorizon = Color::rgb(70, 90, 120),
-                    .ground = Color::rgb(70, 90, 75),
-                    .horizon = 430,
-                    .moon = {300, 150}};
-        case 12:  // the lantern street
-            return {.land = Land::Street,
-                    .skyTop = Color::rgb(30, 25, 60),
-                    .skyHorizon = Color::rgb(140, 90, 130),
-                    .ground = Color::rgb(90, 85, 95),
-                    .horizon = 440,
-                    .moon = {1150, 140}};
-        default:  // 7: the moonlit garden
-            return {.land = Land::Garden,
-                    .skyTop = Color::rgb(20, 35, 70),
-                    .skyHorizon = Color::rgb(90, 120, 150),
-                    .ground = Color::rgb(80, 120, 70),
-                    .horizon = 420,
-                    .moon = {420, 140}};
+// What holds up the objects that the level's table places on the wall or by a tree: a small
+// shelf under a thing's foot, a nail and a cord above a hanging picture, a branch grown from the
+// nearer trunk; and a soft contact shadow under everything that stands.
+void paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) {
+    const std::vector<Support> supports = supportsFor(level);
+    for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
+        const ObjectArt* art = findObjectArt(row.name);
+        if (!art) {
+            continue;
+        }
+        const float size = static_cast<float>(sizeInLevel(*art, level));
+        const float left = row.x, top = H - row.y;
+        // A row whose place the level fixes may rest on none of its kind's supports: it gets
+        // a shelf or a nail of its own where it is.
+        const Support* support = restingSupport(supports, art->place, left, top, size);
+        const SupportType type = support                     ? support->type
+                                 : art->place == Place::Sky  ? SupportType::Air
+                                 : art->place == Place::Wall ? SupportType::Hook
+                                                             : SupportType::Bracket;
+        const Point at = anchorOf(type, left, top, size);
+        switch (type) {
+            case SupportType::Ground:
+            case SupportType::Ledge:
+                c.fill(Shape::ellipse(at.x, at.y - 1, size * 0.36f, size * 0.07f),
+                       Color{0.02f, 0.01f, 0.03f, 0.35f});
+                break;
+            case SupportType::Bracket: {
+                const float half = size * 0.55f;
+                Shape board = Shape::rect(at.x - half, at.y, half * 2, 9, 2);
+                c.shadow(board, 0, 8, 6, Color{0, 0, 0, 0.4f});
+                for (int side : {-1, 1}) {
+                    const float x = at.x + side * half * 0.6f;
+                    c.fill(Shape::polygon({{x - 4, at.y + 9}, {x + 4, at.y + 9}, {x, at.y + 26}}),
+                           wood.shade(-0.25f));
+                }
+                c.fill(board, wood);
+                c.fill(Shape::rect(at.x - half, at.y, half * 2, 2.5f), wood.shade(0.25f));
+                break;
+            }
+            case SupportType::Hook: {
+                const float nailY = top + footInset(size) - 8;
+                const Color cord = Color::rgb(60, 45, 35, 0.85f);
+                c.fill(Shape::capsule(at.x, nailY, left + size * 0.28f, top + size * 0.3f, 0.9f),
+                       cord);
+                c.fill(Shape::capsule(at.x, nailY, left + size * 0.72f, top + size * 0.3f, 0.9f),
+                       cord);
+                c.fill(Shape::circle(at.x, nailY, 3.2f), Color::rgb(70, 65, 60));
+                c.fill(Shape::circle(at.x - 0.8f, nailY - 0.8f, 1.2f), Color::rgb(190, 185, 170));
+                break;
+            }
+            case SupportType::Branch: {
+                const Outdoor::Tree* nearest = &Outdoor::kTrees[0];
+                for (const Outdoor::Tree& t : Outdoor::kTrees) {
+                    if (std::abs(t.x - at.x) < std::abs(nearest->x - at.x)) {
+                        nearest = &t;
+                    }
+                }
+                const float dir = at.x > nearest->x ? 1.0f : -1.0f;
+                const float tip = at.x + dir * size * 0.6f;
+                c.fill(Shape::capsule(nearest->x, at.y + 14, at.x, at.y + 3, 5.5f), bark);
+                c.fill(Shape::capsule(at.x, at.y + 3, tip, at.y - 6, 3), bark);
+                c.fill(Shape::capsule(at.x + dir * size * 0.2f, at.y + 2, at.x + dir * size * 0.35f,
+                                      at.y - 16, 1.6f),
+                       bark);
+                break;
+            }
+            case SupportType::Air:
+                break;
+        }
     }
 }
 
@@ -775,9 +694,15 @@ Image Backgrounds::level(int level, double scale) {
     Canvas c(img, scale);
     std::uint32_t seed = 1000u + static_cast<std::uint32_t>(level) * 7919u;
     if (isOutdoor(level)) {
-        paintOutdoor(c, outdoorFor(level), seed);
+        const Outdoor o = outdoorFor(level);
+        paintOutdoor(c, o, seed);
+        paintSupports(c, level, Color::rgb(110, 80, 50), trunkColour(o));
+        vignette(c, kOutdoorVignette);
     } else {
-        paintRoom(c, roomFor(level), seed);
+        const Room r = roomFor(level);
+        paintRoom(c, r, seed);
+        paintSupports(c, level, r.floorColor.shade(-0.25f), r.floorColor.shade(-0.6f));
+        lightRoom(c, r);
     }
     return img;
 }
@@ -792,6 +717,7 @@ Image Backgrounds::menu(double scale) {
                     .horizon = 520,
                     .moon = {1120, 170}};
     paintOutdoor(c, o, 4242);
+    vignette(c, kOutdoorVignette);
     house(c, 540, 560, 340, 260, Color::rgb(30, 25, 40), 77);
     // Darker band behind the buttons so they read.
     c.fill(Shape::rect(W / 2 - 260, 430, 520, 420, 40), Color{0.05f, 0.03f, 0.08f, 0.35f});

@@ -4,25 +4,45 @@
 
 #include "game/level/LevelTables.h"
 #include "tools/assetgen/Backgrounds.h"
+#include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Codecs.h"
 #include "tools/assetgen/ObjectPictures.h"
+#include "tools/placement/StartView.h"
 
 namespace assetgen {
 
-Image ContactSheets::level(int level, double scale, EmojiFont& emoji) {
+namespace {
+
+void outline(Canvas& c, const placement::PictureBox& box, const Color& line, const Color& fill) {
+    const Shape area = Shape::rect(box.left, Backgrounds::kHeight - box.top, box.right - box.left,
+                                   box.top - box.bottom);
+    c.fill(area, fill);
+    c.fill(area.outline(3), line);
+}
+
+}  // namespace
+
+Image ContactSheets::level(int level, double scale, EmojiFont& emoji, bool guides) {
     Image sheet = Backgrounds::level(level, scale);
     for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
-        Image picture =
-            ObjectPictures::scenePicture(ObjectPictures::artFor(row.name), scale, emoji);
+        Image picture = ObjectPictures::scenePicture(level, row, scale, emoji);
         int left = static_cast<int>(std::lround(row.x * scale));
         int top = static_cast<int>(std::lround((Backgrounds::kHeight - row.y) * scale));
         sheet.composite(picture, left, top);
     }
+    if (guides) {
+        Canvas c(sheet, scale);
+        outline(c, placement::StartView::safeArea(), Color::rgb(90, 255, 120), Color{0, 0, 0, 0});
+        for (const placement::PictureBox& hud : placement::StartView::hudAreas()) {
+            outline(c, hud, Color::rgb(255, 70, 60), Color::rgb(255, 70, 60, 0.18f));
+        }
+    }
     return sheet;
 }
 
-bool ContactSheets::write(const std::string& folder, int level, double scale, EmojiFont& emoji) {
-    return writePng(ContactSheets::level(level, scale, emoji),
+bool ContactSheets::write(const std::string& folder, int level, double scale, EmojiFont& emoji,
+                          bool guides) {
+    return writePng(ContactSheets::level(level, scale, emoji, guides),
                     folder + "/level-" + std::to_string(level) + ".png");
 }
 

@@ -12,6 +12,12 @@ namespace assetgen {
 // upright ellipse about 2:3; Triangle points up (hat, harp, paper fold); Circle and Star as named.
 enum class FallbackShape { None, Circle, Oval, Box, Star, Bottle, Ring, Triangle, Candle, Stick };
 
+// Where a thing belongs in a scene: small things stand on a surface (a shelf, a table, a sill;
+// the ground outdoors), large or heavy ones on the floor or the ground, some hang on a wall,
+// animals that climb perch up high (a branch, the top of a cupboard), and things that fly or
+// float are in the air.
+enum class Place { Surface, Floor, Wall, Perch, Sky };
+
 struct Rgb {
     std::uint8_t red, green, blue;
 };
@@ -27,13 +33,22 @@ struct Rgb {
 //   keys, insects, berries), 55-70 for hand-held things (fruit, cups, candles, tools), 70-90
 //   for larger things (bottles, shoes, hats, birds, books), 90-110 for the biggest (brooms,
 //   animals, figures, bags); "Background" decorations 100-140 so that the scene reads.
+// place: where it belongs in a scene.
 struct ObjectArt {
     const char* name;
     const char* emoji;
     FallbackShape shape;  // None exactly when emoji is not empty
     Rgb colour;           // the fallback shape's colour; unused for emoji
     int size;
+    Place place;
 };
+
+// The side of the thing's picture in one level's scene: its size, a little larger or smaller
+// from level to level so that the scenes do not look laid out with one stamp, and never too
+// small to tap.
+inline constexpr double kMinScale = 0.85, kMaxScale = 1.15;
+inline constexpr int kMinSceneSize = 48;
+int sizeInLevel(const ObjectArt& art, int level);
 
 // Every entry, sorted by name.
 std::span<const ObjectArt> allObjectArt();

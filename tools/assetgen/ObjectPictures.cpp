@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "game/level/LevelTables.h"
+#include "tools/assetgen/Backgrounds.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Codecs.h"
 #include "tools/assetgen/EmojiFont.h"
 #include "tools/assetgen/Profile.h"
+#include "tools/assetgen/ScenePlan.h"
 
 namespace assetgen {
 namespace {
@@ -83,8 +85,10 @@ void drawShape(Canvas& c, FallbackShape shape, const Color& col, float cx, float
     }
 }
 
-// The object alone, upright, fitted into a box of w x h pixels (aspect kept), centred.
-Image subject(const ObjectArt& art, int w, int h, double scale, EmojiFont& emoji) {
+// The object alone, upright, fitted into a box of w x h pixels (aspect kept), centred across
+// and either centred or standing on the box's bottom edge.
+Image subject(const ObjectArt& art, int w, int h, double scale, EmojiFont& emoji,
+              bool standing = false) {
     Image out(w, h);
     if (art.emoji && art.emoji[0] != '\0') {
         Image g = emoji.glyph(art.emoji);
@@ -93,7 +97,7 @@ Image subject(const ObjectArt& art, int w, int h, double scale, EmojiFont& emoji
                 std::min(static_cast<double>(w) / g.width(), static_cast<double>(h) / g.height());
             int gw = std::max(1, static_cast<int>(g.width() * k)),
                 gh = std::max(1, static_cast<int>(g.height() * k));
-            out.composite(g.resized(gw, gh), (w - gw) / 2, (h - gh) / 2);
+            out.composite(g.resized(gw, gh), (w - gw) / 2, standing ? h - gh : (h - gh) / 2);
             return out;
         }
         std::fprintf(stderr, "assetgen: the emoji font has no glyph for \"%s\"; drawing a shape\n",
@@ -114,32 +118,42 @@ ObjectArt ObjectPictures::artFor(const std::string& name) {
         return *art;
     }
     std::fprintf(stderr, "assetgen: no object art for \"%s\"; drawing a grey box\n", name.c_str());
-    return {"", "", FallbackShape::Box, {150, 150, 150}, 60};
+    return {"", "", FallbackShape::Box, {150, 150, 150}, 60, Place::Surface};
 }
 
-Image ObjectPictures::scenePicture(const ObjectArt& art, double scale, EmojiFont& emoji) {
-    int side = pixels(art.size, scale);
+Image ObjectPictures::scenePicture(int level, const ObjectInfo& row, double scale,
+                                   EmojiFont& emoji) {
+    const ObjectArt art = artFor(row.name);
+    const int size = sizeInLevel(art, level);
+    const int side = pixels(size, scale);
+    const bool standing = art.place != Place::Wall && art.place != Place::Sky;
     std::uint32_t h = hashName(art.name);
-    double tilt = ((h % 1000) / 1000.0 - 0.5) * 0.26;  // about +-7.5 degrees
+    // About +-7.5 degrees for what hangs or flies; things that stand lean much less.
+    double tilt = ((h % 1000) / 1000.0 - 0.5) * (standing ? 0.08 : 0.26);
     // The picture inside, small enough that its tilted box and its shadow stay in the square.
-    double margin = std::max(2.0, art.size * 0.06) * scale;
+    double margin = footInset(static_cast<float>(size)) * scale;
     double inner = (side - 2 * margin) / (std::abs(std::cos(tilt)) + std::abs(std::sin(tilt)));
     int innerPx = std::max(1, static_cast<int>(inner));
-    Image upright = subject(art, innerPx, innerPx, scale, emoji);
-    // Light from the top left: a little brighter there, darker towards the bottom right.
+    Image upright = subject(art, innerPx, innerPx, scale, emoji, standing);
+    // The scene's light where the thing sits, a little brighter towards the top left.
+    const Color light =
+        lightOn(level, row.x + size / 2.0f, Backgrounds::kHeight - row.y + size / 2.0f);
     for (int y = 0; y < upright.height(); ++y) {
         for (int x = 0; x < upright.width(); ++x) {
             Color c = upright.get(x, y);
             if (c.a > 0) {
                 float t = static_cast<float>(x + y) / (upright.width() + upright.height());
-                upright.set(x, y, c.shade(0.06f - t * 0.2f));
+                c = c.shade(0.06f - t * 0.2f);
+                upright.set(x, y,
+                            {std::min(1.0f, c.r * light.r), std::min(1.0f, c.g * light.g),
+                             std::min(1.0f, c.b * light.b), c.a});
             }
         }
     }
     Image out(side, side);
     double cs = std::cos(tilt), sn = std::sin(tilt);
     double half = side / 2.0, centre = innerPx / 2.0;
-    double shadowDx = art.size * 0.03 * scale, shadowDy = art.size * 0.045 * scale;
+    double shadowDx = size * 0.03 * scale, shadowDy = size * (standing ? 0.015 : 0.045) * scale;
     // Destination pixel -> source: rotate back about the centres.
     auto mapped = [&](Image& target, double dx, double dy, float opacity) {
         double ox = centre - cs * (half + dx) - sn * (half + dy);
@@ -149,7 +163,7 @@ Image ObjectPictures::scenePicture(const ObjectArt& art, double scale, EmojiFont
     Image shadow(side, side);
     mapped(shadow, shadowDx, shadowDy, 1.0f);
     shadow.tint({0.05f, 0.03f, 0.08f, 1});
-    shadow.blur(std::max(1, static_cast<int>(art.size * 0.025 * scale)));
+    shadow.blur(std::max(1, static_cast<int>(size * 0.025 * scale)));
     out.composite(shadow, 0, 0, 0.45f);
     mapped(out, 0, 0, 1.0f);
     return out;
@@ -168,7 +182,7 @@ bool ObjectPictures::writeLevel(const std::string& folder, int level, double sca
     std::string dir = folder + "/object/" + std::to_string(level) + "/";
     for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
         ObjectArt art = artFor(row.name);
-        if (!writeWebp(scenePicture(art, scale, emoji), dir + row.filename + ".webp") ||
+        if (!writeWebp(scenePicture(level, row, scale, emoji), dir + row.filename + ".webp") ||
             !writeWebp(thumbnail(art, scale, emoji), dir + "thumb-" + row.filename + ".webp")) {
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/level/ObjectInfo.h"
 #include "tools/assetgen/Image.h"
 #include "tools/assetgen/ObjectArt.h"
 
@@ -9,9 +10,10 @@ namespace assetgen {
 
 class EmojiFont;
 
-// The pictures of the level objects: the scene picture (size x size points from the object art
-// table, slightly tilted and shaded, with a soft shadow) and the thumbnail for the strip of
-// objects to find (upright, at most kThumbnailSize points, clean edges for the black
+// The pictures of the level objects: the scene picture (a square of the object's size in that
+// level, slightly tilted, standing on the square's bottom edge unless it hangs or flies, lit by
+// the scene's light where the table places it, with a soft shadow) and the thumbnail for the
+// strip of objects to find (upright, at most kThumbnailSize points, clean edges for the black
 // silhouette).
 class ObjectPictures {
 public:
@@ -19,7 +21,7 @@ public:
 
     // The art for a display name; names missing from the table get a plain grey box, reported.
     static ObjectArt artFor(const std::string& name);
-    static Image scenePicture(const ObjectArt& art, double scale, EmojiFont& emoji);
+    static Image scenePicture(int level, const ObjectInfo& row, double scale, EmojiFont& emoji);
     static Image thumbnail(const ObjectArt& art, double scale, EmojiFont& emoji);
     // Writes every row's two pictures for one level under folder + "/object/<level>/".
     static bool writeLevel(const std::string& folder, int level, double scale, EmojiFont& emoji);

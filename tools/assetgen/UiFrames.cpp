@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/app/ScreenLayout.h"
 #include "tools/assetgen/Backgrounds.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Noise.h"
@@ -477,15 +478,17 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
     for (int n = 1; n <= 3; ++n) {
         add(std::to_string(n) + "-star", 150, 48, 2, [n](Canvas& c) { starRow(c, n); });
     }
-    add("ingame-bg", 960, 130, 2, [](Canvas& c) {
-        Noise noise(5);
-        Shape band = Shape::rect(4, 10, 952, 140, 30);
-        c.fill(band, [&](float x, float y) {
-            return Color::rgb(80, 50, 38).shade((noise.fractal(x, y * 0.15f, 30, 3) - 0.5f) * 0.4f);
+    add("ingame-bg", layout::play::kStripArea.width, layout::play::kStripArea.height, 2,
+        [](Canvas& c) {
+            Noise noise(5);
+            Shape band = Shape::rect(4, 10, 952, 140, 30);
+            c.fill(band, [&](float x, float y) {
+                return Color::rgb(80, 50, 38)
+                    .shade((noise.fractal(x, y * 0.15f, 30, 3) - 0.5f) * 0.4f);
+            });
+            c.fill(band.outline(3), kInk);
+            c.fill(Shape::rect(14, 18, 932, 6, 3), kGold.shade(-0.15f));
         });
-        c.fill(band.outline(3), kInk);
-        c.fill(Shape::rect(14, 18, 932, 6, 3), kGold.shade(-0.15f));
-    });
     add("object-border", kBorderSize, kBorderSize, 2, [](Canvas& c) {
         Shape s = Shape::rect(3, 3, 94, 94, 16);
         c.fill(s, Canvas::radial(50, 40, 70, Color::rgb(255, 248, 225), Color::rgb(225, 205, 165)));
@@ -502,11 +505,13 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
         c.fill(disc, Canvas::radial(34, 30, 60, kGreen.shade(0.35f), kGreen.shade(-0.3f)));
         icon(c, Icon::Check, 42, 42, 56, Color::rgb(255, 255, 240));
     });
-    add("hint-button", 104, 104, 2,
+    add("hint-button", layout::play::kHintButtonArea.width, layout::play::kHintButtonArea.height, 2,
         [](Canvas& c) { roundButton(c, kOrange, Icon::Magnifier, false); });
-    add("hint-button-disable", 104, 104, 2,
+    add("hint-button-disable", layout::play::kHintButtonArea.width,
+        layout::play::kHintButtonArea.height, 2,
         [](Canvas& c) { roundButton(c, kOrange, Icon::Magnifier, true); });
-    add("pause-button", 96, 96, 2, [](Canvas& c) { roundButton(c, kBlue, Icon::Pause, false); });
+    add("pause-button", layout::play::kPauseButtonArea.width, layout::play::kPauseButtonArea.height,
+        2, [](Canvas& c) { roundButton(c, kBlue, Icon::Pause, false); });
     add("scroll-direction", 40, 84, 2, [](Canvas& c) {
         Shape arrow = Shape::polygon({{6, 42}, {34, 8}, {34, 76}}).grown(2);
         c.fill(arrow.grown(2), kInk);

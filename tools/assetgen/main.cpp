@@ -2,8 +2,9 @@
 // loads, deterministically, into a resource root.
 //
 //   assetgen --out DIR [--profiles all|2k|1080p|720p|480p] [--threads N]
-//   assetgen --contact-sheets DIR [--contact-scale S]
-//       one PNG per level: the scene with every object in place, at S pixels per point (1.0)
+//   assetgen --contact-sheets DIR [--contact-scale S] [--contact-guides]
+//       one PNG per level: the scene with every object in place, at S pixels per point (1.0);
+//       the guides outline what every screen shows at the start and what the HUD covers
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +40,7 @@ struct Options {
     std::string profiles = "all";
     std::string contactSheets;
     double contactScale = 1.0;
+    bool contactGuides = false;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
 };
 
@@ -54,6 +56,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.contactSheets = argv[++i];
         } else if (arg == "--contact-scale" && hasValue) {
             o.contactScale = std::clamp(std::atof(argv[++i]), 0.1, 2.0);
+        } else if (arg == "--contact-guides") {
+            o.contactGuides = true;
         } else if (arg == "--threads" && hasValue) {
             o.threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
         } else {
@@ -62,9 +66,10 @@ bool parse(int argc, char** argv, Options& o) {
         }
     }
     if (o.out.empty() && o.contactSheets.empty()) {
-        std::fprintf(stderr,
-                     "usage: assetgen --out DIR [--profiles all|2k|1080p|720p|480p] "
-                     "[--threads N] | --contact-sheets DIR [--contact-scale S]\n");
+        std::fprintf(
+            stderr,
+            "usage: assetgen --out DIR [--profiles all|2k|1080p|720p|480p] "
+            "[--threads N] | --contact-sheets DIR [--contact-scale S] [--contact-guides]\n");
         return false;
     }
     return true;
@@ -204,7 +209,7 @@ bool contactSheets(const Options& o) {
     for (int level = 1; level <= Backgrounds::kLevels; ++level) {
         jobs.push_back({"contact sheet " + std::to_string(level), [&, level] {
                             return ContactSheets::write(o.contactSheets, level, o.contactScale,
-                                                        *emoji);
+                                                        *emoji, o.contactGuides);
                         }});
     }
     return TaskPool::runAll(jobs, o.threads);

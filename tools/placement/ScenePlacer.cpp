@@ -1,11 +1,13 @@
 #include "tools/placement/ScenePlacer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 #include "tools/assetgen/ObjectArt.h"
+#include "tools/placement/StartView.h"
 
 namespace placement {
 namespace {
@@ -65,7 +67,7 @@ private:
 
 struct ScenePlacer::Slot {
     PlacedRow row;
-    bool fixed = false;
+    assetgen::Place place;
     bool placed = false;
     CoverMap cover;
 
@@ -75,6 +77,7 @@ struct ScenePlacer::Slot {
 
 std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene,
                                                          const std::vector<FixedPlace>& fixed) {
+    _level = scene.level;
     std::vector<Slot> slots;
     for (const std::string& name : scene.names) {
         const assetgen::ObjectArt* art = assetgen::findObjectArt(name);
@@ -83,8 +86,9 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
                          name.c_str());
             return std::nullopt;
         }
-        PlacedRow row{name, 0, 0, art->size, !name.starts_with("Background")};
-        slots.push_back(Slot{row, false, false, CoverMap(art->size)});
+        const int size = assetgen::sizeInLevel(*art, scene.level);
+        PlacedRow row{name, 0, 0, size, !name.starts_with("Background")};
+        slots.push_back(Slot{row, art->place, false, CoverMap(size)});
     }
     for (const FixedPlace& place : fixed) {
         if (place.level != scene.level)
@@ -93,35 +97,29 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
             if (slot.row.name == place.name) {
                 slot.row.x = place.x;
                 slot.row.y = place.y;
-                slot.fixed = true;
+                slot.row.fixed = true;
             }
     }
 
+    const std::vector<assetgen::Support> supports = assetgen::supportsFor(scene.level);
+    const std::vector<assetgen::Box> obstacles = assetgen::obstaclesFor(scene.level);
     for (size_t j = 0; j < slots.size(); ++j) {
         Slot& slot = slots[j];
-        if (!slot.fixed) {
-            const int size = slot.row.size;
-            std::uniform_int_distribution<int> xs(
-                SceneBounds::minX + 1, std::min(SceneBounds::maxX - 1, SceneBounds::width - size));
-            std::uniform_int_distribution<int> ys(std::max(SceneBounds::minY + 1, size),
-                                                  SceneBounds::maxY - 1);
-            // The valid candidate farthest from its nearest neighbour: the objects spread evenly
-            // over the whole picture instead of piling up in one corner.
-            long best = std::numeric_limits<long>::min();
-            constexpr int kCandidates = 300;
-            constexpr int kMaxTries = 40000;
+        if (!slot.row.fixed) {
+            constexpr int kCandidates = 120;
+            constexpr int kMaxTries = 30000;
+            double best = -std::numeric_limits<double>::infinity();
             int valid = 0;
             for (int tries = 0; tries < kMaxTries && valid < kCandidates; ++tries) {
-                const int x = xs(_random);
-                const int y = ys(_random);
-                if (!_fits(slots, j, x, y))
+                const std::optional<Candidate> c = _candidate(slot, supports);
+                if (!c || !_valid(slots, j, c->x, c->y, supports, obstacles))
                     continue;
                 ++valid;
-                const long gap = _nearestGap(slots, j, x, y);
-                if (gap > best) {
-                    best = gap;
-                    slot.row.x = x;
-                    slot.row.y = y;
+                const double score = _score(slots, j, *c);
+                if (score > best) {
+                    best = score;
+                    slot.row.x = c->x;
+                    slot.row.y = c->y;
                 }
             }
             if (valid == 0) {
@@ -139,6 +137,77 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
     return rows;
 }
 
+std::optional<ScenePlacer::Candidate> ScenePlacer::_candidate(
+    const Slot& slot, const std::vector<assetgen::Support>& supports) {
+    using assetgen::SupportType;
+    // The kind's support types that this scene offers, the best ones drawn far more often.
+    const std::vector<SupportType> types = assetgen::supportTypesFor(slot.place);
+    constexpr double kTypeWeights[] = {6, 2, 1};
+    std::vector<double> typeWeights(types.size(), 0);
+    for (size_t t = 0; t < types.size(); ++t)
+        for (const assetgen::Support& s : supports)
+            if (s.type == types[t])
+                typeWeights[t] = kTypeWeights[std::min<size_t>(t, 2)];
+    double total = 0;
+    for (double w : typeWeights)
+        total += w;
+    if (total <= 0)
+        return std::nullopt;
+    double pick = std::uniform_real_distribution<double>(0, total)(_random);
+    size_t t = 0;
+    while (t + 1 < types.size() && pick >= typeWeights[t]) {
+        pick -= typeWeights[t];
+        ++t;
+    }
+    // One support of that type, by its width.
+    double width = 0;
+    for (const assetgen::Support& s : supports)
+        if (s.type == types[t])
+            width += s.right - s.left;
+    double along = std::uniform_real_distribution<double>(0, width)(_random);
+    const assetgen::Support* chosen = nullptr;
+    for (const assetgen::Support& s : supports) {
+        if (s.type != types[t])
+            continue;
+        chosen = &s;
+        if (along < s.right - s.left)
+            break;
+        along -= s.right - s.left;
+    }
+    const float ax = std::uniform_real_distribution<float>(chosen->left, chosen->right)(_random);
+    const float ay = std::uniform_real_distribution<float>(chosen->top, chosen->bottom)(_random);
+    const float size = float(slot.row.size);
+    const bool byCentre = types[t] == SupportType::Hook || types[t] == SupportType::Air;
+    const float left = ax - size / 2;
+    const float top = byCentre ? ay - size / 2 : ay - size + assetgen::footInset(size);
+    return Candidate{int(std::lround(left)), int(std::lround(SceneBounds::height - top)), int(t)};
+}
+
+bool ScenePlacer::_valid(const std::vector<Slot>& slots, size_t index, int x, int y,
+                         const std::vector<assetgen::Support>& supports,
+                         const std::vector<assetgen::Box>& obstacles) const {
+    const Slot& slot = slots[index];
+    const int size = slot.row.size;
+    if (x <= SceneBounds::minX || x >= SceneBounds::maxX || x + size > SceneBounds::width ||
+        y <= SceneBounds::minY || y >= SceneBounds::maxY || y - size < 0)
+        return false;
+    if (slot.row.isObject && !StartView::fair(float(x), float(y), float(size)))
+        return false;
+    const float left = float(x), top = float(SceneBounds::height - y);
+    const assetgen::Support* support =
+        assetgen::restingSupport(supports, slot.place, left, top, float(size));
+    if (!support)
+        return false;
+    if (support->type == assetgen::SupportType::Hook ||
+        support->type == assetgen::SupportType::Bracket) {
+        // Nothing hangs over a window or in front of the furniture.
+        for (const assetgen::Box& b : obstacles)
+            if (left < b.right && left + size > b.left && top < b.bottom && top + size > b.top)
+                return false;
+    }
+    return _fits(slots, index, x, y);
+}
+
 bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int y) const {
     const Square candidate = slots[index].squareAt(x, y);
     for (size_t i = 0; i < index; ++i) {
@@ -153,7 +222,7 @@ bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int
         return true;
     CoverMap own(candidate.size);
     for (size_t k = index + 1; k < slots.size(); ++k)
-        if (slots[k].fixed) {
+        if (slots[k].row.fixed) {
             const Overlap o = overlapOf(candidate, slots[k].square());
             if (!o.empty())
                 own.mark(o);
@@ -161,23 +230,32 @@ bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int
     return own.allows(0);
 }
 
-long ScenePlacer::_nearestGap(const std::vector<Slot>& slots, size_t index, int x, int y) const {
-    const Square candidate = slots[index].squareAt(x, y);
-    long nearest = std::numeric_limits<long>::max();
+double ScenePlacer::_score(const std::vector<Slot>& slots, size_t index, const Candidate& c) {
+    const Square candidate = slots[index].squareAt(c.x, c.y);
+    const double area = double(candidate.size) * candidate.size;
+    double nearest = std::numeric_limits<double>::max();
+    bool tucked = false;
     for (size_t i = 0; i < slots.size(); ++i) {
-        if (i == index || !(slots[i].placed || slots[i].fixed))
+        if (i == index || !(slots[i].placed || slots[i].row.fixed))
             continue;
         const Square other = slots[i].square();
-        // Twice the gap between the squares' edges along the axis where they are farthest apart
+        // The gap between the squares' edges along the axis where they are farthest apart
         // (negative when they overlap).
-        const long reach = candidate.size + other.size;
-        const long dx =
-            std::labs(2L * candidate.left + candidate.size - 2L * other.left - other.size);
-        const long dy =
-            std::labs(2L * candidate.top - candidate.size - 2L * other.top + other.size);
-        nearest = std::min(nearest, std::max(dx, dy) - reach);
+        const double dx =
+            std::abs(2.0 * candidate.left + candidate.size - 2.0 * other.left - other.size);
+        const double dy =
+            std::abs(2.0 * candidate.top - candidate.size - 2.0 * other.top + other.size);
+        nearest = std::min(nearest, (std::max(dx, dy) - candidate.size - other.size) / 2);
+        if (!slots[i].row.isObject) {
+            const double shared = double(overlapOf(candidate, other).area()) / area;
+            tucked = tucked || (shared > 0.05 && shared < 0.3);
+        }
     }
-    return nearest;
+    // Room enough to tell things apart counts up to a point; beyond it, chance decides.
+    constexpr double kEnoughRoom = 25;
+    const double preference = c.preference == 0 ? 20 : c.preference == 1 ? 8 : 0;
+    return std::min(nearest, kEnoughRoom) + preference + (tucked ? 15 : 0) +
+           std::uniform_real_distribution<double>(0, 20)(_random);
 }
 
 void ScenePlacer::_settle(std::vector<Slot>& slots, size_t index) {
@@ -185,7 +263,7 @@ void ScenePlacer::_settle(std::vector<Slot>& slots, size_t index) {
     slot.placed = true;
     const Square square = slot.square();
     for (size_t k = index + 1; k < slots.size(); ++k)
-        if (slots[k].fixed) {
+        if (slots[k].row.fixed) {
             const Overlap o = overlapOf(square, slots[k].square());
             if (!o.empty())
                 slot.cover.mark(o);
@@ -215,6 +293,26 @@ bool coverageHolds(const std::vector<PlacedRow>& rows, std::string* firstFailure
         }
     }
     return true;
+}
+
+bool startViewHolds(const std::vector<PlacedRow>& rows, std::string* firstFailure) {
+    for (const PlacedRow& row : rows)
+        if (row.isObject && !row.fixed &&
+            !StartView::fair(float(row.x), float(row.y), float(row.size))) {
+            if (firstFailure)
+                *firstFailure = row.name;
+            return false;
+        }
+    return true;
+}
+
+std::vector<std::string> unfairFixedRows(const std::vector<PlacedRow>& rows) {
+    std::vector<std::string> names;
+    for (const PlacedRow& row : rows)
+        if (row.isObject && row.fixed &&
+            !StartView::fair(float(row.x), float(row.y), float(row.size)))
+            names.push_back(row.name);
+    return names;
 }
 
 }  // namespace placement

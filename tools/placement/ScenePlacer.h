@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/ScenePlan.h"
 #include "tools/placement/LevelScenes.h"
 
 namespace placement {
@@ -15,13 +16,18 @@ struct PlacedRow {
     int y = 0;  // top-left corner, design units up from the bottom
     int size = 0;
     bool isObject = false;
+    bool fixed = false;  // the level picture fixes its place
 };
 
-// Chooses the open places of one level's rows. Every picture stays inside the level picture and
-// its bounds (the fixed rows keep the extremes: free rows stay strictly inside them), and every
-// findable row keeps at least two thirds of its picture uncovered by the rows drawn after it.
-// Among random valid candidates it takes the one farthest from its nearest neighbour, so the
-// objects spread evenly over the picture.
+// Chooses the open places of one level's rows. Each thing rests on a support of its kind of
+// place that the level picture paints (a table, a shelf, the floor, a nail on the wall, a
+// branch, the sky), clear of the windows and furniture when it hangs. Every picture stays
+// inside the level picture and its bounds (the fixed rows keep the extremes: free rows stay
+// strictly inside them); every findable row lies wholly in the part of the picture that every
+// screen shows at the start, with its centre clear of the HUD, and keeps at least two thirds
+// of its picture uncovered by the rows drawn after it. Among random valid candidates it
+// prefers a kind's best support, some room from the neighbours and a little overlap with the
+// decorations, with enough chance in it that the scene does not look laid out on a grid.
 class ScenePlacer {
 public:
     explicit ScenePlacer(unsigned seed) : _random(seed) {}
@@ -32,16 +38,32 @@ public:
 
 private:
     struct Slot;
+    struct Candidate {
+        int x, y;
+        int preference;  // 0 for the kind's best support type
+    };
 
+    std::optional<Candidate> _candidate(const Slot& slot,
+                                        const std::vector<assetgen::Support>& supports);
+    bool _valid(const std::vector<Slot>& slots, size_t index, int x, int y,
+                const std::vector<assetgen::Support>& supports,
+                const std::vector<assetgen::Box>& obstacles) const;
     bool _fits(const std::vector<Slot>& slots, size_t index, int x, int y) const;
-    long _nearestGap(const std::vector<Slot>& slots, size_t index, int x, int y) const;
+    double _score(const std::vector<Slot>& slots, size_t index, const Candidate& c);
     void _settle(std::vector<Slot>& slots, size_t index);
 
+    int _level = 0;
     std::mt19937 _random;
 };
 
 // The area of each findable row covered by the rows after it, against the rule: true when every
 // findable row has at least two thirds uncovered.
 bool coverageHolds(const std::vector<PlacedRow>& rows, std::string* firstFailure = nullptr);
+
+// Every findable row that the tables do not fix is fair at the start view (StartView::fair).
+bool startViewHolds(const std::vector<PlacedRow>& rows, std::string* firstFailure = nullptr);
+
+// The fixed findable rows that are not fair at the start view.
+std::vector<std::string> unfairFixedRows(const std::vector<PlacedRow>& rows);
 
 }  // namespace placement

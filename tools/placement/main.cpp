@@ -17,12 +17,28 @@ int main(int argc, char** argv) {
         // A fixed seed per level keeps the tables the same from run to run.
         placement::ScenePlacer placer(7919u * unsigned(scene.level));
         auto rows = placer.place(scene, placement::fixedPlaces());
-        std::string failure;
-        if (!rows || !placement::coverageHolds(*rows, &failure)) {
-            std::fprintf(stderr, "placement: level %d cannot be placed%s%s\n", scene.level,
-                         failure.empty() ? "" : ": covered too much: ", failure.c_str());
+        if (!rows) {
+            std::fprintf(stderr, "placement: level %d cannot be placed\n", scene.level);
             return 1;
         }
+        std::string failure;
+        if (!placement::coverageHolds(*rows, &failure)) {
+            std::fprintf(stderr, "placement: level %d: \"%s\" is covered too much\n", scene.level,
+                         failure.c_str());
+            return 1;
+        }
+        if (!placement::startViewHolds(*rows, &failure)) {
+            std::fprintf(stderr,
+                         "placement: level %d: \"%s\" is not wholly in sight at the start or "
+                         "lies under the HUD\n",
+                         scene.level, failure.c_str());
+            return 1;
+        }
+        for (const std::string& name : placement::unfairFixedRows(*rows))
+            std::fprintf(stderr,
+                         "placement: level %d: \"%s\" keeps its fixed place, which is not "
+                         "wholly in sight at the start or lies under the HUD\n",
+                         scene.level, name.c_str());
         levels.push_back(std::move(*rows));
     }
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

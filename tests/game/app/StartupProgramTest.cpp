@@ -6,19 +6,14 @@
 
 #ifdef HOLLOWSEEK_BINARY
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/testing/TempDir.h"
+#include "tests/ProgramProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -55,63 +50,24 @@ private:
 // The program with its script on a pipe and its answers read back line by line.
 class Program {
 public:
-    Program(const std::vector<std::string>& arguments, const fs::path& errors) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0)
-            return;
-        _pid = fork();
-        if (_pid == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(err, 2);
-            close(in[1]), close(out[0]);
-            std::vector<char*> argv{const_cast<char*>(HOLLOWSEEK_BINARY)};
-            for (const auto& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(HOLLOWSEEK_BINARY, argv.data());
-            _exit(127);
-        }
-        close(in[0]), close(out[1]);
-        _script = fdopen(in[1], "w");
-        _answers = fdopen(out[0], "r");
-    }
-    ~Program() {
-        if (_script)
-            fclose(_script);
-        if (_answers)
-            fclose(_answers);
-        if (_pid > 0 && !_status)
-            waitpid(_pid, nullptr, 0);
-    }
+    Program(const std::vector<std::string>& arguments, const fs::path& errors)
+        : _process(HOLLOWSEEK_BINARY, {arguments, {}, errors.string()}) {}
 
-    bool started() const { return _pid > 0 && _script && _answers; }
+    bool started() const { return _process.started(); }
 
     // Sends the commands, then `dump`, and returns the scene the dump printed.
     std::string dumpAfter(const std::string& commands) {
-        std::fprintf(_script, "%sdump\n", commands.c_str());
-        std::fflush(_script);
-        std::string line;
-        for (int c; (c = std::fgetc(_answers)) != EOF && c != '\n';)
-            line += static_cast<char>(c);
-        return line;
+        _process.write(commands + "dump\n");
+        return _process.nextLine(120);
     }
     int quit() {
-        std::fputs("quit\n", _script);
-        fclose(_script);
-        _script = nullptr;
-        int status = 0;
-        waitpid(_pid, &status, 0);
-        _status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return *_status;
+        _process.write("quit\n");
+        _process.closeInput();
+        return _process.wait(120);
     }
 
 private:
-    pid_t _pid = -1;
-    FILE* _script = nullptr;
-    FILE* _answers = nullptr;
-    std::optional<int> _status;
+    test_program::ProgramProcess _process;
 };
 
 // The design width of the logo in a dump: its bounding box is the picture over the content scale.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/app/ScreenLayout.h"
+#include "game/app/ScreenProfile.h"
 #include "game/level/LevelTables.h"
 // The picture sizes the placement was made for.
 #include "tools/assetgen/ObjectArt.cpp"
@@ -23,9 +25,10 @@ bool isBackground(const std::string& name) {
     return name.starts_with("Background");
 }
 
-int sizeOf(const ObjectInfo& row) {
+// The side of a row's picture in its level's scene.
+int sizeOf(int level, const ObjectInfo& row) {
     const assetgen::ObjectArt* art = assetgen::findObjectArt(row.name);
-    return art ? art->size : -1;
+    return art ? assetgen::sizeInLevel(*art, level) : -1;
 }
 
 TEST(LevelTables, RowCountsPerLevel) {
@@ -146,7 +149,7 @@ TEST(LevelTables, PlacesAreWholeInBoundsAndKeepTheNamedExtremes) {
             EXPECT_LE(row.x, 1267) << where;
             EXPECT_GE(row.y, 196) << where;
             EXPECT_LE(row.y, 900) << where;
-            const int size = sizeOf(row);
+            const int size = sizeOf(level, row);
             ASSERT_GT(size, 0) << "no picture for " << where;
             EXPECT_LE(row.x + size, kSceneWidth) << where;
             EXPECT_GE(row.y - size, 0) << where;
@@ -173,11 +176,12 @@ TEST(LevelTables, PlacesAreWholeInBoundsAndKeepTheNamedExtremes) {
 }
 
 // Counted independently of the placement tool: one cell per design unit.
-double coveredShare(std::span<const ObjectInfo> rows, size_t index) {
-    const int left = int(rows[index].x), top = int(rows[index].y), size = sizeOf(rows[index]);
+double coveredShare(int level, std::span<const ObjectInfo> rows, size_t index) {
+    const int left = int(rows[index].x), top = int(rows[index].y),
+              size = sizeOf(level, rows[index]);
     std::vector<bool> covered(size_t(size) * size, false);
     for (size_t k = index + 1; k < rows.size(); ++k) {
-        const int l = int(rows[k].x), t = int(rows[k].y), s = sizeOf(rows[k]);
+        const int l = int(rows[k].x), t = int(rows[k].y), s = sizeOf(level, rows[k]);
         for (int yy = std::max(top - size, t - s); yy < std::min(top, t); ++yy)
             for (int xx = std::max(left, l); xx < std::min(left + size, l + s); ++xx)
                 covered[size_t(yy - (top - size)) * size + (xx - left)] = true;
@@ -190,11 +194,95 @@ TEST(LevelTables, LaterRowsLeaveTwoThirdsOfEveryFindableObjectInSight) {
         const auto rows = LevelTables::rowsForLevel(level);
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].isObject) {
-                EXPECT_LE(coveredShare(rows, i), 1.0 / 3.0)
+                EXPECT_LE(coveredShare(level, rows, i), 1.0 / 3.0)
                     << "level " << level << " " << rows[i].name;
             }
         }
     }
+}
+
+// Screen shapes from square to the widest phones, in frame pixels; the 3:2 one is where the
+// profile's two rules meet.
+const engine::Size kScreenShapes[] = {{1000, 1000}, {1280, 1024}, {1024, 768},  {2048, 1536},
+                                      {1440, 960},  {1500, 1000}, {1501, 1000}, {1280, 800},
+                                      {1280, 720},  {1920, 1080}, {2340, 1080}, {2400, 1080},
+                                      {2560, 1080}, {3440, 1440}, {4000, 1000}};
+
+// The part of the 1420 x 900 picture that a screen shows at the start (scale 1, the picture
+// centred), as (left, bottom) .. (right, top) with y up from the picture's bottom edge.
+struct Shown {
+    float left, bottom, right, top, width, height;
+};
+
+Shown shownOn(const engine::Size& frame) {
+    const engine::Size design = ScreenProfile::designSizeFor(frame);
+    const float left = (kSceneWidth - design.width) / 2,
+                bottom = (kSceneHeight - design.height) / 2;
+    return {left, bottom, left + design.width, bottom + design.height, design.width, design.height};
+}
+
+// The fixed rows of the tables that every screen does not show whole.
+const std::set<std::string> kFixedOutsideTheSafeArea = {"3 Red candle", "6 Memo note", "9 Grass"};
+
+TEST(LevelTables, EveryScreenShowsTheSafeAreaAndNoShapeShowsLess) {
+    float left = 0, bottom = 0, right = kSceneWidth, top = kSceneHeight;
+    for (const engine::Size& frame : kScreenShapes) {
+        const Shown shown = shownOn(frame);
+        left = std::max(left, shown.left);
+        bottom = std::max(bottom, shown.bottom);
+        right = std::min(right, shown.right);
+        top = std::min(top, shown.top);
+    }
+    EXPECT_EQ(left, 110);
+    EXPECT_EQ(right, 1310);
+    EXPECT_EQ(bottom, 50);
+    EXPECT_EQ(top, 850);
+    EXPECT_EQ(layout::kSafeWidth, right - left);
+    EXPECT_EQ(layout::kSafeHeight, top - bottom);
+}
+
+TEST(LevelTables, FindableObjectsLieWhollyInWhatEveryScreenShows) {
+    std::set<std::string> outside;
+    for (int level = 1; level <= LevelTables::kLastLevel; ++level)
+        for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
+            if (!row.isObject)
+                continue;
+            const int size = sizeOf(level, row);
+            for (const engine::Size& frame : kScreenShapes) {
+                const Shown shown = shownOn(frame);
+                if (row.x < shown.left || row.x + size > shown.right ||
+                    row.y - size < shown.bottom || row.y > shown.top)
+                    outside.insert(std::to_string(level) + " " + row.name);
+            }
+        }
+    // Only rows whose places the tables fix may reach past it (their extremes are the tables').
+    for (const std::string& where : outside)
+        EXPECT_TRUE(kFixedOutsideTheSafeArea.count(where)) << where << " is cut off on a screen";
+}
+
+TEST(LevelTables, EveryFindableCentreIsInSightAndClearOfTheHudAtTheStartOnEveryScreen) {
+    std::set<std::string> unfair;
+    for (int level = 1; level <= LevelTables::kLastLevel; ++level)
+        for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
+            if (!row.isObject)
+                continue;
+            const float half = sizeOf(level, row) / 2.0f;
+            for (const engine::Size& frame : kScreenShapes) {
+                const Shown shown = shownOn(frame);
+                // The centre in screen points, from the screen's bottom-left corner.
+                const float x = row.x + half - shown.left, y = row.y - half - shown.bottom;
+                bool fair = x >= 0 && x <= shown.width && y >= 0 && y <= shown.height;
+                for (const layout::Area& hud : layout::play::kHudAreas) {
+                    const float hx = shown.width / 2 + hud.centre.x, hy = hud.centre.y;
+                    fair = fair && !(std::abs(x - hx) <= hud.width / 2 &&
+                                     std::abs(y - hy) <= hud.height / 2);
+                }
+                if (!fair)
+                    unfair.insert(std::to_string(level) + " " + row.name);
+            }
+        }
+    // Level 9's "Grass" keeps the place its picture fixes, under the strip on wide screens.
+    EXPECT_EQ(unfair, (std::set<std::string>{"9 Grass"}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/render/sdl/SdlImageDecoder.h"
+#include "game/app/ScreenLayout.h"
 #include "game/level/LevelTables.h"
 
 namespace fs = std::filesystem;
@@ -470,6 +471,46 @@ std::set<char> fontCharacters(const std::string& fnt) {
         out.insert(static_cast<char>(std::atoi(fnt.c_str() + at + std::strlen("char id="))));
     }
     return out;
+}
+
+// The width of a line in a bitmap font (the advances of all but the last character, then its
+// width) and the font's line height, in pixels.
+std::pair<int, int> lineSize(const std::string& fnt, const std::string& line) {
+    std::map<char, std::pair<int, int>> chars;  // width, advance
+    for (size_t at = fnt.find("char id="); at != std::string::npos;
+         at = fnt.find("char id=", at + 1)) {
+        int id = 0, width = 0, advance = 0;
+        std::sscanf(fnt.c_str() + at, "char id=%d", &id);
+        std::sscanf(fnt.c_str() + fnt.find("width=", at), "width=%d", &width);
+        std::sscanf(fnt.c_str() + fnt.find("xadvance=", at), "xadvance=%d", &advance);
+        chars[static_cast<char>(id)] = {width, advance};
+    }
+    int width = 0;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        width += chars[line[i]].second;
+    }
+    width += chars[line.back()].first;
+    int lineHeight = 0;
+    std::sscanf(fnt.c_str() + fnt.find("lineHeight="), "lineHeight=%d", &lineHeight);
+    return {width, lineHeight};
+}
+
+TEST_F(GeneratedAssets, TheClockAndTheHintCountFitTheAreasTheLevelsKeepClear) {
+    struct Case {
+        const char* font;
+        const char* line;
+        layout::Area area;
+    };
+    const Case cases[] = {{"time", "03:00", layout::play::kClockArea},
+                          {"hint", "2", layout::play::kHintCountArea}};
+    for (const ProfileFolder& p : profiles) {
+        for (const Case& c : cases) {
+            const auto [width, height] =
+                lineSize(readFile(kRoot + "/" + p.name + "/fonts/" + c.font + ".fnt"), c.line);
+            EXPECT_LE(width, px(c.area.width, p.scale)) << p.name << " " << c.font;
+            EXPECT_LE(height, px(c.area.height, p.scale)) << p.name << " " << c.font;
+        }
+    }
 }
 
 TEST_F(GeneratedAssets, BitmapFontsHoldExactlyWhatTheirLabelsPrint) {

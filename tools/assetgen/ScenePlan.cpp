@@ -1,0 +1,360 @@
+#include "tools/assetgen/ScenePlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace assetgen {
+namespace {
+
+constexpr float W = 1420;
+constexpr float H = 900;
+
+Support ledge(float left, float right, float y) {
+    return {SupportType::Ledge, left, right, y, y};
+}
+
+Support area(SupportType type, float left, float right, float top, float bottom) {
+    return {type, left, right, top, bottom};
+}
+
+// The painted tops of one piece of furniture (as the painter draws it) and the part of the wall
+// it hides.
+void addFurniture(Furniture kind, float cx, float f, std::vector<Support>& tops,
+                  std::vector<Box>& hidden) {
+    switch (kind) {
+        case Furniture::Bookcase:
+            tops.push_back(ledge(cx - 140, cx + 140, f - 540));
+            for (int i = 1; i <= 4; ++i) {
+                tops.push_back(ledge(cx - 118, cx + 118, f - 506 + i * 98.0f));
+            }
+            hidden.push_back({cx - 150, cx + 150, f - 540, f});
+            break;
+        case Furniture::Cabinet:
+            tops.push_back(ledge(cx - 130, cx + 130, f - 236));
+            hidden.push_back({cx - 135, cx + 135, f - 236, f});
+            break;
+        case Furniture::Table:
+            tops.push_back(ledge(cx - 205, cx + 205, f - 130));
+            hidden.push_back({cx - 210, cx + 210, f - 130, f});
+            break;
+        case Furniture::Fireplace:
+            tops.push_back(ledge(cx - 210, cx + 210, f - 320));
+            hidden.push_back({cx - 215, cx + 215, f - 320, f});
+            break;
+        case Furniture::Armchair:
+            tops.push_back(ledge(cx - 95, cx + 95, f - 130));
+            hidden.push_back({cx - 150, cx + 150, f - 260, f});
+            break;
+        case Furniture::Barrels:
+            for (int i = 0; i < 3; ++i) {
+                const float x = cx - 110 + i * 110;
+                tops.push_back(ledge(x - 45, x + 45, f - 160));
+            }
+            hidden.push_back({cx - 160, cx + 160, f - 160, f});
+            break;
+        case Furniture::Arch:
+            hidden.push_back({cx - 126, cx + 126, f - 396, f});
+            break;
+        case Furniture::Clock:
+            tops.push_back(ledge(cx - 45, cx + 45, f - 470));
+            hidden.push_back({cx - 50, cx + 50, f - 470, f});
+            break;
+        case Furniture::Curtains:
+            hidden.push_back({cx - 260, cx + 260, 12, f - 40});
+            break;
+    }
+}
+
+struct Plan {
+    std::vector<Support> supports;
+    std::vector<Box> obstacles;
+};
+
+Plan planRoom(const Room& r) {
+    Plan plan;
+    const float f = r.floorY;
+    plan.supports.push_back(area(SupportType::Ground, 30, W - 30, f + 25, H - 10));
+    for (auto [kind, cx] : r.furniture) {
+        addFurniture(kind, cx, f, plan.supports, plan.obstacles);
+    }
+    for (float cx : r.windows) {
+        const float half = Room::kWindowWidth / 2;
+        plan.supports.push_back(
+            ledge(cx - half - 25, cx + half + 25, Room::kWindowTop + Room::kWindowHeight));
+        plan.obstacles.push_back({cx - half - 18, cx + half + 18, Room::kWindowTop - 18,
+                                  Room::kWindowTop + Room::kWindowHeight + 18});
+    }
+    for (size_t i = 0; i < r.shelves.size(); ++i) {
+        auto [y, half] = r.shelves[i];
+        const float cx = Room::shelfCentre(i);
+        plan.supports.push_back(ledge(cx - half + 5, cx + half - 5, y));
+    }
+    // The wall above the skirting, where small shelves and nails can go; and the air under the
+    // ceiling.
+    plan.supports.push_back(area(SupportType::Bracket, 60, W - 60, 170, f - 175));
+    plan.supports.push_back(area(SupportType::Hook, 60, W - 60, 90, f - 210));
+    plan.supports.push_back(area(SupportType::Air, 80, W - 80, 80, 250));
+    return plan;
+}
+
+Plan planOutdoor(const Outdoor& o) {
+    Plan plan;
+    plan.supports.push_back(area(SupportType::Ground, 30, W - 30, o.horizon + 110, H - 10));
+    plan.supports.push_back(area(SupportType::Air, 60, W - 60, 60, o.horizon - 60));
+    for (const Outdoor::Tree& tree : Outdoor::kTrees) {
+        const float reach = 330;
+        const float left = tree.x < W / 2 ? tree.x + 30 : tree.x - reach;
+        const float right = tree.x < W / 2 ? tree.x + reach : tree.x - 30;
+        plan.supports.push_back(area(SupportType::Branch, left, right,
+                                     tree.base - tree.height * 0.95f,
+                                     tree.base - tree.height * 0.45f));
+    }
+    switch (o.land) {
+        case Land::Field:
+            // Things hang on the fence that runs across the field.
+            plan.supports.push_back(
+                area(SupportType::Hook, 40, W - 40, o.horizon + 45, o.horizon + 75));
+            break;
+        case Land::Street:
+        case Land::Garden:
+            // The house walls under their roofs.
+            plan.supports.push_back(
+                area(SupportType::Hook, 1010, 1190, o.horizon - 110, o.horizon - 20));
+            if (o.land == Land::Street) {
+                plan.supports.push_back(
+                    area(SupportType::Hook, 190, 390, o.horizon - 140, o.horizon - 10));
+            }
+            break;
+        case Land::Graveyard:
+            break;
+    }
+    return plan;
+}
+
+Plan planFor(int level) {
+    return isOutdoor(level) ? planOutdoor(outdoorFor(level)) : planRoom(roomFor(level));
+}
+
+bool within(const Support& s, Point p) {
+    constexpr float kLedgeSlack = 1.5f;  // whole design units round the foot a little
+    if (p.x < s.left || p.x > s.right) {
+        return false;
+    }
+    if (s.type == SupportType::Ledge) {
+        return std::abs(p.y - s.top) <= kLedgeSlack;
+    }
+    return p.y >= s.top && p.y <= s.bottom;
+}
+
+}  // namespace
+
+float edgeShade(float x, float y) {
+    const float dx = (x - W / 2) / (W * 0.62f), dy = (y - H / 2) / (H * 0.62f);
+    return std::clamp(std::sqrt(dx * dx + dy * dy) - 0.55f, 0.0f, 1.0f);
+}
+
+Color lightOn(int level, float x, float y) {
+    Color colour;
+    Point source;
+    float reach, vignette;
+    if (isOutdoor(level)) {
+        const Outdoor o = outdoorFor(level);
+        colour = Color::mix(Color{1, 1, 1}, o.skyHorizon, 0.35f);
+        source = o.moon;
+        reach = 900;
+        vignette = kOutdoorVignette;
+    } else {
+        const Room r = roomFor(level);
+        colour = Color::mix(Color{1, 1, 1}, r.light, 0.3f);
+        source = r.lamp;
+        reach = 700;
+        vignette = kRoomVignette;
+    }
+    const float near = std::clamp(1 - std::hypot(x - source.x, y - source.y) / reach, 0.0f, 1.0f);
+    const float k = (0.82f + 0.22f * near) * (1 - 0.6f * vignette * edgeShade(x, y));
+    return {colour.r * k, colour.g * k, colour.b * k, 1};
+}
+
+float Room::shelfCentre(size_t index) {
+    return index % 2 == 0 ? W * 0.27f : W * 0.73f;
+}
+
+bool isOutdoor(int level) {
+    return level == 7 || level == 9 || level == 11 || level == 12;
+}
+
+Room roomFor(int level) {
+    using F = Furniture;
+    switch (level) {
+        case 2:  // the witch's kitchen
+            return {.wall = Wall::Tiles,
+                    .wallColor = Color::rgb(120, 140, 120),
+                    .floor = Floor::Checker,
+                    .floorColor = Color::rgb(170, 150, 120),
+                    .floorY = 640,
+                    .furniture = {{F::Fireplace, 710}, {F::Cabinet, 250}, {F::Table, 1140}},
+                    .shelves = {{250, 180}, {300, 200}},
+                    .lamp = {710, 560},
+                    .light = Color::rgb(255, 170, 90)};
+        case 3:  // the dusty attic
+            return {.wall = Wall::Planks,
+                    .wallColor = Color::rgb(150, 115, 85),
+                    .floor = Floor::Planks,
+                    .floorColor = Color::rgb(150, 110, 75),
+                    .floorY = 660,
+                    .furniture = {{F::Barrels, 1120}, {F::Armchair, 330}},
+                    .windows = {710},
+                    .shelves = {{420, 150}},
+                    .lamp = {710, 250},
+                    .light = Color::rgb(255, 220, 160),
+                    .beams = true};
+        case 4:  // the candlelit parlour
+            return {.wall = Wall::Damask,
+                    .wallColor = Color::rgb(135, 70, 80),
+                    .floor = Floor::Planks,
+                    .floorColor = Color::rgb(140, 95, 65),
+                    .floorY = 650,
+                    .furniture = {{F::Curtains, 710}, {F::Armchair, 250}, {F::Clock, 1180}},
+                    .windows = {710},
+                    .shelves = {{330, 160}, {420, 150}},
+                    .lamp = {400, 400},
+                    .light = Color::rgb(255, 200, 130)};
+        case 5:  // the stone cellar
+            return {.wall = Wall::Bricks,
+                    .wallColor = Color::rgb(130, 100, 85),
+                    .floor = Floor::Stone,
+                    .floorColor = Color::rgb(120, 110, 100),
+                    .floorY = 640,
+                    .furniture = {{F::Arch, 710}, {F::Barrels, 260}, {F::Barrels, 1150}},
+                    .shelves = {{260, 170}, {300, 170}},
+                    .lamp = {710, 200},
+                    .light = Color::rgb(255, 190, 110)};
+        case 6:  // the scholar's study
+            return {.wall = Wall::Planks,
+                    .wallColor = Color::rgb(110, 80, 60),
+                    .floor = Floor::Planks,
+                    .floorColor = Color::rgb(120, 85, 60),
+                    .floorY = 650,
+                    .furniture = {{F::Bookcase, 230}, {F::Bookcase, 1190}, {F::Table, 700}},
+                    .windows = {700},
+                    .lamp = {700, 300},
+                    .light = Color::rgb(255, 215, 150)};
+        case 8:  // the party hall
+            return {.wall = Wall::Stripes,
+                    .wallColor = Color::rgb(90, 70, 120),
+                    .floor = Floor::Checker,
+                    .floorColor = Color::rgb(150, 130, 150),
+                    .floorY = 650,
+                    .furniture = {{F::Table, 710}, {F::Cabinet, 220}, {F::Cabinet, 1200}},
+                    .windows = {420, 1000},
+                    .lamp = {710, 350},
+                    .light = Color::rgb(255, 170, 220)};
+        case 10:  // the old pantry
+            return {.wall = Wall::Tiles,
+                    .wallColor = Color::rgb(160, 150, 115),
+                    .floor = Floor::Checker,
+                    .floorColor = Color::rgb(140, 120, 100),
+                    .floorY = 650,
+                    .furniture = {{F::Cabinet, 260}, {F::Table, 760}, {F::Cabinet, 1180}},
+                    .windows = {760},
+                    .shelves = {{260, 190}, {330, 190}, {460, 170}},
+                    .lamp = {760, 250},
+                    .light = Color::rgb(255, 230, 170)};
+        default:  // 1: the haunted library
+            return {.wall = Wall::Stripes,
+                    .wallColor = Color::rgb(95, 85, 120),
+                    .floor = Floor::Planks,
+                    .floorColor = Color::rgb(130, 90, 60),
+                    .floorY = 650,
+                    .furniture = {{F::Bookcase, 180}, {F::Fireplace, 710}, {F::Bookcase, 1240}},
+                    .shelves = {{220, 150}, {330, 130}},
+                    .lamp = {710, 420},
+                    .light = Color::rgb(255, 190, 120)};
+    }
+}
+
+Outdoor outdoorFor(int level) {
+    switch (level) {
+        case 9:  // the pumpkin patch at dusk
+            return {.land = Land::Field,
+                    .skyTop = Color::rgb(60, 40, 90),
+                    .skyHorizon = Color::rgb(230, 130, 90),
+                    .ground = Color::rgb(110, 120, 60),
+                    .horizon = 420,
+                    .moon = {1050, 170}};
+        case 11:  // the graveyard
+            return {.land = Land::Graveyard,
+                    .skyTop = Color::rgb(15, 20, 45),
+                    .skyHorizon = Color::rgb(70, 90, 120),
+                    .ground = Color::rgb(70, 90, 75),
+                    .horizon = 430,
+                    .moon = {300, 150}};
+        case 12:  // the lantern street
+            return {.land = Land::Street,
+                    .skyTop = Color::rgb(30, 25, 60),
+                    .skyHorizon = Color::rgb(140, 90, 130),
+                    .ground = Color::rgb(90, 85, 95),
+                    .horizon = 440,
+                    .moon = {1150, 140}};
+        default:  // 7: the moonlit garden
+            return {.land = Land::Garden,
+                    .skyTop = Color::rgb(20, 35, 70),
+                    .skyHorizon = Color::rgb(90, 120, 150),
+                    .ground = Color::rgb(80, 120, 70),
+                    .horizon = 420,
+                    .moon = {420, 140}};
+    }
+}
+
+std::vector<SupportType> supportTypesFor(Place place) {
+    using T = SupportType;
+    switch (place) {
+        case Place::Surface:
+            return {T::Ledge, T::Bracket, T::Ground};
+        case Place::Floor:
+            return {T::Ground};
+        case Place::Wall:
+            return {T::Hook, T::Bracket, T::Ground};
+        case Place::Perch:
+            return {T::Branch, T::Ledge, T::Bracket};
+        case Place::Sky:
+            return {T::Air};
+    }
+    return {T::Ground};
+}
+
+std::vector<Support> supportsFor(int level) {
+    return planFor(level).supports;
+}
+
+std::vector<Box> obstaclesFor(int level) {
+    return planFor(level).obstacles;
+}
+
+float footInset(float size) {
+    return std::max(2.0f, size * 0.06f);
+}
+
+Point anchorOf(SupportType type, float left, float top, float size) {
+    if (type == SupportType::Hook || type == SupportType::Air) {
+        return {left + size / 2, top + size / 2};
+    }
+    return {left + size / 2, top + size - footInset(size)};
+}
+
+const Support* restingSupport(const std::vector<Support>& supports, Place place, float left,
+                              float top, float size) {
+    // Ledges and the ground are checked before the wall, so a thing standing on a painted top
+    // gets no bracket of its own.
+    for (SupportType type : supportTypesFor(place)) {
+        const Point at = anchorOf(type, left, top, size);
+        for (const Support& s : supports) {
+            if (s.type == type && within(s, at)) {
+                return &s;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace assetgen

@@ -1,0 +1,54 @@
+#include "tools/placement/StartView.h"
+
+#include "game/app/ScreenLayout.h"
+
+namespace placement {
+namespace {
+
+using layout::play::kPictureHeight;
+using layout::play::kPictureWidth;
+
+// How far above the picture's bottom edge the screen's bottom edge lies, from the tallest
+// design size (every shape up to 4:3 and narrower) to the lowest (every shape from 3:2 on).
+constexpr float kLowestScreenEdge = (kPictureHeight - ScreenProfile::kMaxHeight) / 2;
+constexpr float kHighestScreenEdge = (kPictureHeight - layout::kSafeHeight) / 2;
+
+}  // namespace
+
+PictureBox StartView::safeArea() {
+    const float left = (kPictureWidth - layout::kSafeWidth) / 2;
+    const float bottom = (kPictureHeight - layout::kSafeHeight) / 2;
+    return {left, bottom, left + layout::kSafeWidth, bottom + layout::kSafeHeight};
+}
+
+const std::vector<PictureBox>& StartView::hudAreas() {
+    static const std::vector<PictureBox> boxes = [] {
+        std::vector<PictureBox> boxes;
+        for (const layout::Area& area : layout::play::kHudAreas) {
+            // HUD positions count from the screen's bottom centre, which is the picture's middle
+            // column on every shape.
+            const float x = kPictureWidth / 2 + area.centre.x;
+            boxes.push_back(
+                {x - area.width / 2, kLowestScreenEdge + area.centre.y - area.height / 2,
+                 x + area.width / 2, kHighestScreenEdge + area.centre.y + area.height / 2});
+        }
+        return boxes;
+    }();
+    return boxes;
+}
+
+bool StartView::fair(float x, float y, float size) {
+    const PictureBox safe = safeArea();
+    if (x < safe.left || x + size > safe.right || y - size < safe.bottom || y > safe.top) {
+        return false;
+    }
+    const float cx = x + size / 2, cy = y - size / 2;
+    for (const PictureBox& hud : hudAreas()) {
+        if (hud.contains(cx, cy)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace placement
