@@ -156,7 +156,7 @@ TEST_F(DesktopProgram, HeadlessRunsSeeTheSameStateAtTheSameVirtualTimeOnABusyMac
         return dumps;
     };
 
-    const std::string flags = "--headless --clock-start 1700000000";
+    const std::vector<std::string> flags = {"--headless", "--clock-start", "1700000000"};
     ASSERT_EQ(launch(flags, script("calm")).status, 0);
     fs::remove_all(dir / "data");
     {
@@ -174,7 +174,7 @@ TEST_F(DesktopProgram, HeadlessRunsSeeTheSameStateAtTheSameVirtualTimeOnABusyMac
 TEST_F(DesktopProgram, StatsCountTheFramesSinceTheLastStatsAndWhatTheStageHolds) {
     const fs::path file = dir / "stats.json";
     const ProgramRun run =
-        launch("--headless", "frames 9\nstats\nwait 1\nstats " + file.string() + "\nquit\n");
+        launch({"--headless"}, "frames 9\nstats\nwait 1\nstats " + file.string() + "\nquit\n");
     ASSERT_EQ(run.status, 0) << run.out;
     // The first period also holds the frame that puts the first scene on the stage.
     EXPECT_NE(run.out.find("{\"frames\":10,\"frameMilliseconds\":{\"median\":"), std::string::npos)
@@ -200,7 +200,8 @@ TEST_F(DesktopProgram, AHeadlessRunKeepsItsMemoryFlatHoweverLongItRuns) {
     setenv("ASAN_OPTIONS",
            ((asan ? std::string(asan) + ":" : std::string()) + "quarantine_size_mb=0").c_str(), 1);
     // A drawn play, past the loading screen: a short run, then a run fifteen times as long.
-    const std::string flags = "--headless --level 1 --mode image --clock-start 1700000000";
+    const std::vector<std::string> flags = {"--headless", "--level",       "1",         "--mode",
+                                            "image",      "--clock-start", "1700000000"};
     ASSERT_EQ(launch(flags, "wait 8\nwait 2\nquit\n").status, 0);
     const long shortRun = largestChildResidentKilobytes();
     fs::remove_all(dir / "data");
