@@ -38,7 +38,7 @@ std::optional<double> _parseSeconds(const std::string& text) {
     return value;
 }
 
-std::optional<int> parseLevel(const std::string& text) {
+std::optional<int> _parseLevel(const std::string& text) {
     int level = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, level);
@@ -47,7 +47,7 @@ std::optional<int> parseLevel(const std::string& text) {
     return level;
 }
 
-std::optional<int> parseMode(const std::string& text) {
+std::optional<int> _parseMode(const std::string& text) {
     if (text == "random")
         return RANDOM_MODE;
     if (text == "image")
@@ -125,7 +125,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (flag == "--level") {
             if (!takeValue(value))
                 return std::nullopt;
-            result.level = parseLevel(value);
+            result.level = _parseLevel(value);
             if (!result.level) {
                 error = "--level wants a level from 1 to " +
                         std::to_string(LevelTables::kLastLevel) + ", not '" + value + "'";
@@ -134,7 +134,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (flag == "--mode") {
             if (!takeValue(value))
                 return std::nullopt;
-            result.mode = parseMode(value);
+            result.mode = _parseMode(value);
             if (!result.mode) {
                 error = "--mode wants random, image or silhouette, not '" + value + "'";
                 return std::nullopt;

@@ -28,7 +28,7 @@ constexpr float kStarPopSeconds = 0.2f;
 constexpr const char* kStarFrames[3] = {"star-1", "star-2", "star-3"};
 constexpr const char* kStarNames[3] = {"star1", "star2", "star3"};
 
-Vec2 at(layout::Point point) {
+Vec2 _at(layout::Point point) {
     return {point.x, point.y};
 }
 
@@ -63,7 +63,7 @@ bool ClearLevel::buildContent() {
                 engine::Sequence::create(engine::DelayTime::create(kNextLevelDelay),
                                          engine::CallFunc::create([this] { _playNextLevel(); })));
         });
-        PromotionPicture::add(panel(), at(clear::kPictureFrame), 1.0f, dialog::kPictureScale);
+        PromotionPicture::add(getPanel(), _at(clear::kPictureFrame), 1.0f, dialog::kPictureScale);
     }
 
     for (int index = 0; index < 3; ++index) {
@@ -121,7 +121,7 @@ void ClearLevel::_popStar(int index) {
                     engine::ParticleEmitter::create("pfx/filledstar.plist")) {
                 burst->setAutoRemoveOnFinish(true);
                 burst->setPosition(sprite->getPosition());
-                panel().addChild(burst);
+                getPanel().addChild(burst);
             }
         })));
 }

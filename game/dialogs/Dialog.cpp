@@ -26,7 +26,7 @@ namespace {
 // The dimming's fades (in and out) share a tag, so that either one replaces the other.
 constexpr int kDimmingTag = 0x0D1A;
 
-Vec2 visibleCentre() {
+Vec2 _visibleCentre() {
     const engine::Size visible = Director::getInstance()->getVisibleSize();
     return {visible.width / 2, visible.height / 2};
 }
@@ -39,21 +39,21 @@ bool Dialog::init() {
                        visible.height))
         return false;
 
-    Ptr<engine::Node> panel = engine::Node::create();
-    panel->setPosition(visibleCentre());
-    panel->setCascadeOpacityEnabled(true);
-    _panel = panel.get();
-    addChild(panel);
+    Ptr<engine::Node> made = engine::Node::create();
+    made->setPosition(_visibleCentre());
+    made->setCascadeOpacityEnabled(true);
+    panel = made.get();
+    addChild(made);
 
-    _touchBlocker = engine::EventListenerTouchOneByOne::create();
-    _touchBlocker->setSwallowTouches(true);
-    _touchBlocker->setEnabled(false);
-    _touchBlocker->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    touchBlocker = engine::EventListenerTouchOneByOne::create();
+    touchBlocker->setSwallowTouches(true);
+    touchBlocker->setEnabled(false);
+    touchBlocker->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
 
     if (!buildContent())
         return false;
 
-    _panel->setOpacity(0);
+    panel->setOpacity(0);
     setVisible(false);
     setOpacity(0);
     return true;
@@ -62,37 +62,36 @@ bool Dialog::init() {
 void Dialog::onEnter() {
     engine::ColorLayer::onEnter();
     // A clean-up on leaving the stage unregisters the blocker; it comes back on every entry.
-    if (!_touchBlocker->isRegistered())
+    if (!touchBlocker->isRegistered())
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-            _touchBlocker, this);
+            touchBlocker, this);
 }
 
 void Dialog::show() {
-    _leaving = false;
-    _panel->stopAllActions();
+    leaving = false;
+    panel->stopAllActions();
     setVisible(true);
     _fadeTo(dialog::kEnterSeconds, static_cast<uint8_t>(dialog::kDim), nullptr);
-    _touchBlocker->setEnabled(true);
+    touchBlocker->setEnabled(true);
 
-    const Vec2 centre = visibleCentre();
-    _panel->setScale(1.0f);
-    _panel->setOpacity(0);
-    _panel->setPosition(centre - Vec2(0, dialog::kEnterRise));
-    _panel->runAction(engine::Spawn::create(
+    const Vec2 centre = _visibleCentre();
+    panel->setScale(1.0f);
+    panel->setOpacity(0);
+    panel->setPosition(centre - Vec2(0, dialog::kEnterRise));
+    panel->runAction(engine::Spawn::create(
         engine::EaseBackOut::create(engine::MoveTo::create(dialog::kEnterSeconds, centre)),
         engine::FadeTo::create(dialog::kEnterSeconds, 255),
         engine::CallFunc::create([this] { onShowing(); })));
 }
 
 void Dialog::hide() {
-    _panel->stopAllActions();
-    _panel->runAction(
-        engine::Spawn::create(engine::EaseBackIn::create(engine::MoveBy::create(
-                                  dialog::kLeaveSeconds, Vec2(0, dialog::kLeaveRise))),
-                              engine::FadeTo::create(dialog::kLeaveSeconds, 0)));
+    panel->stopAllActions();
+    panel->runAction(engine::Spawn::create(engine::EaseBackIn::create(engine::MoveBy::create(
+                                               dialog::kLeaveSeconds, Vec2(0, dialog::kLeaveRise))),
+                                           engine::FadeTo::create(dialog::kLeaveSeconds, 0)));
     _fadeTo(dialog::kLeaveSeconds, 0, [this] {
         setVisible(false);
-        _touchBlocker->setEnabled(false);
+        touchBlocker->setEnabled(false);
         onHidden();
     });
 }
@@ -117,7 +116,7 @@ engine::Sprite* Dialog::addSprite(const std::string& frame, layout::Point positi
     if (!sprite)
         return nullptr;
     sprite->setPosition({position.x, position.y});
-    _panel->addChild(sprite);
+    panel->addChild(sprite);
     return sprite.get();
 }
 
@@ -129,14 +128,14 @@ engine::Button* Dialog::addButton(const std::string& frame, const std::string& n
         return nullptr;
     button->setName(name);
     button->setPosition({position.x, position.y});
-    _panel->addChild(button);
+    panel->addChild(button);
     return button.get();
 }
 
 void Dialog::leave(const std::function<void()>& action) {
-    if (_leaving)
+    if (leaving)
         return;
-    _leaving = true;
+    leaving = true;
     action();
 }
 

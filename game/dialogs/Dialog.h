@@ -29,7 +29,7 @@ public:
     void hide();
 
     bool isShown() const { return isVisible(); }
-    bool isLeaving() const { return _leaving; }  // a leaving action ran since the last show
+    bool isLeaving() const { return leaving; }  // a leaving action ran since the last show
 
 protected:
     Dialog() = default;
@@ -43,8 +43,8 @@ protected:
     // By default it resumes the play that holds the dialog.
     virtual void onHidden();
 
-    engine::Node& panel() const { return *_panel; }
-    engine::EventListenerTouchOneByOne& touchBlocker() const { return *_touchBlocker; }
+    engine::Node& getPanel() const { return *panel; }
+    engine::EventListenerTouchOneByOne& getTouchBlocker() const { return *touchBlocker; }
 
     // A sprite of the sprite sheets on the panel; null (logged) when the frame is missing.
     engine::Sprite* addSprite(const std::string& frame, layout::Point position);
@@ -69,7 +69,7 @@ protected:
 private:
     void _fadeTo(float seconds, uint8_t opacity, std::function<void()> then);
 
-    engine::Node* _panel = nullptr;
-    engine::Ptr<engine::EventListenerTouchOneByOne> _touchBlocker;
-    bool _leaving = false;
+    engine::Node* panel = nullptr;
+    engine::Ptr<engine::EventListenerTouchOneByOne> touchBlocker;
+    bool leaving = false;
 };

@@ -16,7 +16,7 @@ bool ReplayDialog::buildContent() {
                                [this] { _toMainMenu(); });
     replayButton =
         addButton("replay-button", "replayButton", dialog::kRightButton, [this] { replay(); });
-    PromotionPicture::add(panel(), {dialog::kPictureFrame.x, dialog::kPictureFrame.y}, 1.0f,
+    PromotionPicture::add(getPanel(), {dialog::kPictureFrame.x, dialog::kPictureFrame.y}, 1.0f,
                           dialog::kPictureScale);
     return true;
 }

@@ -11,7 +11,7 @@ namespace tutorial = layout::tutorial;
 namespace {
 
 // From `restAt` out by `offset` and back, once a second, linearly.
-void bob(engine::Sprite* arrow, layout::Point restAt, Vec2 offset) {
+void _bob(engine::Sprite* arrow, layout::Point restAt, Vec2 offset) {
     if (!arrow)
         return;
     const Vec2 rest{restAt.x, restAt.y};
@@ -41,7 +41,7 @@ bool Tutorial::buildContent() {
     if (slideArrowRight)
         slideArrowRight->setRotationSkewY(180);
 
-    touchBlocker().onTouchEnded = [this](engine::Touch*, engine::Event*) {
+    getTouchBlocker().onTouchEnded = [this](engine::Touch*, engine::Event*) {
         leave([this] { hide(); });
     };
     return true;
@@ -49,8 +49,8 @@ bool Tutorial::buildContent() {
 
 void Tutorial::onEnter() {
     Dialog::onEnter();
-    bob(zoomArrowUp, tutorial::kZoomArrowUp, {0, tutorial::kBob});
-    bob(zoomArrowDown, tutorial::kZoomArrowDown, {0, -tutorial::kBob});
-    bob(slideArrowLeft, tutorial::kSlideArrowLeft, {-tutorial::kBob, 0});
-    bob(slideArrowRight, tutorial::kSlideArrowRight, {tutorial::kBob, 0});
+    _bob(zoomArrowUp, tutorial::kZoomArrowUp, {0, tutorial::kBob});
+    _bob(zoomArrowDown, tutorial::kZoomArrowDown, {0, -tutorial::kBob});
+    _bob(slideArrowLeft, tutorial::kSlideArrowLeft, {-tutorial::kBob, 0});
+    _bob(slideArrowRight, tutorial::kSlideArrowRight, {tutorial::kBob, 0});
 }

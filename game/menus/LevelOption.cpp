@@ -26,7 +26,7 @@ constexpr int kOverlayZOrder = 1;  // the loading overlay over the panel
 constexpr int kStarsZOrder = 1;    // the stars over the level's frame
 
 // Column and row of a level in the grid, or false for a number outside it.
-bool cell(int level, int& column, int& row) {
+bool _cell(int level, int& column, int& row) {
     if (level < 1 || level > LevelTables::kLastLevel)
         return false;
     column = (level - 1) % kColumns;
@@ -43,14 +43,14 @@ Ptr<LevelOption> LevelOption::create() {
 
 Vec2 LevelOption::levelPosition(int level) {
     int column = 0, row = 0;
-    return cell(level, column, row)
+    return _cell(level, column, row)
                ? Vec2(levelSelect::kColumns[column], levelSelect::kLevelRows[row])
                : Vec2(0, 0);
 }
 
 Vec2 LevelOption::starPosition(int level) {
     int column = 0, row = 0;
-    return cell(level, column, row)
+    return _cell(level, column, row)
                ? Vec2(levelSelect::kColumns[column], levelSelect::kStarRows[row])
                : Vec2(0, 0);
 }
@@ -59,7 +59,7 @@ bool LevelOption::buildContent() {
     Ptr<engine::Node> levels = engine::Node::create();
     levels->setCascadeOpacityEnabled(true);
     levelsNode = levels.get();
-    panel().addChild(levels, kLevelsZOrder);
+    getPanel().addChild(levels, kLevelsZOrder);
 
     addSprite("level-mode-bg", {0, 0});
 
@@ -77,8 +77,7 @@ bool LevelOption::buildContent() {
 }
 
 void LevelOption::_buildLoadingOverlay() {
-    // One promoted game per panel, that is per main menu; without one the overlay shows only
-    // its frame and the loading mark.
+    // One promoted game per panel, that is per main menu.
     Ptr<LoadingScreen> overlay = LoadingScreen::create();
     if (!overlay)
         return;
@@ -133,13 +132,13 @@ void LevelOption::_addOpenLevel(int level) {
 }
 
 void LevelOption::loadTitle(int) {
-    if (panel().getChildByName("Title"))
+    if (getPanel().getChildByName("Title"))
         return;
     if (Ptr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName("select-level")) {
         sprite->setName("Title");
         sprite->setPosition({levelSelect::kTitle.x, levelSelect::kTitle.y});
         title = sprite.get();
-        panel().addChild(sprite);
+        getPanel().addChild(sprite);
     }
 }
 

@@ -5,9 +5,9 @@
 
 namespace engine {
 class Button;
-class ColorLayer;
 class Sprite;
 }  // namespace engine
+class LoadingScreen;
 
 // The panel of the twelve levels of the playing mode as a 4 × 3 grid: padlocks for the locked
 // ones, framed thumbnails with their stars for the open ones. A tap on an open level stores it,
@@ -30,7 +30,7 @@ public:
     static engine::Vec2 starPosition(int level);
 
     engine::Node* getLevelsNode() const { return levelsNode; }
-    engine::ColorLayer* getLoadingOverlay() const { return loadingOverlay; }
+    LoadingScreen* getLoadingOverlay() const { return loadingOverlay; }
 
 protected:
     LevelOption() = default;
@@ -44,6 +44,6 @@ private:
     engine::Node* levelsNode = nullptr;
     engine::Button* backButton = nullptr;
     engine::Sprite* title = nullptr;
-    engine::ColorLayer* loadingOverlay = nullptr;
+    LoadingScreen* loadingOverlay = nullptr;
     engine::Sprite* loadingSprite = nullptr;
 };

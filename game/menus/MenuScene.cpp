@@ -42,11 +42,11 @@ constexpr float kPopUpDelay = 0.5f;
 constexpr float kPopUpShownSeconds = 6.8f;
 constexpr int kMoreGamesLoadSeconds = 1;
 
-void playTapSound() {
+void _playTapSound() {
     LuAudioManager::getInstance()->playEffect(TapButton::kTapSound, false, 1.0f, 0.0f, 1.0f);
 }
 
-Ptr<CheckBox> makeSwitch(const std::string& off, const std::string& on) {
+Ptr<CheckBox> _makeSwitch(const std::string& off, const std::string& on) {
     return CheckBox::create(off, off, on, TextureResType::PLIST);
 }
 
@@ -138,7 +138,7 @@ void MenuScene::_addSwitches() {
     Settings* settings = Settings::getInstance();
     const float inset = layout::mainMenu::kSwitchInset;
 
-    Ptr<CheckBox> music = makeSwitch("music-button-disable", "music-button");
+    Ptr<CheckBox> music = _makeSwitch("music-button-disable", "music-button");
     if (!music)
         return;  // the sound switch is placed by the music switch's size
     const engine::Size size = music->getContentSize();
@@ -149,7 +149,7 @@ void MenuScene::_addSwitches() {
     musicCheckBox = music.get();
     addChild(music);
 
-    if (Ptr<CheckBox> sound = makeSwitch("sound-button-disable", "sound-button")) {
+    if (Ptr<CheckBox> sound = _makeSwitch("sound-button-disable", "sound-button")) {
         sound->setPosition(
             {visible.width - inset - size.width / 2,
              visible.height - inset - layout::mainMenu::kSwitchGap - 1.5f * size.height});
@@ -220,13 +220,13 @@ void MenuScene::_openMoreGames() {
 
 void MenuScene::_onSoundSwitch() {
     Settings::getInstance()->setBoolForKey(kSoundKey, soundCheckBox->isSelected());
-    playTapSound();  // after the store, so it sounds only when sound was switched on
+    _playTapSound();  // after the store, so it sounds only when sound was switched on
 }
 
 void MenuScene::_onMusicSwitch() {
     const bool on = musicCheckBox->isSelected();
     Settings::getInstance()->setBoolForKey(kMusicKey, on);
-    playTapSound();
+    _playTapSound();
     if (on)
         LuAudioManager::getInstance()->resumeBackgroundMusic();
     else

@@ -45,6 +45,6 @@ engine::Button* ModeOption::_addModeButton(const std::string& frame, layout::Poi
         return nullptr;
     button->setName(frame);
     button->setPosition({position.x, position.y});
-    panel().addChild(button);
+    getPanel().addChild(button);
     return button.get();
 }

@@ -30,7 +30,7 @@ LuDownloadManager::LuDownloadManager() {
 }
 
 LuDownloadManager::~LuDownloadManager() {
-    if (_savePending) {
+    if (savePending) {
         _saveNow();
     }
     if (downloader) {
@@ -65,8 +65,8 @@ bool LuDownloadManager::init() {
 // one is dropped alone so that the others survive.
 void LuDownloadManager::_loadDownloadList() {
     downloadList.SetObject();
-    _positions.clear();
-    _waiting.clear();
+    positions.clear();
+    waiting.clear();
     const std::string path = writablePath + kListFile;
     if (!engine::Files::getInstance()->isFileExist(path)) {
         return;
@@ -134,8 +134,8 @@ bool LuDownloadManager::_isIdKeepable(const std::string& customId) {
 }
 
 rapidjson::Value* LuDownloadManager::_findRequest(const std::string& customId) {
-    const auto it = _positions.find(customId);
-    return it == _positions.end() ? nullptr : &(downloadList.MemberBegin() + it->second)->value;
+    const auto it = positions.find(customId);
+    return it == positions.end() ? nullptr : &(downloadList.MemberBegin() + it->second)->value;
 }
 
 void LuDownloadManager::_append(const std::string& customId, rapidjson::Value& request) {
@@ -143,27 +143,27 @@ void LuDownloadManager::_append(const std::string& customId, rapidjson::Value& r
     const rapidjson::SizeType position = downloadList.MemberCount();
     const State state = static_cast<State>(request["state"].GetInt());
     downloadList.AddMember(rapidjson::Value(customId.c_str(), allocator), request, allocator);
-    _positions[customId] = position;
+    positions[customId] = position;
     if (state == WAITING) {
-        _waiting.insert(position);
+        waiting.insert(position);
     }
 }
 
 // The last request takes the removed one's place, as the JSON object's own removal does.
 void LuDownloadManager::_remove(const std::string& customId) {
-    const auto it = _positions.find(customId);
-    if (it == _positions.end()) {
+    const auto it = positions.find(customId);
+    if (it == positions.end()) {
         return;
     }
     const rapidjson::SizeType position = it->second;
     const rapidjson::SizeType last = downloadList.MemberCount() - 1;
-    _positions.erase(it);
-    _waiting.erase(position);
+    positions.erase(it);
+    waiting.erase(position);
     if (position != last) {
         const auto& moved = (downloadList.MemberBegin() + last)->name;
-        _positions[std::string(moved.GetString(), moved.GetStringLength())] = position;
-        if (_waiting.erase(last) > 0) {
-            _waiting.insert(position);
+        positions[std::string(moved.GetString(), moved.GetStringLength())] = position;
+        if (waiting.erase(last) > 0) {
+            waiting.insert(position);
         }
     }
     downloadList.RemoveMember(downloadList.MemberBegin() + position);
@@ -172,9 +172,9 @@ void LuDownloadManager::_remove(const std::string& customId) {
 void LuDownloadManager::_setState(rapidjson::SizeType position, State state) {
     (downloadList.MemberBegin() + position)->value["state"].SetInt(state);
     if (state == WAITING) {
-        _waiting.insert(position);
+        waiting.insert(position);
     } else {
-        _waiting.erase(position);
+        waiting.erase(position);
     }
 }
 
@@ -203,7 +203,7 @@ void LuDownloadManager::addToQueue(const std::string& srcUrl, const std::string&
     }
     if (rapidjson::Value* known = _findRequest(customId)) {
         if ((*known)["state"].GetInt() == GIVEN_UP) {
-            _setState(_positions[customId], WAITING);
+            _setState(positions[customId], WAITING);
             (*known)["retry"].SetInt(kRetries);
             ++queueCount;
         }
@@ -229,8 +229,8 @@ void LuDownloadManager::downloadQueue() {
     }
     // The waiting requests in list order. Starting a transfer never calls back at once, so the
     // list does not change during the walk.
-    while (!_waiting.empty() && activeCount <= kMaxActive - 1) {
-        const rapidjson::SizeType position = *_waiting.begin();
+    while (!waiting.empty() && activeCount <= kMaxActive - 1) {
+        const rapidjson::SizeType position = *waiting.begin();
         auto member = downloadList.MemberBegin() + position;
         ++activeCount;
         --queueCount;
@@ -266,22 +266,22 @@ void LuDownloadManager::storeDownloadList() {
         return;
     }
     // A long list: the changes of the next moment go out together in one save.
-    if (_savePending) {
+    if (savePending) {
         return;
     }
-    _savePending = true;
-    _sinceChange = 0;
+    savePending = true;
+    sinceChange = 0;
     engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, [this](float dt) {
-        _sinceChange += dt;
-        if (_sinceChange >= kSaveDelaySeconds) {
+        sinceChange += dt;
+        if (sinceChange >= kSaveDelaySeconds) {
             _saveNow();
         }
     });
 }
 
 void LuDownloadManager::_saveNow() {
-    if (_savePending) {
-        _savePending = false;
+    if (savePending) {
+        savePending = false;
         if (engine::Director* director = engine::Director::getInstanceIfAlive()) {
             director->getScheduler()->unscheduleUpdate(this);
         }
@@ -313,10 +313,10 @@ void LuDownloadManager::onError(const engine::DownloadError& error) {
         _dispatch(event);
         // A listener may have changed the list; look the request up again.
         if (_findRequest(error.identifier) != nullptr) {
-            _setState(_positions[error.identifier], GIVEN_UP);
+            _setState(positions[error.identifier], GIVEN_UP);
         }
     } else {
-        _setState(_positions[error.identifier], WAITING);
+        _setState(positions[error.identifier], WAITING);
         (*request)["retry"].SetInt((*request)["retry"].GetInt() - 1);
         ++queueCount;
     }

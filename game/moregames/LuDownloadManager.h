@@ -83,8 +83,8 @@ private:
     int queueCount = 0;
     // Where each request stands in the list, and the waiting ones in list order, so that lookups
     // and the walk for the next transfer do not grow with the list.
-    std::unordered_map<std::string, rapidjson::SizeType> _positions;
-    std::set<rapidjson::SizeType> _waiting;
-    bool _savePending = false;
-    float _sinceChange = 0;
+    std::unordered_map<std::string, rapidjson::SizeType> positions;
+    std::set<rapidjson::SizeType> waiting;
+    bool savePending = false;
+    float sinceChange = 0;
 };

@@ -4,7 +4,7 @@
 
 namespace {
 
-engine::Ptr<engine::Plugin> nativeUtils() {
+engine::Ptr<engine::Plugin> _nativeUtils() {
     engine::Ptr<engine::Plugin> plugin = engine::Plugins::getInstance()->load("NativeUtils");
     if (plugin)
         plugin->setDebugMode(true);
@@ -14,11 +14,11 @@ engine::Ptr<engine::Plugin> nativeUtils() {
 }  // namespace
 
 bool LuNativeApps::isInstalledApp(const std::string& bundleId) {
-    engine::Ptr<engine::Plugin> plugin = nativeUtils();
+    engine::Ptr<engine::Plugin> plugin = _nativeUtils();
     return plugin && plugin->callBoolMethod("isInstalledApp", bundleId);
 }
 
 void LuNativeApps::startInstalledApp(const std::string& bundleId) {
-    if (engine::Ptr<engine::Plugin> plugin = nativeUtils())
+    if (engine::Ptr<engine::Plugin> plugin = _nativeUtils())
         plugin->callMethod("startInstalledApp", bundleId);
 }

@@ -13,7 +13,7 @@ using engine::Widget;
 
 namespace {
 
-void placeBadge(engine::Node& parent, const engine::Button& picture) {
+void _placeBadge(engine::Node& parent, const engine::Button& picture) {
     Ptr<engine::Sprite> badge = engine::Sprite::createWithSpriteFrameName("google-store");
     if (!badge)
         return;
@@ -58,6 +58,6 @@ PromotionPicture PromotionPicture::add(engine::Node& parent, Vec2 position, floa
     picture->setScale(pictureScale);
     added.picture = picture.get();
     parent.addChild(picture);
-    placeBadge(parent, *picture);
+    _placeBadge(parent, *picture);
     return added;
 }

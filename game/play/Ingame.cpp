@@ -17,10 +17,12 @@
 #include "engine/ui/Button.h"
 #include "game/app/LuFramework.h"
 #include "game/app/ScreenLayout.h"
+#include "game/dialogs/Options.h"
 #include "game/level/GameData.h"
 #include "game/play/PanZoomLayer.h"
 #include "game/play/PlayScene.h"
 #include "game/services/LuAudioManager.h"
+#include "game/services/TapButton.h"
 
 namespace {
 
@@ -28,12 +30,12 @@ constexpr float kHintFadeSeconds = 0.3f;
 constexpr float kPenaltyRiseSeconds = 0.5f;
 constexpr float kZoomOutSeconds = 0.5f;
 
-engine::Vec2 fromBottomCentre(const layout::Point& point) {
+engine::Vec2 _fromBottomCentre(const layout::Point& point) {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     return {visible.width / 2 + point.x, point.y};
 }
 
-void playEffect(const char* path) {
+void _playEffect(const char* path) {
     LuAudioManager::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
 
@@ -53,62 +55,57 @@ bool Ingame::init() {
 
     if (auto button = engine::Button::create("hint-button", "", "hint-button-disable",
                                              TextureResType::PLIST)) {
-        button->setPosition(fromBottomCentre(layout::play::kHintButton));
+        button->setPosition(_fromBottomCentre(layout::play::kHintButton));
+        button->setName("HintButton");
+        button->addTouchEventListener(
+            [this](engine::Ref*, engine::Widget::TouchEventType type) { _onHintTouch(type); });
         addChild(button);
         hintButton = button.get();
     }
-    if (auto button = engine::Button::create("pause-button", "", "", TextureResType::PLIST)) {
-        button->setPosition(fromBottomCentre(layout::play::kPauseButton));
+    if (auto button = TapButton::create("pause-button", [this] { _pause(); })) {
+        button->setPosition(_fromBottomCentre(layout::play::kPauseButton));
         button->setName("PauseButton");
         addChild(button);
         pauseButton = button.get();
     }
     if (auto arrow = LuFramework::createSprite("scroll-direction")) {
-        arrow->setPosition(fromBottomCentre(layout::play::kLeftArrow));
+        arrow->setPosition(_fromBottomCentre(layout::play::kLeftArrow));
         addChild(arrow);
     }
     if (auto arrow = LuFramework::createSprite("scroll-direction")) {
-        arrow->setPosition(fromBottomCentre(layout::play::kRightArrow));
+        arrow->setPosition(_fromBottomCentre(layout::play::kRightArrow));
         arrow->setRotationSkewY(180);  // mirrored: it points the other way
         addChild(arrow);
     }
     if (auto label = engine::Label::createWithBMFont(
             "fonts/time.fnt", convertTextTime(static_cast<int>(data->getPlayTime())))) {
-        label->setPosition(fromBottomCentre(layout::play::kTimeLabel));
+        label->setPosition(_fromBottomCentre(layout::play::kTimeLabel));
+        label->setName("TimeLabel");
         addChild(label);
         timeLabel = label.get();
     }
     if (auto label =
             engine::Label::createWithBMFont("fonts/hint.fnt", std::to_string(numberOfHint))) {
-        label->setPosition(fromBottomCentre(layout::play::kHintLabel));
+        label->setPosition(_fromBottomCentre(layout::play::kHintLabel));
+        label->setName("HintLabel");
         addChild(label);
         hintLabel = label.get();
     }
     const std::string penalty =
         "-" + std::to_string(static_cast<int>(data->getMinusTimePerWrongClick()));
     if (auto label = engine::Label::createWithBMFont("fonts/time.fnt", penalty)) {
-        label->setPosition(fromBottomCentre(layout::play::kPenaltyLabel));
+        label->setPosition(_fromBottomCentre(layout::play::kPenaltyLabel));
+        label->setName("PenaltyLabel");
         label->setVisible(false);
         addChild(label);
         minusTimeLabel = label.get();
     }
+    if (auto dialog = Options::create()) {
+        dialog->setPosition(0, 0);
+        addChild(dialog);
+        options = dialog.get();
+    }
     return true;
-}
-
-void Ingame::onEnter() {
-    engine::Layer::onEnter();
-    if (hintButton) {
-        hintButton->addTouchEventListener(
-            [this](engine::Ref*, engine::Widget::TouchEventType type) {
-                _onHintTouch(static_cast<int>(type));
-            });
-    }
-    if (pauseButton) {
-        pauseButton->addTouchEventListener(
-            [this](engine::Ref*, engine::Widget::TouchEventType type) {
-                _onPauseTouch(static_cast<int>(type));
-            });
-    }
 }
 
 std::string Ingame::convertTextTime(int seconds) {
@@ -154,15 +151,17 @@ void Ingame::showReduceTimeLabel() {
 }
 
 void Ingame::showOptions() {
-    // The options dialog joins here once it exists.
+    if (options)
+        options->show();
 }
 
-void Ingame::_onHintTouch(int phase) {
+void Ingame::_onHintTouch(engine::Widget::TouchEventType phase) {
+    // Its own sound, and none at all once the hints are used up.
     using Type = engine::Widget::TouchEventType;
-    if (phase == static_cast<int>(Type::BEGAN)) {
+    if (phase == Type::BEGAN) {
         if (numberOfHint >= 1)
-            playEffect("sound/hint.mp3");
-    } else if (phase == static_cast<int>(Type::ENDED)) {
+            _playEffect("sound/hint.mp3");
+    } else if (phase == Type::ENDED) {
         if (numberOfHint >= 1)
             _useHint();
     }
@@ -201,14 +200,9 @@ void Ingame::_useHint() {
     }
 }
 
-void Ingame::_onPauseTouch(int phase) {
-    using Type = engine::Widget::TouchEventType;
-    if (phase == static_cast<int>(Type::BEGAN)) {
-        playEffect("sound/tap_button.mp3");
-    } else if (phase == static_cast<int>(Type::ENDED)) {
-        if (PlayScene* scene = _playScene())
-            scene->pauseGame();
-    }
+void Ingame::_pause() {
+    if (PlayScene* scene = _playScene())
+        scene->pauseGame();
 }
 
 PlayScene* Ingame::_playScene() const {

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/scene/Layer.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 class Button;
 class Label;
 }  // namespace engine
 
+class Options;
 class PlayScene;
 
 // The controls over the play: the clock, the hint button with the hints left, the pause button
@@ -28,15 +30,13 @@ public:
 
     int getNumberOfHint() const { return numberOfHint; }
 
-    void onEnter() override;
-
 protected:
     Ingame() = default;
     bool init() override;
 
 private:
-    void _onHintTouch(int phase);
-    void _onPauseTouch(int phase);
+    void _onHintTouch(engine::Widget::TouchEventType phase);
+    void _pause();
     void _useHint();
     PlayScene* _playScene() const;
 
@@ -45,6 +45,6 @@ private:
     engine::Label* hintLabel = nullptr;
     engine::Label* timeLabel = nullptr;
     engine::Label* minusTimeLabel = nullptr;
-    engine::Node* options = nullptr;
+    Options* options = nullptr;
     int numberOfHint = 0;
 };

@@ -25,7 +25,7 @@ constexpr float kTickFadeOut = 0.2f, kTickFadeIn = 0.1f, kTickShrink = 0.3f;
 constexpr float kTickStartScale = 1.2f;
 
 // A fair coin from the platform's entropy source: a fresh generator for every toss.
-bool tossForSilhouette() {
+bool _tossForSilhouette() {
     std::random_device entropy;
     std::mt19937 generator(entropy());
     return std::uniform_int_distribution<int>(1, 2)(generator) == 2;
@@ -81,7 +81,7 @@ void ObjectScroll::_addThumbnails() {
             silhouette = true;
             border = "object-border-silhouette";
         } else if (mode == RANDOM_MODE) {
-            silhouette = tossForSilhouette();
+            silhouette = _tossForSilhouette();
             border = "object-border-silhouette";
         }
         if (silhouette) {

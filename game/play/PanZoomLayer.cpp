@@ -34,7 +34,7 @@ constexpr float kGlideFriction = 0.025f;
 constexpr float kHeldFingerBrake = 40 * 0.95f;
 constexpr float kResetSeconds = 0.5f;
 
-float degreesOf(engine::Vec2 v) {
+float _degreesOf(engine::Vec2 v) {
     return std::atan(v.y / v.x) * 57.29578f;
 }
 
@@ -191,7 +191,7 @@ void PanZoomLayer::_drag(const engine::Touch& touch) {
     const engine::Vec2 delta = touch.getDelta();
     setPosition(getPosition() + delta);
     // A glide follows the latest stroke: a turn of more than 30 degrees adds to it instead.
-    if (std::abs(degreesOf(lastDelta) - degreesOf(delta)) <= kSameDirectionDegrees)
+    if (std::abs(_degreesOf(lastDelta) - _degreesOf(delta)) <= kSameDirectionDegrees)
         velocity = {0, 0};
     lastDelta = delta;
     const engine::Size size = getContentSize();

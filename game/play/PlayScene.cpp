@@ -5,29 +5,31 @@
 #include "engine/actions/Sequence.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/TransitionShrinkGrow.h"
 #include "game/ads/LuAdsManager.h"
+#include "game/dialogs/ClearLevel.h"
+#include "game/dialogs/Timeout.h"
+#include "game/dialogs/Tutorial.h"
 #include "game/level/GameData.h"
 #include "game/level/LevelTables.h"
 #include "game/play/Ingame.h"
 #include "game/play/ObjectScroll.h"
 #include "game/play/PanZoomLayer.h"
 #include "game/services/LuAudioManager.h"
+#include "game/services/SceneChange.h"
 
 namespace {
 
 constexpr float kDangerBelowSeconds = 10.0f;
-constexpr float kTransitionSeconds = 0.5f;
 constexpr float kClearSoundDelay = 1.0f;
 constexpr float kInterstitialDelay = 1.6f;
 constexpr float kReloadDelay = 0.5f;
 
-void playEffect(const char* path) {
+void _playEffect(const char* path) {
     LuAudioManager::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
 
 // An interstitial once the ending's dialog is up, and the next one asked for after it.
-engine::Ptr<engine::Sequence> interstitials() {
+engine::Ptr<engine::Sequence> _interstitials() {
     return engine::Sequence::create(
         engine::DelayTime::create(kInterstitialDelay),
         engine::CallFunc::create([] { LuAdsManager::getInstance()->showInterstitial(); }),
@@ -76,11 +78,27 @@ bool PlayScene::init() {
         addChild(layer);
         ingame = layer.get();
     }
+    if (auto dialog = ClearLevel::create()) {
+        dialog->setPosition(0, 0);
+        addChild(dialog);
+        clearLevel = dialog.get();
+    }
+    if (auto dialog = Timeout::create()) {
+        dialog->setPosition(0, 0);
+        addChild(dialog);
+        timeout = dialog.get();
+    }
+    if (auto overlay = Tutorial::create()) {
+        overlay->setPosition(0, 0);
+        addChild(overlay);
+        tutorial = overlay.get();
+    }
 
     // The tutorial holds the clock on the first play ever; it resumes the play as it leaves.
     if (data->isLoadedFirstTime() || !tutorial) {
         scheduleUpdate();
     } else {
+        tutorial->show();
         data->setLoaded();
     }
     engine::TextureCache::getInstance()->removeUnusedTextures();
@@ -115,8 +133,13 @@ void PlayScene::_timeOut() {
     ended = true;
     unscheduleUpdate();
     _stopDangerSound();
-    runAction(engine::Sequence::create(
-        engine::CallFunc::create([] { playEffect("sound/gameover.mp3"); }), interstitials()));
+    Timeout* dialog = timeout;
+    runAction(engine::Sequence::create(engine::CallFunc::create([dialog] {
+                                           if (dialog)
+                                               dialog->show();
+                                           _playEffect("sound/gameover.mp3");
+                                       }),
+                                       _interstitials()));
     remainingTime = GameData::getInstance()->getPlayTime();
 }
 
@@ -124,15 +147,20 @@ void PlayScene::_clearLevel() {
     ended = true;
     unscheduleUpdate();
     _stopDangerSound();
+    if (!clearLevel)
+        return;  // nothing to tell the stars or to lead on
+    clearLevel->setStar(remainingTime);
+    const int stars = clearLevel->getStar();
     GameData* data = GameData::getInstance();
-    const int stars = remainingTime >= data->getThreeStarTime() ? 3
-                      : remainingTime >= data->getTwoStarTime() ? 2
-                                                                : 1;
     data->setStarToLevel(stars, data->getPlayingLevel());
     data->setOpenedLevel(data->getPlayingLevel());
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kClearSoundDelay),
-        engine::CallFunc::create([] { playEffect("sound/clearlevel.mp3"); }), interstitials()));
+    ClearLevel* dialog = clearLevel;
+    runAction(engine::Sequence::create(engine::DelayTime::create(kClearSoundDelay),
+                                       engine::CallFunc::create([dialog] {
+                                           _playEffect("sound/clearlevel.mp3");
+                                           dialog->show();
+                                       }),
+                                       _interstitials()));
 }
 
 void PlayScene::pauseGame() {
@@ -151,7 +179,7 @@ void PlayScene::resumeGame() {
 
 void PlayScene::replayGame() {
     remainingTime = GameData::getInstance()->getPlayTime();
-    _replaceWith(createScene());
+    SceneChange::to(createScene());
 }
 
 void PlayScene::ResetRemainingTime() {
@@ -163,14 +191,9 @@ void PlayScene::playNextLevel() {
     if (data->getPlayingLevel() >= LevelTables::kLastLevel)
         return;
     data->setPlayingLevel(data->getPlayingLevel() + 1);
-    _replaceWith(createScene());
+    SceneChange::to(createScene());
 }
 
 void PlayScene::reduceTime() {
     remainingTime -= GameData::getInstance()->getMinusTimePerWrongClick();
-}
-
-void PlayScene::_replaceWith(const engine::Ptr<engine::Scene>& scene) {
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionShrinkGrow::create(kTransitionSeconds, scene));
 }

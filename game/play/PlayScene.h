@@ -49,7 +49,6 @@ private:
     void _stopDangerSound();
     void _clearLevel();
     void _timeOut();
-    void _replaceWith(const engine::Ptr<engine::Scene>& scene);
 
     Ingame* ingame = nullptr;
     PanZoomLayer* panZoomLayer = nullptr;

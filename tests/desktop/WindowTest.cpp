@@ -95,12 +95,19 @@ int runInWindow(const std::string& display, const fs::path& dir, const std::stri
 
 }  // namespace
 
-TEST(DesktopWindow, OpensAWindowDrawsAndShootsAPictureThatIsNotBlank) {
-    if (!haveXvfb())
-        GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it): no window test";
-    VirtualDisplay x;
-    ASSERT_TRUE(x.start()) << "Xvfb did not start on any free display";
+// Each test has an X server of its own.
+class DesktopWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveXvfb())
+            GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it): no window test";
+        ASSERT_TRUE(x.start()) << "Xvfb did not start on any free display";
+    }
 
+    VirtualDisplay x;
+};
+
+TEST_F(DesktopWindow, OpensAWindowDrawsAndShootsAPictureThatIsNotBlank) {
     const engine::TempDir temp("hs-window");
     const fs::path& dir = temp.root();
     const fs::path shot = dir / "window.png";
@@ -125,11 +132,7 @@ TEST(DesktopWindow, OpensAWindowDrawsAndShootsAPictureThatIsNotBlank) {
 
 // The back key twice ends the program through the engine's end, in the middle of a frame, on
 // every drawing backend a window can have; the end is orderly (status 0), not a crash in SDL.
-TEST(DesktopWindow, TheBackKeyTwiceEndsTheProgramWithStatusZeroOnEveryRenderer) {
-    if (!haveXvfb())
-        GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it): no window test";
-    VirtualDisplay x;
-    ASSERT_TRUE(x.start()) << "Xvfb did not start on any free display";
+TEST_F(DesktopWindow, TheBackKeyTwiceEndsTheProgramWithStatusZeroOnEveryRenderer) {
     for (const char* driver : {"software", "opengl", "opengles2"}) {
         SCOPED_TRACE(driver);
         const engine::TempDir temp("hs-window");

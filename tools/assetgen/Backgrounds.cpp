@@ -624,11 +624,12 @@ void paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) {
         }
         const float size = static_cast<float>(sizeInLevel(*art, level));
         const float left = row.x, top = H - row.y;
-        // A row whose place the level fixes may rest on none of its kind's supports: it gets
-        // a shelf or a nail of its own where it is.
+        // A row whose place the level fixes may rest on none of its kind's supports: indoors it
+        // gets a shelf or a nail of its own where it is; outdoors it lies far off in the field.
         const Support* support = restingSupport(supports, art->place, left, top, size);
         const SupportType type = support                     ? support->type
                                  : art->place == Place::Sky  ? SupportType::Air
+                                 : isOutdoor(level)          ? SupportType::Ground
                                  : art->place == Place::Wall ? SupportType::Hook
                                                              : SupportType::Bracket;
         const Point at = anchorOf(type, left, top, size);

@@ -18,7 +18,7 @@ public:
     }
     int left = 0, hidden = 0;
     engine::Button* close = nullptr;
-    using Dialog::panel;
+    using Dialog::getPanel;
 
 protected:
     bool buildContent() override {
@@ -55,20 +55,20 @@ TEST_F(DialogTest, BuiltHiddenItRisesInDimmedAndLeavesUpwards) {
     ProbeDialog* dialog = showScene();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->getOpacity(), 0);
-    EXPECT_EQ(dialog->panel().getOpacity(), 0);
+    EXPECT_EQ(dialog->getPanel().getOpacity(), 0);
     EXPECT_EQ(dialog->getContentSize(), harness.director().getVisibleSize());
     EXPECT_EQ(dialog->getColor(), engine::Color3B(0, 0, 0));
 
     dialog->show();
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_FLOAT_EQ(dialog->panel().getPositionY(), centre().y - 200) << "starts 200 below";
+    EXPECT_FLOAT_EQ(dialog->getPanel().getPositionY(), centre().y - 200) << "starts 200 below";
     harness.runSeconds(0.15);
-    EXPECT_GT(dialog->panel().getOpacity(), 0);
-    EXPECT_LT(dialog->panel().getOpacity(), 255);
+    EXPECT_GT(dialog->getPanel().getOpacity(), 0);
+    EXPECT_LT(dialog->getPanel().getOpacity(), 255);
     harness.runSeconds(0.2);
     EXPECT_EQ(dialog->getOpacity(), 127);
-    EXPECT_EQ(dialog->panel().getOpacity(), 255);
-    EXPECT_EQ(dialog->panel().getPosition(), centre());
+    EXPECT_EQ(dialog->getPanel().getOpacity(), 255);
+    EXPECT_EQ(dialog->getPanel().getPosition(), centre());
 
     dialog->hide();
     harness.runSeconds(0.25);
@@ -77,8 +77,8 @@ TEST_F(DialogTest, BuiltHiddenItRisesInDimmedAndLeavesUpwards) {
     harness.runSeconds(0.3);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->getOpacity(), 0);
-    EXPECT_EQ(dialog->panel().getOpacity(), 0);
-    EXPECT_FLOAT_EQ(dialog->panel().getPositionY(), centre().y + 100) << "left 100 upwards";
+    EXPECT_EQ(dialog->getPanel().getOpacity(), 0);
+    EXPECT_FLOAT_EQ(dialog->getPanel().getPositionY(), centre().y + 100) << "left 100 upwards";
     EXPECT_EQ(dialog->hidden, 1) << "the end step ran once, after the fade";
 }
 

@@ -6,9 +6,9 @@
 #include <set>
 
 #include "engine/platform/Plugins.h"
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/FakeNativeUtils.h"
+#include "game/dialogs/LoadingScreen.h"
 #include "game/level/LevelTables.h"
 #include "game/play/PlayScene.h"
 #include "tests/game/menus/HomeFixture.h"
@@ -140,7 +140,7 @@ TEST_F(LevelOptionTest, TheOverlaysPictureOpensTheGameItShows) {
     playedBefore();
     startMenu();
     openLevels("image-mode-button");
-    engine::ColorLayer* overlay = levelOption()->getLoadingOverlay();
+    engine::Node* overlay = levelOption()->getLoadingOverlay();
     engine::Button* picture = nullptr;
     for (const auto& child : overlay->getChildren())
         if (auto* button = dynamic_cast<engine::Button*>(child.get()))

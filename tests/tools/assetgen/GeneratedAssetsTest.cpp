@@ -264,137 +264,129 @@ struct LayoutCase {
     double margin;  // e.g. a panel's painted border
 };
 
+// A frame placed where a screen puts it.
+Placed at(const char* frame, layout::Point point) {
+    return {frame, point.x, point.y};
+}
+
 std::vector<LayoutCase> layoutCases() {
-    // The part of the screen that every profile shows: 1200 wide or more, 800 high or more.
-    const Placed screen{"", 0, 0, 1200, 800};
+    using namespace layout;
+    // The part of the screen that every profile shows, centred on the origin (panels) or
+    // standing on the bottom edge (the play screen).
+    const Placed screen{"", 0, 0, kSafeWidth, kSafeHeight};
+    const Placed playScreen{"", 0, kSafeHeight / 2, kSafeWidth, kSafeHeight};
     const Placed dialog{"popup-bg", 0, 0};
-    const double panelBorder = 24;
+    const double panelBorder = dialog::kPanelBorder;
+    const Placed starBackground = at("clear-star-bg", clearLevel::kStarBackground);
+    const Placed list{"", 0, play::kListY, play::kListWidth, play::kListHeight};
+    const Placed strip = at("ingame-bg", play::kStripArea.centre);
+    const Placed row{"more-game-bg", 0, 0};
+    // The tutorial's arrows at the outer end of their bob.
+    const Point zoomUp{tutorial::kZoomArrowUp.x, tutorial::kZoomArrowUp.y + tutorial::kBob};
+    const Point zoomDown{tutorial::kZoomArrowDown.x, tutorial::kZoomArrowDown.y - tutorial::kBob};
+    const Point slideRight{tutorial::kSlideArrowRight.x + tutorial::kBob,
+                           tutorial::kSlideArrowRight.y};
     std::vector<LayoutCase> cases = {
-        {"dialog title on screen", {"clear-title", 0, 290}, screen, true, 0},
-        {"level-12 description", {"clear-all-desc", 0, -90}, dialog, true, panelBorder},
-        {"star background", {"clear-star-bg", 0, 150}, dialog, true, panelBorder},
-        {"star 1 on its background", {"star-1", 0, 163}, {"clear-star-bg", 0, 150}, true, 0},
-        {"star 2 on its background", {"star-2", -136, 130}, {"clear-star-bg", 0, 150}, true, 0},
-        {"star 3 on its background", {"star-3", 135, 130}, {"clear-star-bg", 0, 150}, true, 0},
-        {"cleared picture frame", {"ad-bg", 0, -115}, dialog, true, panelBorder},
-        {"cleared picture frame below the stars",
-         {"ad-bg", 0, -115},
-         {"clear-star-bg", 0, 150},
-         false,
-         0},
-        {"time-out picture frame", {"ad-bg", 0, 25}, dialog, true, panelBorder},
-        {"time-out picture frame above the buttons",
-         {"ad-bg", 0, 25},
-         {"replay-button", 95, -230},
-         false,
-         0},
-        {"main-menu button", {"main-menu-button", -95, -230}, dialog, true, panelBorder},
-        {"replay button", {"replay-button", 95, -230}, dialog, true, panelBorder},
-        {"store button", {"to-store", 95, -230}, dialog, true, panelBorder},
-        {"bottom buttons apart",
-         {"main-menu-button", -95, -230},
-         {"replay-button", 95, -230},
-         false,
-         0},
-        {"level-12 description above its buttons",
-         {"clear-all-desc", 0, -90},
-         {"to-store", 95, -230},
-         false,
-         0},
-        {"reset confirm button", {"popup-reset-button", -105, -230}, dialog, true, panelBorder},
-        {"reset cancel button", {"no-button", 105, -230}, dialog, true, panelBorder},
-        {"reset buttons apart",
-         {"popup-reset-button", -105, -230},
-         {"no-button", 105, -230},
-         false,
-         0},
-        {"reset question", {"reset-desc", 0, 80}, dialog, true, panelBorder},
-        {"reset warning", {"reset-desc-2", 0, -80}, dialog, true, panelBorder},
-        {"reset lines apart", {"reset-desc", 0, 80}, {"reset-desc-2", 0, -80}, false, 0},
-        {"random mode", {"random-mode-button", 0, 168}, {"game-mode-bg", 0, 0}, true, panelBorder},
-        {"image mode", {"image-mode-button", 0, -16}, {"game-mode-bg", 0, 0}, true, panelBorder},
-        {"silhouette mode",
-         {"silhouette-mode-button", 0, -202},
+        {"dialog title on screen", at("clear-title", dialog::kTitle), screen, true, 0},
+        {"level-12 description", at("clear-all-desc", clearLevel::kDescription), dialog, true,
+         panelBorder},
+        {"star background", starBackground, dialog, true, panelBorder},
+        {"star 1 on its background", at("star-1", clearLevel::kStars[0]), starBackground, true, 0},
+        {"star 2 on its background", at("star-2", clearLevel::kStars[1]), starBackground, true, 0},
+        {"star 3 on its background", at("star-3", clearLevel::kStars[2]), starBackground, true, 0},
+        {"cleared picture frame", at("ad-bg", clearLevel::kPictureFrame), dialog, true,
+         panelBorder},
+        {"cleared picture frame below the stars", at("ad-bg", clearLevel::kPictureFrame),
+         starBackground, false, 0},
+        {"time-out picture frame", at("ad-bg", dialog::kPictureFrame), dialog, true, panelBorder},
+        {"time-out picture frame above the buttons", at("ad-bg", dialog::kPictureFrame),
+         at("replay-button", dialog::kRightButton), false, 0},
+        {"main-menu button", at("main-menu-button", dialog::kLeftButton), dialog, true,
+         panelBorder},
+        {"replay button", at("replay-button", dialog::kRightButton), dialog, true, panelBorder},
+        {"store button", at("to-store", dialog::kRightButton), dialog, true, panelBorder},
+        {"bottom buttons apart", at("main-menu-button", dialog::kLeftButton),
+         at("replay-button", dialog::kRightButton), false, 0},
+        {"level-12 description above its buttons", at("clear-all-desc", clearLevel::kDescription),
+         at("to-store", dialog::kRightButton), false, 0},
+        {"reset confirm button", at("popup-reset-button", reset::kResetButton), dialog, true,
+         panelBorder},
+        {"reset cancel button", at("no-button", reset::kNoButton), dialog, true, panelBorder},
+        {"reset buttons apart", at("popup-reset-button", reset::kResetButton),
+         at("no-button", reset::kNoButton), false, 0},
+        {"reset question", at("reset-desc", reset::kFirstLine), dialog, true, panelBorder},
+        {"reset warning", at("reset-desc-2", reset::kSecondLine), dialog, true, panelBorder},
+        {"reset lines apart", at("reset-desc", reset::kFirstLine),
+         at("reset-desc-2", reset::kSecondLine), false, 0},
+        {"random mode",
+         at("random-mode-button", modeSelect::kRandomMode),
          {"game-mode-bg", 0, 0},
          true,
          panelBorder},
-        {"mode buttons apart",
-         {"random-mode-button", 0, 168},
-         {"image-mode-button", 0, -16},
-         false,
-         0},
+        {"image mode",
+         at("image-mode-button", modeSelect::kImageMode),
+         {"game-mode-bg", 0, 0},
+         true,
+         panelBorder},
+        {"silhouette mode",
+         at("silhouette-mode-button", modeSelect::kSilhouetteMode),
+         {"game-mode-bg", 0, 0},
+         true,
+         panelBorder},
+        {"mode buttons apart", at("random-mode-button", modeSelect::kRandomMode),
+         at("image-mode-button", modeSelect::kImageMode), false, 0},
         {"level panel on screen", {"level-mode-bg", 0, 0}, screen, true, 0},
-        {"level title on screen", {"select-level", 0, 343}, screen, true, 0},
+        {"level title on screen", at("select-level", levelSelect::kTitle), screen, true, 0},
         {"thumbnail in its frame", {"level-image-1", 0, 0}, {"level-frame", 0, 0}, true, 0},
         {"padlock as large as a frame", {"lock-level", 0, 0}, {"level-frame", 0, 0}, true, 0},
-        {"more-games row on screen", {"more-game-bg", 0, 0}, screen, true, 0},
-        {"download button in its row",
-         {"download-button", 380, 0},
-         {"more-game-bg", 0, 0},
+        {"more-games row on screen", row, screen, true, 0},
+        {"download button in its row", {"download-button", moreGames::kButtonX, 0}, row, true, 0},
+        {"play button in its row", {"play-button", moreGames::kButtonX, 0}, row, true, 0},
+        {"game icon in its row",
+         {"", moreGames::kIconX, 0, moreGames::kIconSize, moreGames::kIconSize},
+         row,
          true,
          0},
-        {"play button in its row", {"play-button", 380, 0}, {"more-game-bg", 0, 0}, true, 0},
-        {"game icon in its row", {"", -440, 0, 96, 96}, {"more-game-bg", 0, 0}, true, 0},
-        {"thumbnail frame in the list", {"object-border", 0, 60}, {"", 0, 60, 810, 120}, true, 0},
-        {"left list arrow beside the list",
-         {"scroll-direction", -435, 60},
-         {"", 0, 60, 810, 120},
-         false,
+        {"thumbnail frame in the list", {"object-border", 0, play::kListY}, list, true, 0},
+        {"left list arrow beside the list", at("scroll-direction", play::kLeftArrow), list, false,
          0},
-        {"right list arrow beside the list",
-         {"scroll-direction", 435, 60},
-         {"", 0, 60, 810, 120},
-         false,
+        {"right list arrow beside the list", at("scroll-direction", play::kRightArrow), list, false,
          0},
-        {"strip under the arrows", {"scroll-direction", 435, 60}, {"ingame-bg", 0, 65}, true, 0},
-        {"hint button on screen", {"hint-button", -540, 58}, {"", 0, 400, 1200, 800}, true, 0},
-        {"pause button on screen", {"pause-button", 543, 58}, {"", 0, 400, 1200, 800}, true, 0},
-        {"hint button beside the strip", {"hint-button", -540, 58}, {"ingame-bg", 0, 65}, false, 0},
-        {"pause button beside the strip",
-         {"pause-button", 543, 58},
-         {"ingame-bg", 0, 65},
-         false,
-         0},
-        {"zoom arrow clear of its text",
-         {"tut-zoom-direction", 0, 90},
-         {"tut-zoom-desc", 0, 220},
-         false,
-         0},
-        {"zoom arrows apart",
-         {"tut-zoom-direction", 0, 90},
-         {"tut-zoom-direction", 0, -90},
-         false,
-         0},
-        {"slide arrow clear of its text",
-         {"tut-slide-direction", 410, -340},
-         {"tut-slide-desc", 0, -340},
-         false,
-         0},
-        {"slide arrow on screen", {"tut-slide-direction", 410, -340}, screen, true, 0},
-        {"slide text on screen", {"tut-slide-desc", 0, -340}, screen, true, 0},
+        {"strip under the arrows", at("scroll-direction", play::kRightArrow), strip, true, 0},
+        {"hint button on screen", at("hint-button", play::kHintButton), playScreen, true, 0},
+        {"pause button on screen", at("pause-button", play::kPauseButton), playScreen, true, 0},
+        {"hint button beside the strip", at("hint-button", play::kHintButton), strip, false, 0},
+        {"pause button beside the strip", at("pause-button", play::kPauseButton), strip, false, 0},
+        {"zoom arrow clear of its text", at("tut-zoom-direction", zoomUp),
+         at("tut-zoom-desc", tutorial::kZoomText), false, 0},
+        {"zoom arrows apart", at("tut-zoom-direction", zoomUp), at("tut-zoom-direction", zoomDown),
+         false, 0},
+        {"slide arrow clear of its text", at("tut-slide-direction", slideRight),
+         at("tut-slide-desc", tutorial::kSlideText), false, 0},
+        {"slide arrow on screen", at("tut-slide-direction", slideRight), screen, true, 0},
+        {"slide text on screen", at("tut-slide-desc", tutorial::kSlideText), screen, true, 0},
     };
     // The level grid: frames and star rows inside the panel, rows clear of each other.
-    const double columns[] = {-407, -137, 133, 404};
-    const double levelY[] = {138, -48, -241}, starY[] = {68, -130, -315};
-    for (int row = 0; row < 3; ++row) {
-        for (double x : columns) {
+    for (int r = 0; r < 3; ++r) {
+        for (double x : levelSelect::kColumns) {
             cases.push_back({"level frame in the panel",
-                             {"level-frame", x, levelY[row]},
+                             {"level-frame", x, levelSelect::kLevelRows[r]},
                              {"level-mode-bg", 0, 0},
                              true,
                              panelBorder});
             cases.push_back({"level stars in the panel",
-                             {"3-star", x, starY[row]},
+                             {"3-star", x, levelSelect::kStarRows[r]},
                              {"level-mode-bg", 0, 0},
                              true,
                              0});
         }
-        if (row < 2) {
-            cases.push_back({"level stars above the next row",
-                             {"3-star", columns[0], starY[row]},
-                             {"level-frame", columns[0], levelY[row + 1]},
-                             false,
-                             0});
+        if (r < 2) {
+            cases.push_back(
+                {"level stars above the next row",
+                 {"3-star", levelSelect::kColumns[0], levelSelect::kStarRows[r]},
+                 {"level-frame", levelSelect::kColumns[0], levelSelect::kLevelRows[r + 1]},
+                 false,
+                 0});
         }
     }
     return cases;
