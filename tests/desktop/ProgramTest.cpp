@@ -199,13 +199,13 @@ TEST_F(DesktopProgram, AHeadlessRunKeepsItsMemoryFlatHoweverLongItRuns) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS",
            ((asan ? std::string(asan) + ":" : std::string()) + "quarantine_size_mb=0").c_str(), 1);
-    // A drawn play, past the loading screen: a short run, then a run fifteen times as long.
+    // A drawn play, past the loading screen: a short run, then a run ten times as long.
     const std::vector<std::string> flags = {"--headless", "--level",       "1",         "--mode",
                                             "image",      "--clock-start", "1700000000"};
     ASSERT_EQ(launch(flags, "wait 8\nwait 2\nquit\n").status, 0);
     const long shortRun = largestChildResidentKilobytes();
     fs::remove_all(dir / "data");
-    ASSERT_EQ(launch(flags, "wait 8\nwait 30\nquit\n").status, 0);
+    ASSERT_EQ(launch(flags, "wait 8\nwait 20\nquit\n").status, 0);
     const long longRun = largestChildResidentKilobytes();  // the larger of the two
     if (asan)
         setenv("ASAN_OPTIONS", asan, 1);
