@@ -26,4 +26,8 @@ std::unique_ptr<engine::Application> createFirstApplication(const LaunchSettings
     return engine::createApplication();
 }
 
+void releaseGameServices() {
+    LuFramework::destroyInstance();
+}
+
 }  // namespace desktop

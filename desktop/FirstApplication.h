@@ -29,4 +29,9 @@ struct LaunchSettings {
 // and runs the first scene.
 std::unique_ptr<engine::Application> createFirstApplication(const LaunchSettings& settings);
 
+// Lets the game's long-lived services go while the engine still runs: the framework, and with it
+// the loader and the games manager, whose download threads hand their results to the director's
+// scheduler and so must end before the director does.
+void releaseGameServices();
+
 }  // namespace desktop

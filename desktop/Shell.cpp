@@ -41,21 +41,23 @@ namespace {
 
 constexpr double kFrameInterval = 1.0 / 60;
 
-// The generated assets beside the program ("assets"), or one folder up as in the build tree.
+// The resources of the installed layout (the data folder relative to the program), else the
+// generated assets beside the program ("assets") or one folder up as in the build tree.
 std::string _defaultResources(const std::string& programPath) {
     std::error_code ec;
     fs::path program = fs::canonical("/proc/self/exe", ec);
     if (ec)
         program = fs::absolute(programPath, ec);
-    for (const fs::path& candidate :
-         {program.parent_path() / "assets", program.parent_path().parent_path() / "assets"}) {
+    const fs::path folder = program.parent_path();
+    for (const fs::path& candidate : {(folder / HS_INSTALLED_RESOURCES).lexically_normal(),
+                                      folder / "assets", folder.parent_path() / "assets"}) {
         if (fs::is_directory(candidate, ec))
             return candidate.string();
     }
     engine::logAt(engine::LogLevel::WARNING, "hollowseek",
-                  "no assets folder beside %s; resources resolve against the working directory "
-                  "(use --resources DIR)",
-                  program.string().c_str());
+                  "no resources beside %s (neither %s nor assets); resources resolve against the "
+                  "working directory (use --resources DIR)",
+                  program.string().c_str(), HS_INSTALLED_RESOURCES);
     return fs::current_path(ec).string();
 }
 
@@ -233,6 +235,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     }
 
     TerminationSignals::shutDownBegun();
+    releaseGameServices();
     engine::Audio::getInstance()->end();
     engine::Director::destroyInstance();
     application.reset();

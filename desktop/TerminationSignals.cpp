@@ -25,7 +25,8 @@ struct sigaction _previous[2];
 
 void _onSignal(int signal) {
     int none = 0;
-    _received.compare_exchange_strong(none, signal);
+    if (!_received.compare_exchange_strong(none, signal))
+        return;  // a later one, or the watchdog's nudge: the first is being handled
     const char byte = kSignalled;
     [[maybe_unused]] ssize_t n = ::write(_wake[1], &byte, 1);
 }
@@ -85,26 +86,31 @@ void TerminationSignals::_watch() {
     }
     if (byte == kStop)
         return;
-    // The signal may have gone to another thread: the main thread is interrupted once more,
-    // wherever it waits.
-    ::pthread_kill(_mainThread, _received.load());
+    const int signal = _received.load();
     pollfd wake{_wake[0], POLLIN, 0};
-    int limit = kGraceMilliseconds;
-    const char* what = "end its frames";
+    // Until the frame loop has ended, the main thread is interrupted again and again: the
+    // signal may have gone to another thread, or come just before the main thread began a
+    // blocking read.
+    for (int waited = 0; byte != kShutDown; waited += kNudgeMilliseconds) {
+        if (waited >= kGraceMilliseconds)
+            _endNow("end its frames", kGraceMilliseconds, signal);
+        ::pthread_kill(_mainThread, signal);
+        if (::poll(&wake, 1, kNudgeMilliseconds) == 1 && ::read(_wake[0], &byte, 1) == 1 &&
+            byte == kStop)
+            return;
+    }
     for (;;) {
-        if (::poll(&wake, 1, limit) <= 0) {
-            const int signal = _received.load();
-            std::fprintf(stderr, "hollowseek: did not %s within %d ms of %s; ending now\n", what,
-                         limit, strsignal(signal));
-            ::_exit(128 + signal);
-        }
+        if (::poll(&wake, 1, kShutDownMilliseconds) <= 0)
+            _endNow("shut down", kShutDownMilliseconds, signal);
         if (::read(_wake[0], &byte, 1) != 1 || byte == kStop)
             return;
-        if (byte == kShutDown) {
-            limit = kShutDownMilliseconds;
-            what = "shut down";
-        }
     }
+}
+
+void TerminationSignals::_endNow(const char* what, int milliseconds, int signal) {
+    std::fprintf(stderr, "hollowseek: did not %s within %d ms of %s; ending now\n", what,
+                 milliseconds, strsignal(signal));
+    ::_exit(128 + signal);
 }
 
 }  // namespace desktop

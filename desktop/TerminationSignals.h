@@ -26,7 +26,10 @@ public:
     static void shutDownBegun();
 
 private:
+    static constexpr int kNudgeMilliseconds = 50;
+
     void _watch();
+    [[noreturn]] static void _endNow(const char* what, int milliseconds, int signal);
 
     std::thread _watchdog;
 };

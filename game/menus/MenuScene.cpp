@@ -42,10 +42,6 @@ constexpr float kPopUpDelay = 0.5f;
 constexpr float kPopUpShownSeconds = 6.8f;
 constexpr int kMoreGamesLoadSeconds = 1;
 
-void _playTapSound() {
-    LuAudioManager::getInstance()->playEffect(TapButton::kTapSound, false, 1.0f, 0.0f, 1.0f);
-}
-
 Ptr<CheckBox> _makeSwitch(const std::string& off, const std::string& on) {
     return CheckBox::create(off, off, on, TextureResType::PLIST);
 }
@@ -220,13 +216,13 @@ void MenuScene::_openMoreGames() {
 
 void MenuScene::_onSoundSwitch() {
     Settings::getInstance()->setBoolForKey(kSoundKey, soundCheckBox->isSelected());
-    _playTapSound();  // after the store, so it sounds only when sound was switched on
+    TapButton::playTapSound();  // after the store, so it sounds only when sound was switched on
 }
 
 void MenuScene::_onMusicSwitch() {
     const bool on = musicCheckBox->isSelected();
     Settings::getInstance()->setBoolForKey(kMusicKey, on);
-    _playTapSound();
+    TapButton::playTapSound();
     if (on)
         LuAudioManager::getInstance()->resumeBackgroundMusic();
     else

@@ -68,11 +68,11 @@ bool Ingame::init() {
         addChild(button);
         pauseButton = button.get();
     }
-    if (auto arrow = LuFramework::createSprite("scroll-direction")) {
+    if (auto arrow = engine::Sprite::createWithSpriteFrameName("scroll-direction")) {
         arrow->setPosition(_fromBottomCentre(layout::play::kLeftArrow));
         addChild(arrow);
     }
-    if (auto arrow = LuFramework::createSprite("scroll-direction")) {
+    if (auto arrow = engine::Sprite::createWithSpriteFrameName("scroll-direction")) {
         arrow->setPosition(_fromBottomCentre(layout::play::kRightArrow));
         arrow->setRotationSkewY(180);  // mirrored: it points the other way
         addChild(arrow);

@@ -44,7 +44,7 @@ bool ObjectScroll::init() {
     remainingSprite = GameData::getInstance()->getNumberOfObject();
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
 
-    if (auto background = LuFramework::createSprite("ingame-bg")) {
+    if (auto background = engine::Sprite::createWithSpriteFrameName("ingame-bg")) {
         background->setPosition(visible.width / 2, background->getContentSize().height / 2);
         addChild(background);
     }
@@ -89,7 +89,7 @@ void ObjectScroll::_addThumbnails() {
             thumbnail->setOpacity(255);
         }
 
-        auto frame = LuFramework::createSprite(border);
+        auto frame = engine::Sprite::createWithSpriteFrameName(border);
         const float frameWidth = frame ? frame->getContentSize().width : 0;
         if (frame) {
             frame->setPosition(x, y);
@@ -105,7 +105,7 @@ void ObjectScroll::_addThumbnails() {
 }
 
 void ObjectScroll::setTicked(std::string name) {
-    auto measure = LuFramework::createSprite("object-border");
+    auto measure = engine::Sprite::createWithSpriteFrameName("object-border");
     const float w = measure ? measure->getContentSize().width : 0;
 
     engine::Sprite* thumbnail = nullptr;

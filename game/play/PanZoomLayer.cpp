@@ -25,6 +25,7 @@ namespace {
 
 constexpr engine::Size kPictureSize{1420, 900};  // every level's picture, design units
 constexpr float kSameDirectionDegrees = 30;
+constexpr float kTapTravel = 50;  // screen points a tap's finger may wander
 constexpr int32_t kWrongTapCheckMillis = 1000;
 constexpr int kWrongTapsForPenalty = 3;
 constexpr float kLongestGlideFrame = 1.0f / 55;
@@ -177,7 +178,7 @@ void PanZoomLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
     speed = 0;
     isTap = touchCount == 1;
     isFound = false;
-    touchBeganPosition = convertToNodeSpace(touches.front()->getLocation());
+    touchBeganPosition = touches.front()->getLocation();
 }
 
 void PanZoomLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
@@ -188,6 +189,9 @@ void PanZoomLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
 }
 
 void PanZoomLayer::_drag(const engine::Touch& touch) {
+    // A finger that has travelled looks around: lifting it is neither a find nor a miss.
+    if (touch.getLocation().distance(touchBeganPosition) > kTapTravel)
+        isTap = false;
     const engine::Vec2 delta = touch.getDelta();
     setPosition(getPosition() + delta);
     // A glide follows the latest stroke: a turn of more than 30 degrees adds to it instead.

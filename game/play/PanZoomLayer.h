@@ -69,5 +69,5 @@ private:
     double speed = 0;
     std::vector<engine::Sprite*> objectSprites;  // table order
     std::vector<engine::Sprite*> hiddenSprites;  // the ten to find, top-most first
-    engine::Vec2 touchBeganPosition;
+    engine::Vec2 touchBeganPosition;             // screen points
 };

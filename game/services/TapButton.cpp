@@ -17,8 +17,12 @@ void TapButton::answerTaps(engine::Button& button, std::function<void()> action)
     button.addTouchEventListener(
         [action = std::move(action)](engine::Ref*, Widget::TouchEventType type) {
             if (type == Widget::TouchEventType::BEGAN)
-                LuAudioManager::getInstance()->playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f);
+                playTapSound();
             else if (type == Widget::TouchEventType::ENDED && action)
                 action();
         });
+}
+
+void TapButton::playTapSound() {
+    LuAudioManager::getInstance()->playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f);
 }

@@ -18,4 +18,6 @@ public:
                                               std::function<void()> action);
     // Gives an existing button this answer to a tap.
     static void answerTaps(engine::Button& button, std::function<void()> action);
+    // The tap sound alone, for controls that sound on a change (the menu's switches).
+    static void playTapSound();
 };

@@ -16,135 +16,22 @@
 
 #include <rapidjson/document.h>
 
-#include "engine/storage/Files.h"
-#include "engine/storage/Settings.h"
-#include "engine/testing/TempDir.h"
 #include "game/app/ScreenLayout.h"
 #include "game/level/GameData.h"
 #include "game/level/LevelTables.h"
-#include "tests/ProgramProcess.h"
-
-namespace fs = std::filesystem;
-using rapidjson::Value;
+#include "tests/desktop/ScriptedProgram.h"
 
 namespace {
 
-struct Point {
-    float x, y;
-};
+using namespace scripted_program;
 
-// The screen's centre at the 1280 × 720 frame: the design size is 1420 × 800.
-constexpr Point kCentre{710, 400};
-
-const Value* findNode(const Value& node, const std::function<bool(const Value&)>& matches) {
-    if (matches(node))
-        return &node;
-    if (node.HasMember("children"))
-        for (const Value& child : node["children"].GetArray())
-            if (const Value* found = findNode(child, matches))
-                return found;
-    return nullptr;
-}
-const Value* named(const Value& root, const std::string& name) {
-    return findNode(root, [&](const Value& n) { return name == n["name"].GetString(); });
-}
-const Value* typed(const Value& root, const std::string& type) {
-    return findNode(root, [&](const Value& n) { return type == n["type"].GetString(); });
-}
-std::string pictureOf(const Value& node) {
-    return node.HasMember("picture") ? node["picture"].GetString() : "";
-}
-Point centreOf(const Value& node) {
-    const auto& box = node["bbox"];
-    return {(box[0].GetFloat() + box[2].GetFloat()) / 2,
-            (box[1].GetFloat() + box[3].GetFloat()) / 2};
-}
-bool contains(const Value& node, Point p) {
-    const auto& box = node["bbox"];
-    return p.x >= box[0].GetFloat() && p.x <= box[2].GetFloat() && p.y >= box[1].GetFloat() &&
-           p.y <= box[3].GetFloat();
-}
-bool shown(const Value* node) {
-    return node && (*node)["visible"].GetBool();
-}
-// What the running scene shows: the type of its first child, or the transition's type while a
-// transition runs.
-std::string screenOf(const Value& dump) {
-    const std::string root = dump["type"].GetString();
-    if (root != "Scene" || dump["children"].Empty())
-        return root;
-    return dump["children"][0]["type"].GetString();
-}
-
-// The program headless on a 1280 × 720 frame at a fixed wall clock, driven a command at a time
-// through its standard input; its standard error goes to a file.
-class HomeScreens : public testing::Test {
+class HomeScreens : public ScriptedProgramTest {
 protected:
-    void SetUp() override { std::ofstream(dir / "lsan.supp") << "leak:libfontconfig\n"; }
-
-    void start(std::vector<std::string> arguments = {}, std::vector<std::string> environment = {}) {
-        test_program::ProgramProcess::Options options;
-        options.arguments = {"--headless",        "--script",      "-",
-                             "--clock-start",     "1700000000",    "--writable",
-                             writable().string(), "--catalog-url", "http://127.0.0.1:9"};
-        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
-        options.environment = {"LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string()};
-        options.environment.insert(options.environment.end(), environment.begin(),
-                                   environment.end());
-        options.errorFile = (dir / "errors.txt").string();
-        program = std::make_unique<test_program::ProgramProcess>(HOLLOWSEEK_BINARY, options);
-        ASSERT_TRUE(program->started());
-    }
-    // Quits the run; its exit status.
-    int finish() {
-        send("quit");
-        program->closeInput();
-        const int status = program->wait(30);
-        program.reset();
-        return status;
-    }
-    std::string errors() const { return engine::TempDir::read(dir / "errors.txt"); }
-
-    void send(const std::string& line) { program->write(line + "\n"); }
-    // A command that answers with one line of JSON ("dump", "settings").
-    rapidjson::Document ask(const std::string& command) {
-        send(command);
-        rapidjson::Document document;
-        document.Parse(program->nextLine(60).c_str());
-        return document;
-    }
-    rapidjson::Document sceneDump() { return ask("dump"); }
-    rapidjson::Document storedSettings() { return ask("settings"); }
-
-    // Runs the program in small steps until the dump satisfies `done`; its last dump.
-    rapidjson::Document waitFor(const std::function<bool(const Value&)>& done,
-                                double seconds = 10) {
-        rapidjson::Document dump = sceneDump();
-        for (double t = 0; t < seconds && !(dump.IsObject() && done(dump)); t += 0.25) {
-            send("wait 0.25");
-            dump = sceneDump();
-        }
-        EXPECT_TRUE(dump.IsObject() && done(dump)) << "waited " << seconds << " s";
-        return dump;
-    }
-    rapidjson::Document waitForScreen(const std::string& type, double seconds = 10) {
-        return waitFor([&](const Value& d) { return screenOf(d) == type; }, seconds);
-    }
     rapidjson::Document toMenu() { return waitForScreen("MenuScene", 12); }
-
-    void tap(Point p) { send("tap " + std::to_string(p.x) + " " + std::to_string(p.y)); }
-    // Taps the centre of the first node named `name` (inside the first node named `within`,
-    // when given), as the running screen shows it now.
-    void tapNamed(const std::string& name, const std::string& within = {}) {
-        rapidjson::Document dump = sceneDump();
-        const Value* root = !dump.IsObject() ? nullptr
-                            : within.empty() ? &dump
-                                             : named(dump, within);
-        const Value* node = root ? named(*root, name) : nullptr;
-        ASSERT_NE(node, nullptr) << within << "/" << name;
-        tap(centreOf(*node));
+    // A return home after a play may bring the pop-up up; it leaves by itself within 7.3 s.
+    void waitOutThePopUp() {
+        waitFor([](const Value& d) { return !shown(named(d, "adPopUp")); }, 8);
     }
-    void wait(double seconds) { send("wait " + std::to_string(seconds)); }
 
     // Menu → mode panel → the mode's level grid.
     void openGrid(const std::string& modeButton) {
@@ -158,78 +45,6 @@ protected:
         tapNamed("level-image-" + std::to_string(level));
         waitForScreen("PlayScene", 4);
     }
-
-    // The settings store before the program starts, written through the engine's own store.
-    void seedSettings(const std::function<void(engine::Settings&)>& write) const {
-        fs::create_directories(writable());
-        engine::Files::getInstance()->setWritablePath(writable().string() + "/");
-        engine::Settings::getInstance()->reopen();
-        write(*engine::Settings::getInstance());
-        engine::Files::getInstance()->setWritablePath(dir.string() + "/");
-        engine::Settings::getInstance()->reopen();
-    }
-
-    int settingInt(const rapidjson::Document& settings, const std::string& key, int fallback = -1) {
-        return settings.HasMember(key.c_str()) ? settings[key.c_str()].GetInt() : fallback;
-    }
-
-    // Finds every object to find of the running play, panning the picture to reach those off
-    // the tappable band, until the cleared dialog shows.
-    void clearThePlay() {
-        for (int step = 0; step < 60; ++step) {
-            rapidjson::Document dump = sceneDump();
-            if (shown(typed(dump, "ClearLevel")))
-                return;
-            const Value* picture = named(dump, "PanZoomLayer");
-            const Value* strip = named(dump, "ObjectScroll");
-            ASSERT_TRUE(picture && strip);
-            std::vector<const Value*> targets;
-            for (const Value& sprite : (*picture)["children"].GetArray()) {
-                const std::string name = sprite["name"].GetString();
-                if (!name.empty() && name != "tick" && named(*strip, name))
-                    targets.push_back(&sprite);
-            }
-            if (targets.empty()) {
-                wait(0.5);
-                continue;
-            }
-            // A point on a target inside the band above the strip, on no later target.
-            std::optional<Point> point;
-            const Value* offBand = targets.front();
-            for (size_t i = 0; i < targets.size() && !point; ++i) {
-                const auto& box = (*targets[i])["bbox"];
-                for (float y = box[1].GetFloat() + 4; y < box[3].GetFloat() && !point; y += 6) {
-                    for (float x = box[0].GetFloat() + 4; x < box[2].GetFloat() && !point; x += 6) {
-                        const Point p{x, y};
-                        if (p.y < 150 || p.y > 790 || p.x < 10 || p.x > 1410)
-                            continue;
-                        bool covered = false;
-                        for (size_t j = i + 1; j < targets.size(); ++j)
-                            covered = covered || contains(*targets[j], p);
-                        if (!covered)
-                            point = p;
-                    }
-                }
-            }
-            if (point) {
-                tap(*point);
-                wait(0.1);
-                continue;
-            }
-            // Bring the first target towards the middle of the band.
-            const Point at = centreOf(*offBand);
-            send("drag 710 450 " + std::to_string(710 + (710 - at.x) * 0.8f) + " " +
-                 std::to_string(450 + (450 - at.y) * 0.8f) + " 0.3");
-            wait(0.6);
-        }
-        FAIL() << "the play did not clear";
-    }
-
-    fs::path writable() const { return dir / "data"; }
-
-    engine::TempDir temp{"hs-home"};
-    const fs::path dir = temp.root();
-    std::unique_ptr<test_program::ProgramProcess> program;
 };
 
 }  // namespace
@@ -392,5 +207,184 @@ TEST_F(HomeScreens, WhileAPanelOrDialogIsShownTheMenuButtonsBelowDoNotReact) {
     dump = nothingHappened("the reset dialog");
     EXPECT_FALSE(shown(named(dump, "modeOption")));
     EXPECT_TRUE(shown(named(dump, "resetDialog")));
+    EXPECT_EQ(finish(), 0) << errors();
+}
+TEST_F(HomeScreens, AFreshInstallGoesThroughTheMenusToATutorialAndTheSecondPlayHasNone) {
+    start();
+    rapidjson::Document dump = sceneDump();
+    EXPECT_EQ(screenOf(dump), "LoadingScene");
+    dump = toMenu();
+    EXPECT_FALSE(storedSettings().HasMember("IS_LOADED_FIRST_TIME"));
+
+    openGrid("image-mode-button");
+    dump = sceneDump();
+    EXPECT_TRUE(shown(named(dump, "levelOption")));
+    tapNamed("level-image-1");
+    wait(0.2);
+    EXPECT_TRUE(shown(named(sceneDump(), "loadingOverlay")));
+    dump = waitForScreen("PlayScene", 4);
+    EXPECT_TRUE(shown(typed(dump, "Tutorial"))) << "the first play teaches the gestures";
+    EXPECT_TRUE(storedSettings()["IS_LOADED_FIRST_TIME"].GetBool());
+    EXPECT_EQ(finish(), 0) << errors();
+
+    start();
+    toMenu();
+    wait(0.6);
+    waitOutThePopUp();
+    playLevel(1, "image-mode-button");
+    wait(0.6);
+    EXPECT_FALSE(shown(typed(sceneDump(), "Tutorial")));
+    EXPECT_EQ(finish(), 0) << errors();
+}
+
+TEST_F(HomeScreens, ClearingLevelOneInImageModeUnlocksLevelTwoThereOnly) {
+    seedSettings([](engine::Settings& s) { s.setBoolForKey("IS_LOADED_FIRST_TIME", true); });
+    start({"--level", "1", "--mode", "image"});
+    waitForScreen("PlayScene", 12);
+    wait(0.6);
+    clearThePlay();
+    rapidjson::Document settings = storedSettings();
+    EXPECT_EQ(settingInt(settings, "IMAGE_MODE_OPENED_LEVEL"), 2);
+    const int stars = settingInt(settings, "IMAGE_MODE_LEVEL_1_STAR");
+    EXPECT_GE(stars, 1);
+    EXPECT_EQ(settingInt(settings, "RANDOM_MODE_OPENED_LEVEL", 0), 0);
+    EXPECT_EQ(settingInt(settings, "SILHOUETTE_MODE_OPENED_LEVEL", 0), 0);
+    EXPECT_EQ(finish(), 0) << errors();
+
+    start();
+    toMenu();
+    wait(0.6);
+    waitOutThePopUp();
+    openGrid("image-mode-button");
+    rapidjson::Document dump = sceneDump();
+    const Value* grid = named(dump, "levelOption");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NE(named(*grid, "level-image-2"), nullptr);
+    EXPECT_EQ(named(*grid, "level-image-3"), nullptr);
+    const Value* starPicture = findNode(*grid, [](const Value& n) {
+        return pictureOf(n).ends_with("-star") && n["visible"].GetBool();
+    });
+    ASSERT_NE(starPicture, nullptr);
+    EXPECT_EQ(pictureOf(*starPicture), std::to_string(stars) + "-star");
+    const Point starAt = centreOf(*starPicture);
+    EXPECT_NEAR(starAt.x, kCentre.x + layout::levelSelect::kColumns[0], 1);
+    EXPECT_NEAR(starAt.y, kCentre.y + layout::levelSelect::kStarRows[0], 1);
+
+    for (const char* other : {"random-mode-button", "silhouette-mode-button"}) {
+        tapNamed("backButton");
+        wait(0.6);
+        tapNamed(other);
+        wait(0.5);
+        dump = sceneDump();
+        grid = named(dump, "levelOption");
+        EXPECT_EQ(named(*grid, "level-image-2"), nullptr) << other;
+        const Point level2{kCentre.x + layout::levelSelect::kColumns[1],
+                           kCentre.y + layout::levelSelect::kLevelRows[0]};
+        EXPECT_NE(findNode(*grid,
+                           [&](const Value& n) {
+                               return pictureOf(n) == "lock-level" && contains(n, level2);
+                           }),
+                  nullptr)
+            << other << ": level 2 shows its padlock";
+    }
+    EXPECT_EQ(finish(), 0) << errors();
+}
+
+TEST_F(HomeScreens, ResetWipesEveryProgressKeyAndBringsTheTutorialBackWhileNoKeepsThem) {
+    seedSettings([](engine::Settings& s) {
+        s.setBoolForKey("IS_LOADED_FIRST_TIME", true);
+        for (int mode : {RANDOM_MODE, IMAGE_MODE, SILHOUETTE_MODE}) {
+            s.setIntegerForKey(GameData::openedLevelKey(mode), 5);
+            for (int level = 1; level <= LevelTables::kLastLevel; ++level)
+                s.setIntegerForKey(GameData::starKey(mode, level), level % 3 + 1);
+        }
+        s.setDoubleForKey("LAST_POP_UP_TIME", 1700000000);  // no pop-up over the test
+    });
+    start();
+    toMenu();
+    const std::string before = [&] {
+        rapidjson::Document s = storedSettings();
+        return std::to_string(settingInt(s, "IMAGE_MODE_OPENED_LEVEL")) +
+               std::to_string(settingInt(s, "SILHOUETTE_MODE_LEVEL_12_STAR"));
+    }();
+    EXPECT_EQ(before, "51");
+
+    tapNamed("resetButton");
+    wait(0.5);
+    EXPECT_TRUE(shown(named(sceneDump(), "resetDialog")));
+    tapNamed("noButton", "resetDialog");
+    wait(0.6);
+    rapidjson::Document settings = storedSettings();
+    EXPECT_FALSE(shown(named(sceneDump(), "resetDialog")));
+    EXPECT_EQ(settingInt(settings, "RANDOM_MODE_OPENED_LEVEL"), 5);
+    EXPECT_EQ(settingInt(settings, "IMAGE_MODE_LEVEL_2_STAR"), 3);
+    EXPECT_TRUE(settings["IS_LOADED_FIRST_TIME"].GetBool());
+
+    tapNamed("resetButton");
+    wait(0.5);
+    tapNamed("resetButton", "resetDialog");
+    wait(0.6);
+    settings = storedSettings();
+    int progressKeys = 0;
+    for (int mode : {RANDOM_MODE, IMAGE_MODE, SILHOUETTE_MODE}) {
+        progressKeys += settings.HasMember(GameData::openedLevelKey(mode).c_str());
+        EXPECT_EQ(settingInt(settings, GameData::openedLevelKey(mode)), 0);
+        for (int level = 1; level <= LevelTables::kLastLevel; ++level) {
+            progressKeys += settings.HasMember(GameData::starKey(mode, level).c_str());
+            EXPECT_EQ(settingInt(settings, GameData::starKey(mode, level)), 0);
+        }
+    }
+    EXPECT_EQ(progressKeys, 39);
+    EXPECT_FALSE(settings.HasMember("IS_LOADED_FIRST_TIME") &&
+                 settings["IS_LOADED_FIRST_TIME"].GetBool());
+
+    playLevel(1, "image-mode-button");
+    wait(0.6);
+    EXPECT_TRUE(shown(typed(sceneDump(), "Tutorial"))) << "taught again after the reset";
+    EXPECT_EQ(finish(), 0) << errors();
+}
+
+TEST_F(HomeScreens, ThePopUpComesAfterAPlayAndNotAgainWithinItsInterval) {
+    start();
+    toMenu();
+    wait(1);
+    EXPECT_FALSE(shown(named(sceneDump(), "adPopUp"))) << "not on the first menu";
+
+    // A play (its tutorial dismissed), then home through the options dialog.
+    playLevel(1, "image-mode-button");
+    wait(0.6);
+    tap({kCentre.x, kCentre.y});
+    wait(0.8);
+    tapNamed("PauseButton");
+    wait(0.5);
+    tapNamed("mainMenuButton");
+    toMenu();
+    wait(0.6);
+    rapidjson::Document dump = sceneDump();
+    EXPECT_TRUE(shown(named(dump, "adPopUp")));
+    // Counted as shown from the moment it opened, in whole seconds of the wall clock.
+    const double shownAt = storedSettings()["LAST_POP_UP_TIME"].GetDouble();
+    EXPECT_GT(shownAt, 1700000000);
+    EXPECT_LT(shownAt, 1700000000 + 60);
+    // Shown, it keeps the menu's buttons from the touch.
+    tapNamed("playButton");
+    wait(0.5);
+    EXPECT_FALSE(shown(named(sceneDump(), "modeOption")));
+    wait(7);
+    EXPECT_FALSE(shown(named(sceneDump(), "adPopUp")));
+
+    // Home again within the interval, then after it.
+    auto homeAgain = [&] {
+        tapNamed("moreGamesButton");
+        waitForScreen("GameCenterScene", 4);
+        wait(0.6);
+        tapNamed("backButton");
+        toMenu();
+        wait(0.7);
+        return shown(named(sceneDump(), "adPopUp"));
+    };
+    EXPECT_FALSE(homeAgain());
+    send("clock +181");
+    EXPECT_TRUE(homeAgain());
     EXPECT_EQ(finish(), 0) << errors();
 }

@@ -224,21 +224,19 @@ TEST_F(DesktopProgram, TerminationSignalsEndARunThroughTheOrderlyShutDown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.scriptOnStandardInput ? ", stdin" : ""));
         std::vector<std::string> arguments = {"--headless", "--script"};
-        std::string lines;
         if (c.scriptOnStandardInput) {
             arguments.push_back("-");
-            lines = "frames 2\nsettings\n";
         } else {
             std::ofstream(dir / "long.txt") << "frames 2\nsettings\nwait 30000000\n";
             arguments.push_back((dir / "long.txt").string());
         }
         auto program = start(arguments);
         ASSERT_TRUE(program->started());
-        ASSERT_TRUE(program->write(lines));
-        EXPECT_TRUE(program->readUntil("{}", 60)) << program->output();  // the script is running
+        if (c.scriptOnStandardInput)
+            program->write("frames 2\nsettings\n");                      // and the input stays open
+        EXPECT_TRUE(program->readUntil("{}", 60)) << program->output();  // the script runs
         kill(program->pid(), c.signal);
-        const int status = program->wait(20);
-        EXPECT_EQ(status, 128 + c.signal) << program->output();
+        EXPECT_EQ(program->wait(20), 128 + c.signal) << program->output();
         EXPECT_NE(program->output().find(std::string("ended by ") + strsignal(c.signal)),
                   std::string::npos)
             << program->output();

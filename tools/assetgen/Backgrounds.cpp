@@ -212,6 +212,7 @@ void jars(Canvas& c, float x0, float x1, float bottom, const Color& tone, std::u
 
 void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t seed) {
     float f = r.floorY;
+    const FurnitureOutline outline = outlineOf(kind);
     Color wood = r.floorColor.shade(-0.35f), dark = r.floorColor.shade(-0.6f);
     Color shadow{0, 0, 0, 0.45f};
     switch (kind) {
@@ -220,12 +221,16 @@ void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t
             c.shadow(body, 10, 6, 14, shadow);
             c.fill(body, Canvas::linear(cx - 140, 0, wood, cx + 140, 0, wood.shade(-0.3f)));
             c.fill(Shape::rect(cx - 126, f - 500, 252, 500), dark);
-            for (int i = 0; i < 5; ++i) {
-                float b = f - 500 + (i + 1) * 98.0f;
-                books(c, cx - 122, cx + 122, b - 6, 80, seed + i);
-                c.fill(Shape::rect(cx - 130, b - 6, 260, 10), wood.shade(0.1f));
+            for (size_t i = 1; i < outline.tops.size(); ++i) {
+                const FurnitureTop& board = outline.tops[i];
+                const float b = f - board.height;
+                books(c, cx - 122, cx + 122, b, 80, seed + static_cast<std::uint32_t>(i - 1));
+                c.fill(Shape::rect(cx - board.halfWidth, b, 2 * board.halfWidth, 10),
+                       wood.shade(0.1f));
             }
-            c.fill(Shape::rect(cx - 150, f - 540, 300, 26, 3), wood.shade(0.12f));
+            const FurnitureTop& cap = outline.tops.front();
+            c.fill(Shape::rect(cx - cap.halfWidth, f - cap.height, 2 * cap.halfWidth, 26, 3),
+                   wood.shade(0.12f));
             break;
         }
         case Furniture::Cabinet: {
@@ -236,12 +241,17 @@ void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t
                 c.fill(Shape::rect(cx - 108 + i * 112, f - 196, 104, 180, 5).outline(4), dark);
                 c.fill(Shape::circle(cx - 12 + i * 24, f - 110, 5), Color::rgb(200, 170, 90));
             }
-            c.fill(Shape::rect(cx - 135, f - 236, 270, 18, 4), wood.shade(0.2f));
-            jars(c, cx - 130, cx + 130, f - 236, r.wallColor.shade(0.2f), seed);
+            const FurnitureTop& top = outline.tops.front();
+            c.fill(Shape::rect(cx - top.halfWidth, f - top.height, 2 * top.halfWidth, 18, 4),
+                   wood.shade(0.2f));
+            jars(c, cx - top.halfWidth + 5, cx + top.halfWidth - 5, f - top.height,
+                 r.wallColor.shade(0.2f), seed);
             break;
         }
         case Furniture::Table: {
-            Shape top = Shape::rect(cx - 210, f - 130, 420, 22, 5);
+            const FurnitureTop& board = outline.tops.front();
+            Shape top =
+                Shape::rect(cx - board.halfWidth, f - board.height, 2 * board.halfWidth, 22, 5);
             c.shadow(top, 0, 70, 20, shadow);
             c.fill(Shape::rect(cx - 190, f - 112, 20, 150), dark);
             c.fill(Shape::rect(cx + 170, f - 112, 20, 150), dark);
@@ -258,7 +268,10 @@ void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t
             Shape body = Shape::rect(cx - 190, f - 300, 380, 310, 4);
             c.shadow(body, 8, 6, 14, shadow);
             c.fill(body, textured(Canvas::solid(Color::rgb(120, 110, 105)), seed, 10, 0.12f));
-            c.fill(Shape::rect(cx - 215, f - 320, 430, 30, 4), Color::rgb(90, 80, 78));
+            const FurnitureTop& mantel = outline.tops.front();
+            c.fill(
+                Shape::rect(cx - mantel.halfWidth, f - mantel.height, 2 * mantel.halfWidth, 30, 4),
+                Color::rgb(90, 80, 78));
             Shape mouth = Shape::rect(cx - 120, f - 200, 240, 200, 90)
                               .intersected(Shape::rect(cx - 120, f - 200, 240, 200));
             c.fill(mouth, Color::rgb(25, 15, 12));
@@ -276,7 +289,9 @@ void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t
             Shape back = Shape::rect(cx - 110, f - 260, 220, 200, 60);
             c.shadow(back, 10, 40, 16, shadow);
             c.fill(back, Canvas::linear(0, f - 260, cloth.shade(0.15f), 0, f - 60, cloth));
-            c.fill(Shape::rect(cx - 130, f - 130, 260, 90, 30), cloth.shade(-0.1f));
+            const FurnitureTop& seat = outline.tops.front();
+            c.fill(Shape::rect(cx - seat.halfWidth, f - seat.height, 2 * seat.halfWidth, 90, 30),
+                   cloth.shade(-0.1f));
             c.fill(Shape::rect(cx - 150, f - 160, 50, 130, 22), cloth.shade(0.05f));
             c.fill(Shape::rect(cx + 100, f - 160, 50, 130, 22), cloth.shade(0.05f));
             c.fill(Shape::rect(cx - 130, f - 40, 16, 40, 4), dark);
@@ -284,9 +299,10 @@ void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t
             break;
         }
         case Furniture::Barrels:
-            for (int i = 0; i < 3; ++i) {
-                float x = cx - 110 + i * 110, y = f - 10;
-                Shape body = Shape::rect(x - 50, y - 150, 100, 150, 30);
+            for (const FurnitureTop& top : outline.tops) {
+                float x = cx + top.dx, y = f - 10;
+                Shape body = Shape::rect(x - top.halfWidth, f - top.height, 2 * top.halfWidth,
+                                         top.height - 10, 30);
                 c.shadow(body, 6, 4, 10, shadow);
                 c.fill(body,
                        Canvas::linear(x - 50, 0, wood.shade(-0.2f), x + 50, 0, wood.shade(0.1f)));
@@ -307,7 +323,8 @@ void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t
             break;
         }
         case Furniture::Clock: {
-            Shape body = Shape::rect(cx - 50, f - 470, 100, 480, 10);
+            Shape body = Shape::rect(cx - outline.halfWidth, f - outline.height,
+                                     2 * outline.halfWidth, outline.height + 10, 10);
             c.shadow(body, 8, 6, 12, shadow);
             c.fill(body, Canvas::linear(cx - 50, 0, wood, cx + 50, 0, wood.shade(-0.3f)));
             c.fill(Shape::circle(cx, f - 400, 38), Color::rgb(230, 220, 190));
@@ -518,14 +535,17 @@ void paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
                Color{1, 1, 0.92f, rnd.uniform(0.3f, 0.9f)});
     }
     lightPool(c, o.moon, 260, Color::rgb(220, 230, 255, 0.35f));
-    c.fill(Shape::circle(o.moon.x, o.moon.y, 62),
-           Canvas::radial(o.moon.x - 15, o.moon.y - 15, 80, Color::rgb(255, 252, 230),
-                          Color::rgb(225, 220, 190)));
-    Noise craters(seed);
+    if (o.moonDisc) {
+        c.fill(Shape::circle(o.moon.x, o.moon.y, 62),
+               Canvas::radial(o.moon.x - 15, o.moon.y - 15, 80, Color::rgb(255, 252, 230),
+                              Color::rgb(225, 220, 190)));
+    }
     for (int i = 0; i < 5; ++i) {
-        c.fill(Shape::circle(o.moon.x + rnd.uniform(-35, 35), o.moon.y + rnd.uniform(-35, 35),
-                             rnd.uniform(5, 12)),
-               Color::rgb(200, 195, 170, 0.6f));
+        const Shape crater = Shape::circle(o.moon.x + rnd.uniform(-35, 35),
+                                           o.moon.y + rnd.uniform(-35, 35), rnd.uniform(5, 12));
+        if (o.moonDisc) {
+            c.fill(crater, Color::rgb(200, 195, 170, 0.6f));
+        }
     }
     // Clouds.
     for (int i = 0; i < 4; ++i) {
@@ -571,12 +591,25 @@ void paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
         tree(c, t.x, t.base, t.height, trunkColour(o), seed + 20 + static_cast<std::uint32_t>(i));
     }
     switch (o.land) {
-        case Land::Graveyard:
+        case Land::Graveyard: {
+            // An iron railing along the back of the graveyard, where things can hang.
+            const Color iron = Color::rgb(28, 26, 36);
+            for (float x = 6; x < W; x += 28) {
+                c.fill(Shape::rect(x, o.horizon + 12, 5, 92), iron);
+                c.fill(
+                    Shape::polygon(
+                        {{x - 3, o.horizon + 14}, {x + 8, o.horizon + 14}, {x + 2.5f, o.horizon}}),
+                    iron);
+            }
+            for (float y : {o.horizon + 30, o.horizon + 82}) {
+                c.fill(Shape::rect(0, y, W, 6), iron);
+            }
             for (int i = 0; i < 7; ++i) {
                 tombstone(c, 260 + i * 150 + rnd.uniform(-30, 30), o.horizon + 150 + (i % 3) * 70,
                           rnd.uniform(110, 170), seed + 40 + i);
             }
             break;
+        }
         case Land::Field:
             for (float x = 0; x < W; x += 34) {
                 float y = o.horizon + 120;

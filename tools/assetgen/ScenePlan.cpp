@@ -17,52 +17,16 @@ Support area(SupportType type, float left, float right, float top, float bottom)
     return {type, left, right, top, bottom};
 }
 
-// The painted tops of one piece of furniture (as the painter draws it) and the part of the wall
-// it hides.
+// The painted tops of one piece of furniture, a little narrower than the boards so that a
+// thing's foot stays on them, and the part of the wall it hides.
 void addFurniture(Furniture kind, float cx, float f, std::vector<Support>& tops,
                   std::vector<Box>& hidden) {
-    switch (kind) {
-        case Furniture::Bookcase:
-            tops.push_back(ledge(cx - 140, cx + 140, f - 540));
-            for (int i = 1; i <= 4; ++i) {
-                tops.push_back(ledge(cx - 118, cx + 118, f - 506 + i * 98.0f));
-            }
-            hidden.push_back({cx - 150, cx + 150, f - 540, f});
-            break;
-        case Furniture::Cabinet:
-            tops.push_back(ledge(cx - 130, cx + 130, f - 236));
-            hidden.push_back({cx - 135, cx + 135, f - 236, f});
-            break;
-        case Furniture::Table:
-            tops.push_back(ledge(cx - 205, cx + 205, f - 130));
-            hidden.push_back({cx - 210, cx + 210, f - 130, f});
-            break;
-        case Furniture::Fireplace:
-            tops.push_back(ledge(cx - 210, cx + 210, f - 320));
-            hidden.push_back({cx - 215, cx + 215, f - 320, f});
-            break;
-        case Furniture::Armchair:
-            tops.push_back(ledge(cx - 95, cx + 95, f - 130));
-            hidden.push_back({cx - 150, cx + 150, f - 260, f});
-            break;
-        case Furniture::Barrels:
-            for (int i = 0; i < 3; ++i) {
-                const float x = cx - 110 + i * 110;
-                tops.push_back(ledge(x - 45, x + 45, f - 160));
-            }
-            hidden.push_back({cx - 160, cx + 160, f - 160, f});
-            break;
-        case Furniture::Arch:
-            hidden.push_back({cx - 126, cx + 126, f - 396, f});
-            break;
-        case Furniture::Clock:
-            tops.push_back(ledge(cx - 45, cx + 45, f - 470));
-            hidden.push_back({cx - 50, cx + 50, f - 470, f});
-            break;
-        case Furniture::Curtains:
-            hidden.push_back({cx - 260, cx + 260, 12, f - 40});
-            break;
+    const FurnitureOutline outline = outlineOf(kind);
+    for (const FurnitureTop& top : outline.tops) {
+        tops.push_back(ledge(cx + top.dx - top.halfWidth + 5, cx + top.dx + top.halfWidth - 5,
+                             f - top.height));
     }
+    hidden.push_back({cx - outline.halfWidth, cx + outline.halfWidth, f - outline.height, f});
 }
 
 struct Plan {
@@ -126,6 +90,9 @@ Plan planOutdoor(const Outdoor& o) {
             }
             break;
         case Land::Graveyard:
+            // The iron railing along the back.
+            plan.supports.push_back(
+                area(SupportType::Hook, 40, W - 40, o.horizon + 40, o.horizon + 70));
             break;
     }
     return plan;
@@ -147,6 +114,38 @@ bool within(const Support& s, Point p) {
 }
 
 }  // namespace
+
+FurnitureOutline outlineOf(Furniture kind) {
+    switch (kind) {
+        case Furniture::Bookcase:
+            // The cap, then the boards of its five shelves.
+            return {540,
+                    150,
+                    {{0, 540, 150},
+                     {0, 408, 130},
+                     {0, 310, 130},
+                     {0, 212, 130},
+                     {0, 114, 130},
+                     {0, 16, 130}}};
+        case Furniture::Cabinet:
+            return {236, 135, {{0, 236, 135}}};
+        case Furniture::Table:
+            return {130, 210, {{0, 130, 210}}};
+        case Furniture::Fireplace:
+            return {320, 215, {{0, 320, 215}}};
+        case Furniture::Armchair:
+            return {260, 150, {{0, 130, 130}}};
+        case Furniture::Barrels:
+            return {160, 160, {{-110, 160, 50}, {0, 160, 50}, {110, 160, 50}}};
+        case Furniture::Arch:
+            return {396, 126, {}};
+        case Furniture::Clock:
+            return {470, 50, {{0, 470, 50}}};
+        case Furniture::Curtains:
+            return {638, 260, {}};
+    }
+    return {0, 0, {}};
+}
 
 float edgeShade(float x, float y) {
     const float dx = (x - W / 2) / (W * 0.62f), dy = (y - H / 2) / (H * 0.62f);
@@ -288,7 +287,9 @@ Outdoor outdoorFor(int level) {
                     .skyHorizon = Color::rgb(70, 90, 120),
                     .ground = Color::rgb(70, 90, 75),
                     .horizon = 430,
-                    .moon = {300, 150}};
+                    // The level's "Background 1" is the moon; the sky only glows round it.
+                    .moon = {548, 66},
+                    .moonDisc = false};
         case 12:  // the lantern street
             return {.land = Land::Street,
                     .skyTop = Color::rgb(30, 25, 60),

@@ -27,6 +27,18 @@ enum class Furniture {
     Curtains
 };
 
+// What the placement needs of a piece of furniture, as the painter paints it (heights above the
+// floor line, half widths about the piece's centre): the tops that things stand on, the
+// highest first, and the whole piece, which hanging things keep clear of.
+struct FurnitureTop {
+    float dx, height, halfWidth;
+};
+struct FurnitureOutline {
+    float height, halfWidth;
+    std::vector<FurnitureTop> tops;
+};
+FurnitureOutline outlineOf(Furniture kind);
+
 struct Room {
     Wall wall;
     Color wallColor;
@@ -53,6 +65,7 @@ struct Outdoor {
     Color skyTop, skyHorizon, ground;
     float horizon;
     Point moon;
+    bool moonDisc = true;  // false where a decoration of the level is the moon itself
 
     // The two trees at the sides: trunk x, base and height.
     struct Tree {

@@ -1,5 +1,5 @@
 // assetgen: makes every picture, sheet, font, particle, sound and the seed catalog the game
-// loads, deterministically, into a resource root.
+// loads, deterministically, into a resource root (and the desktop icon, into its "icons").
 //
 //   assetgen --out DIR [--profiles all|2k|1080p|720p|480p] [--threads N]
 //   assetgen --contact-sheets DIR [--contact-scale S] [--contact-guides]
@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/assetgen/AppIcon.h"
 #include "tools/assetgen/Backgrounds.h"
 #include "tools/assetgen/BitmapFonts.h"
 #include "tools/assetgen/Codecs.h"
@@ -176,6 +177,7 @@ bool generate(const Options& o) {
         jobs.push_back({"sound " + name, [=] { return Sounds::write(root, name, work); }});
     }
     jobs.push_back({"particles", [=] { return Particles::write(root); }});
+    jobs.push_back({"desktop icon", [=] { return AppIcon::write(root); }});
     jobs.push_back({"TrueType font", [=] {
                         return copyFile(Fonts::regularPath(), root + "/fonts/eurofurence.ttf");
                     }});

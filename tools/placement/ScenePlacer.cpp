@@ -77,7 +77,6 @@ struct ScenePlacer::Slot {
 
 std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene,
                                                          const std::vector<FixedPlace>& fixed) {
-    _level = scene.level;
     std::vector<Slot> slots;
     for (const std::string& name : scene.names) {
         const assetgen::ObjectArt* art = assetgen::findObjectArt(name);
@@ -140,14 +139,21 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
 std::optional<ScenePlacer::Candidate> ScenePlacer::_candidate(
     const Slot& slot, const std::vector<assetgen::Support>& supports) {
     using assetgen::SupportType;
-    // The kind's support types that this scene offers, the best ones drawn far more often.
+    // The kind's support types that this scene offers, the best ones drawn far more often
+    // unless they have room for only a few things of this size.
     const std::vector<SupportType> types = assetgen::supportTypesFor(slot.place);
     constexpr double kTypeWeights[] = {6, 2, 1};
+    constexpr double kRoomy = 8;  // things of this size that a type has room for
+    const double size = slot.row.size;
     std::vector<double> typeWeights(types.size(), 0);
-    for (size_t t = 0; t < types.size(); ++t)
+    for (size_t t = 0; t < types.size(); ++t) {
+        double room = 0;
         for (const assetgen::Support& s : supports)
             if (s.type == types[t])
-                typeWeights[t] = kTypeWeights[std::min<size_t>(t, 2)];
+                room += (s.right - s.left) / size * std::max(1.0, (s.bottom - s.top) / size);
+        if (room > 0)
+            typeWeights[t] = kTypeWeights[std::min<size_t>(t, 2)] * std::min(1.0, room / kRoomy);
+    }
     double total = 0;
     for (double w : typeWeights)
         total += w;
@@ -176,10 +182,10 @@ std::optional<ScenePlacer::Candidate> ScenePlacer::_candidate(
     }
     const float ax = std::uniform_real_distribution<float>(chosen->left, chosen->right)(_random);
     const float ay = std::uniform_real_distribution<float>(chosen->top, chosen->bottom)(_random);
-    const float size = float(slot.row.size);
     const bool byCentre = types[t] == SupportType::Hook || types[t] == SupportType::Air;
-    const float left = ax - size / 2;
-    const float top = byCentre ? ay - size / 2 : ay - size + assetgen::footInset(size);
+    const float side = float(size);
+    const float left = ax - side / 2;
+    const float top = byCentre ? ay - side / 2 : ay - side + assetgen::footInset(side);
     return Candidate{int(std::lround(left)), int(std::lround(SceneBounds::height - top)), int(t)};
 }
 

@@ -52,7 +52,6 @@ private:
     double _score(const std::vector<Slot>& slots, size_t index, const Candidate& c);
     void _settle(std::vector<Slot>& slots, size_t index);
 
-    int _level = 0;
     std::mt19937 _random;
 };
 

@@ -1,5 +1,7 @@
 #include "tools/placement/StartView.h"
 
+#include <algorithm>
+
 #include "game/app/ScreenLayout.h"
 
 namespace placement {
@@ -43,12 +45,19 @@ bool StartView::fair(float x, float y, float size) {
         return false;
     }
     const float cx = x + size / 2, cy = y - size / 2;
+    float underHud = 0;
     for (const PictureBox& hud : hudAreas()) {
         if (hud.contains(cx, cy)) {
             return false;
         }
+        const float w = std::min(x + size, hud.right) - std::max(x, hud.left);
+        const float h = std::min(y, hud.top) - std::max(y - size, hud.bottom);
+        if (w > 0 && h > 0) {
+            underHud += w * h;
+        }
     }
-    return true;
+    // Like the rows drawn after it, the HUD may hide at most a third of a findable object.
+    return underHud * 3 <= size * size;
 }
 
 }  // namespace placement

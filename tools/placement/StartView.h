@@ -25,8 +25,8 @@ public:
     // the screen's bottom edge, which lies higher up the picture on wider screens.
     static const std::vector<PictureBox>& hudAreas();
 
-    // A findable object's whole square (top-left corner x, y, side size) lies in the safe area
-    // and its centre under none of the HUD's areas.
+    // A findable object's whole square (top-left corner x, y, side size) lies in the safe area,
+    // its centre under none of the HUD's areas and at most a third of it under them together.
     static bool fair(float x, float y, float size);
 };
 

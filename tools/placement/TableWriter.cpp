@@ -17,8 +17,9 @@ std::string fileNameFor(int level, const std::string& name) {
 std::string writeTables(const std::vector<std::vector<PlacedRow>>& levels) {
     std::ostringstream out;
     out << "// The twelve level object tables. Written by tools/placement: rerun it rather than\n"
-           "// editing the places by hand (it keeps every picture inside the scene and every\n"
-           "// findable object mostly uncovered).\n"
+           "// editing the places by hand (it rests every thing on what its scene paints, keeps\n"
+           "// every picture inside the scene and every findable object mostly uncovered, in\n"
+           "// sight at the start on every screen and clear of the HUD).\n"
            "#include \"game/level/LevelObjectRows.h\"\n\n"
            "#include <iterator>\n\n"
            "namespace {\n\n";

@@ -73,6 +73,15 @@ protected:
         }
         return begun;
     }
+    // Frames until a scene change begins; the seconds that took, or -1 after `limit` seconds.
+    double secondsUntilTransition(double limit) {
+        for (int frame = 1; frame <= static_cast<int>(limit * 60 + 0.5); ++frame) {
+            harness.runFrames(1);
+            if (transition())
+                return frame / 60.0;
+        }
+        return -1;
+    }
     // The first node of type T below `root`, depth first.
     template <typename T>
     static T* findBelow(engine::Node* root) {

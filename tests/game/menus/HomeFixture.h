@@ -39,7 +39,12 @@ protected:
             return true;
         });
     }
-    ~HomeFixture() override { engine::ProcessLauncher::setLauncher(nullptr); }
+    ~HomeFixture() override {
+        engine::ProcessLauncher::setLauncher(nullptr);
+        // The downloads (the icons asked for) must end before the director's scheduler goes,
+        // since their results are posted to it.
+        LuGamesManager::destroyInstance();
+    }
 
     // The layer of type T that the running scene holds, or null.
     template <typename T>

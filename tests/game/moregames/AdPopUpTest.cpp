@@ -7,20 +7,21 @@
 #include <vector>
 
 #include "engine/events/EventDispatcher.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Director.h"
-#include "engine/storage/Files.h"
 #include "engine/platform/Plugins.h"
 #include "engine/platform/ProcessLauncher.h"
-#include "engine/storage/Settings.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Settings.h"
 #include "engine/testing/FakeNativeUtils.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
 #include "game/level/GameData.h"
 #include "game/moregames/LuGamesManager.h"
+#include "tests/game/GeneratedArt.h"
 
 using engine::Vec2;
 
@@ -31,14 +32,6 @@ namespace {
 class AdPopUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Files::getInstance()->setSearchPaths({"720p"});
-        for (const char* sheet : {"ui1", "ui2"}) {
-            engine::Texture* texture =
-                engine::TextureCache::getInstance()->addImage(std::string(sheet) + ".webp");
-            ASSERT_NE(texture, nullptr);
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-                std::string(sheet) + ".plist", texture);
-        }
         // Freshly checked: the games manager asks no server.
         engine::Settings::getInstance()->setDoubleForKey(
             "LuGamesManager.lastCheckedUpdate",
@@ -66,11 +59,8 @@ protected:
         return raw;
     }
 
-    engine::Harness harness{[] {
-        engine::Harness::Options options;
-        options.resourceRoot = HS_ASSETS_DIR;
-        return options;
-    }()};
+    engine::Harness harness{game_test::generatedArtOptions()};
+    game_test::GeneratedSheets sheets;
     engine::Application application;  // the opener of store pages
     std::vector<std::vector<std::string>> launched;
     const Vec2 menuPoint{100, 100};

@@ -85,23 +85,23 @@ protected:
 
 TEST_F(GameCenterSceneTest, RowsFollowTheCatalogTopDownAndAZeroWeightLeavesNoGap) {
     writeCatalog(game("alpha", 2) + "," + game("beta", 0) + "," + game("gamma", 1) + "," +
-                 game("delta", 5) + "," + R"("bad/id":{"title":"X","bundleId":"x","type":"t"})");
+                 game("delta", 5) + "," + R"("bad/id":{"title":"X","bundleId":"x","type":"t"})" +
+                 "," + game("epsilon", 1) + "," + game("zeta", 1));
     putIcon("gamma");
     ASSERT_NE(open(), nullptr);
 
     const std::vector<Row> list = rows();
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 5u);
     const int step = static_cast<int>(rowHeight() + 35);
-    EXPECT_EQ(list[0].title, "Title alpha");
-    EXPECT_EQ(list[1].title, "Title gamma");
-    EXPECT_EQ(list[2].title, "Title delta");
-    EXPECT_FLOAT_EQ(list[2].y, 100) << "the last game at the bottom";
-    EXPECT_FLOAT_EQ(list[1].y, 100 + step);
-    EXPECT_FLOAT_EQ(list[0].y, 100 + 2 * step);
-    // The container is the rows' height, or the view's when that is more.
+    const char* titles[] = {"Title alpha", "Title gamma", "Title delta", "Title epsilon",
+                            "Title zeta"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(list[i].title, titles[i]);
+        EXPECT_FLOAT_EQ(list[i].y, 100 + (4 - i) * step) << "the last game 100 above the bottom";
+    }
     engine::ScrollView* view = running<GameCenterScene>()->getScrollView();
-    EXPECT_FLOAT_EQ(view->getInnerContainerSize().height,
-                    std::max(100.0f + 3 * step - 80, view->getContentSize().height));
+    ASSERT_GT(100.0f + 5 * step - 80, view->getContentSize().height) << "a list that scrolls";
+    EXPECT_FLOAT_EQ(view->getInnerContainerSize().height, 100 + 5 * step - 80);
 
     EXPECT_TRUE(list[1].icon);
     EXPECT_FALSE(list[0].icon);

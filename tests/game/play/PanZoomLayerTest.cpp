@@ -203,6 +203,20 @@ TEST_F(PanZoomLayerTest, OnceASecondFingerTouchedDownNothingIsATap) {
     EXPECT_FALSE(objectSprite(name)->isVisible());
 }
 
+TEST_F(PanZoomLayerTest, ADragIsNeitherAFindNorAMissButAWobblyTapIsATap) {
+    const std::string name = namesTopMostFirst().front();
+    const Vec2 on = pointOn(name);
+    startFreshTapWindow();
+    for (const Vec2 from : {on + Vec2(-120, 0), on + Vec2(0, -80), on + Vec2(51, 0)})
+        harness.drag(from, on, 0.1);
+    EXPECT_TRUE(objectSprite(name)->isVisible()) << "drags that end on the object";
+    harness.runSeconds(1.1);
+    EXPECT_NEAR(penaltySeconds(), 0, 0.01) << "three drags are no missed taps";
+
+    harness.drag(on + Vec2(30, -30), on, 0.1);
+    EXPECT_FALSE(objectSprite(name)->isVisible()) << "a finger that wandered under 50 points";
+}
+
 TEST_F(PanZoomLayerTest, ALongFramePausesTheGlideForThatFrame) {
     zoomTo(2.0f);
     picture()->setPosition(Vec2(-710, -450));

@@ -25,10 +25,12 @@
 #include "engine/testing/RecordingAdsPlugin.h"
 #include "game/ads/LuAdsManager.h"
 #include "game/level/GameData.h"
+#include "game/moregames/LuGamesManager.h"
 #include "game/play/Ingame.h"
 #include "game/play/ObjectScroll.h"
 #include "game/play/PanZoomLayer.h"
 #include "game/play/PlayScene.h"
+#include "tests/game/GeneratedArt.h"
 
 namespace play_test {
 
@@ -42,20 +44,10 @@ protected:
         engine::Settings::getInstance()->setDoubleForKey(
             "LuGamesManager.lastCheckedUpdate",
             static_cast<double>(harness.clock().wallTime().seconds));
-        engine::Files::getInstance()->setSearchPaths({"720p"});
-        for (const char* sheet : {"ui1", "ui2"}) {
-            engine::Texture* texture =
-                engine::TextureCache::getInstance()->addImage(std::string(sheet) + ".webp");
-            EXPECT_NE(texture, nullptr) << sheet;
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-                std::string(sheet) + ".plist", texture);
-        }
     }
     ~PlayFixture() override {
-        LuAdsManager::destroyInstance();  // it keeps the plug-in it found first
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::Files::getInstance()->setSearchPaths({});
+        LuGamesManager::destroyInstance();  // its downloads end before the harness's director
+        LuAdsManager::destroyInstance();    // it keeps the plug-in it found first
     }
 
     // Starts a play of `level` in `mode`; `playedBefore` skips the first-play tutorial.
@@ -213,11 +205,8 @@ protected:
     engine::Ptr<engine::RecordingAdsPlugin> ads = engine::makeRef<engine::RecordingAdsPlugin>();
     unsigned startFrame = 0;
     std::map<std::string, engine::Sprite*> sprites;  // the objects to find of the current play
-    engine::Harness harness{[] {
-        engine::Harness::Options options;
-        options.resourceRoot = HS_ASSETS_DIR;
-        return options;
-    }()};
+    engine::Harness harness{game_test::generatedArtOptions()};
+    game_test::GeneratedSheets sheets;
 };
 
 }  // namespace play_test

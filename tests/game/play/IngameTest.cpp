@@ -1,0 +1,109 @@
+#include "game/play/Ingame.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/ParticleEmitter.h"
+#include "engine/ui/Button.h"
+#include "tests/game/play/PlayFixture.h"
+
+using engine::Vec2;
+
+TEST(IngameClock, MinutesAndSecondsOfTwoDigitsEach) {
+    struct Case {
+        int seconds;
+        const char* text;
+    } cases[] = {{180, "03:00"}, {75, "01:15"}, {9, "00:09"},   {600, "10:00"},
+                 {0, "00:00"},   {59, "00:59"}, {3605, "00:05"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Ingame::convertTextTime(c.seconds), c.text) << c.seconds;
+}
+
+namespace {
+
+class IngameTest : public play_test::PlayFixture {
+protected:
+    std::vector<engine::ParticleEmitter*> starbursts() const {
+        std::vector<engine::ParticleEmitter*> found;
+        for (const auto& node : play()->getChildren())
+            if (auto* burst = dynamic_cast<engine::ParticleEmitter*>(node.get()))
+                found.push_back(burst);
+        return found;
+    }
+    Vec2 centreOf(engine::Sprite* object) const {
+        const engine::Rect box = object->getBoundingBox();
+        return {box.getMidX(), box.getMidY()};
+    }
+    void tapHint() { tapButton(hud(), "HintButton"); }
+};
+
+}  // namespace
+
+TEST_F(IngameTest, TheClockShowsTheTimeLeftTruncated) {
+    startPlay();
+    struct Case {
+        float left;
+        const char* text;
+    } cases[] = {{180, "03:00"}, {9.9f, "00:09"}, {0.5f, "00:00"}, {119.99f, "01:59"}};
+    for (const Case& c : cases) {
+        hud()->updateTimeLabel(c.left);
+        EXPECT_EQ(hudLabel("TimeLabel")->getString(), c.text) << c.left;
+    }
+    harness.runSeconds(1.5);
+    EXPECT_EQ(hudLabel("TimeLabel")->getString(), "02:58") << "the play updates it each frame";
+}
+
+TEST_F(IngameTest, TwoHintsPointAtTheSameObjectAndTheThirdTapIsSilent) {
+    startPlay();
+    engine::Sprite* object = picture()->getHintObjectSprite();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(hudLabel("HintLabel")->getString(), "2");
+
+    tapHint();
+    ASSERT_EQ(starbursts().size(), 1u);
+    EXPECT_EQ(starbursts()[0]->getPosition(), centreOf(object));
+    harness.runSeconds(0.7);
+    EXPECT_EQ(hudLabel("HintLabel")->getString(), "1");
+
+    tapHint();
+    ASSERT_FALSE(starbursts().empty());
+    EXPECT_EQ(starbursts().back()->getPosition(), centreOf(object)) << "still not found";
+    harness.runSeconds(0.7);
+    EXPECT_EQ(hudLabel("HintLabel")->getString(), "0");
+    auto* button = dynamic_cast<engine::Button*>(hud()->getChildByName("HintButton"));
+    EXPECT_EQ(button->getNormalPicture().getName(), "hint-button-disable");
+    EXPECT_EQ(effectsPlayed("sound/hint.mp3"), 2);
+
+    const size_t bursts = starbursts().size();
+    tapHint();
+    harness.runSeconds(0.7);
+    EXPECT_EQ(effectsPlayed("sound/hint.mp3"), 2) << "no sound";
+    EXPECT_EQ(hudLabel("HintLabel")->getString(), "0");
+    EXPECT_LE(starbursts().size(), bursts) << "no reveal";
+    EXPECT_EQ(hud()->getNumberOfHint(), 0);
+}
+
+TEST_F(IngameTest, AHintWhileZoomedInZoomsOutFirstThenRevealsTheObject) {
+    startPlay();
+    harness.pinch({700, 450}, 200, 400, 0.25);
+    ASSERT_FLOAT_EQ(picture()->getScale(), 2.0f);
+    engine::Sprite* object = picture()->getHintObjectSprite();
+
+    tapHint();
+    harness.runSeconds(0.45);
+    EXPECT_TRUE(starbursts().empty()) << "zooming out first";
+    harness.runSeconds(0.1);
+    EXPECT_FLOAT_EQ(picture()->getScale(), 1.0f);
+    EXPECT_EQ(picture()->getPosition(), Vec2(0, 0));
+    ASSERT_EQ(starbursts().size(), 1u);
+    EXPECT_EQ(starbursts()[0]->getPosition(), centreOf(object)) << "on the object";
+}
+
+TEST_F(IngameTest, AHintFindsTheFirstObjectNotYetFound) {
+    startPlay();
+    const std::vector<std::string> names = namesTopMostFirst();
+    tapObject(names[0]);
+    EXPECT_EQ(picture()->getHintObjectSprite(), objectSprite(names[1]));
+    tapHint();
+    ASSERT_EQ(starbursts().size(), 1u);
+    EXPECT_EQ(starbursts()[0]->getPosition(), centreOf(objectSprite(names[1])));
+}
