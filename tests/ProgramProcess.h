@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,8 @@ public:
         argv.push_back(nullptr);
         _pid = fork();
         if (_pid == 0) {
+            // A test that CTest kills at its time-out must not leave the program running on.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             dup2(in[0], 0);
             dup2(out[1], 1);
             const int err = options.errorFile.empty() ? out[1]

@@ -27,7 +27,7 @@ using namespace scripted_program;
 
 class HomeScreens : public ScriptedProgramTest {
 protected:
-    rapidjson::Document toMenu() { return waitForScreen("MenuScene", 12); }
+    rapidjson::Document toMenu() { return waitPastLoading("MenuScene"); }
     // A return home after a play may bring the pop-up up; it leaves by itself within 7.3 s.
     void waitOutThePopUp() {
         waitFor([](const Value& d) { return !shown(named(d, "adPopUp")); }, 8);
@@ -159,7 +159,11 @@ TEST_F(HomeScreens, ARowOpensItsGameAndAnInstalledGameShowsThePlayButtonAndStart
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     // The launched programs run on their own: give them a few seconds of real time.
-    for (int i = 0; i < 100 && (readAll(opened).empty() || readAll(started).empty()); ++i)
+    auto lines = [&](const fs::path& file) {
+        const std::string text = readAll(file);
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    for (int i = 0; i < 200 && (lines(opened) < 2 || lines(started) < 1); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(readAll(started), "gamma\n");
     const std::string openedText = readAll(opened);
@@ -240,7 +244,7 @@ TEST_F(HomeScreens, AFreshInstallGoesThroughTheMenusToATutorialAndTheSecondPlayH
 TEST_F(HomeScreens, ClearingLevelOneInImageModeUnlocksLevelTwoThereOnly) {
     seedSettings([](engine::Settings& s) { s.setBoolForKey("IS_LOADED_FIRST_TIME", true); });
     start({"--level", "1", "--mode", "image"});
-    waitForScreen("PlayScene", 12);
+    waitPastLoading("PlayScene");
     wait(0.6);
     clearThePlay();
     rapidjson::Document settings = storedSettings();

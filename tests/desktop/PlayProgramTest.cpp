@@ -21,7 +21,8 @@ protected:
     // The play of the command line, with its first-play tutorial dismissed.
     rapidjson::Document startPlay(const std::string& level, const std::string& mode) {
         start({"--level", level, "--mode", mode});
-        rapidjson::Document dump = waitForScreen("PlayScene", 20);
+        // The loading screen lasts as long as its pictures take to decode on this machine.
+        rapidjson::Document dump = waitForScreen("PlayScene", 60);
         EXPECT_TRUE(shown(typed(dump, "Tutorial"))) << "a fresh install's first play";
         tap(kCentre);
         wait(0.6);
@@ -32,9 +33,11 @@ protected:
 
     // The objects to find as the picture holds them, top-most (drawn last) first.
     static std::vector<const Value*> objectsToFind(const Value& dump) {
+        std::vector<const Value*> objects;
+        if (!dump.IsObject())
+            return objects;
         const Value* picture = named(dump, "PanZoomLayer");
         const Value* strip = named(dump, "ObjectScroll");
-        std::vector<const Value*> objects;
         if (!picture || !strip)
             return objects;
         for (const Value& sprite : (*picture)["children"].GetArray()) {
@@ -55,7 +58,7 @@ protected:
 
     // The HUD's clock in seconds; -1 without one.
     static int secondsShown(const Value& dump) {
-        const Value* clock = named(dump, "TimeLabel");
+        const Value* clock = dump.IsObject() ? named(dump, "TimeLabel") : nullptr;
         int minutes = 0, seconds = 0;
         if (!clock || std::sscanf((*clock)["text"].GetString(), "%d:%d", &minutes, &seconds) != 2)
             return -1;
@@ -63,6 +66,8 @@ protected:
     }
     static int visibleStars(const Value& dump) {
         int stars = 0;
+        if (!dump.IsObject())
+            return -1;
         for (const char* star : {"star1", "star2", "star3"})
             stars += shown(named(dump, star));
         return stars;
@@ -73,6 +78,7 @@ protected:
 
 TEST_F(PlayProgram, LevelOneInImageModeClearedByTappingTheTenObjects) {
     rapidjson::Document dump = startPlay("1", "image");
+    ASSERT_TRUE(dump.IsObject());
     const std::vector<const Value*> objects = objectsToFind(dump);
     ASSERT_EQ(objects.size(), 10u);
     std::vector<Point> points;
@@ -98,20 +104,28 @@ TEST_F(PlayProgram, LevelOneInImageModeClearedByTappingTheTenObjects) {
 
 TEST_F(PlayProgram, TheTimeRunsOutAndTheReplayStartsTheLevelAgain) {
     startPlay("2", "image");
-    wait(179);
-    EXPECT_FALSE(shown(typed(sceneDump(), "Timeout")));
+    rapidjson::Document dump;
+    // In steps, so that each answer comes within a minute also on a busy machine.
+    for (int step = 0; step < 18; ++step) {
+        wait(179.0 / 18);
+        dump = sceneDump();
+    }
+    ASSERT_TRUE(dump.IsObject());
+    EXPECT_FALSE(shown(typed(dump, "Timeout")));
     wait(1.5);
-    rapidjson::Document dump = sceneDump();
-    const Value* timeout = typed(dump, "Timeout");
-    ASSERT_TRUE(shown(timeout));
+    dump = sceneDump();
+    ASSERT_TRUE(dump.IsObject());
+    EXPECT_TRUE(shown(typed(dump, "Timeout")));
     EXPECT_FALSE(shown(typed(dump, "ClearLevel")));
     wait(0.5);
     dump = sceneDump();
-    const Value* replay = named(*typed(dump, "Timeout"), "replayButton");
+    const Value* timeout = dump.IsObject() ? typed(dump, "Timeout") : nullptr;
+    const Value* replay = timeout ? named(*timeout, "replayButton") : nullptr;
     ASSERT_NE(replay, nullptr);
     tap(centreOf(*replay));
     wait(1.2);  // the hide, then the shrink-grow transition
     dump = waitForScreen("PlayScene", 2);
+    ASSERT_TRUE(dump.IsObject());
     EXPECT_FALSE(shown(typed(dump, "Timeout")));
     EXPECT_FALSE(shown(typed(dump, "Tutorial"))) << "played before";
     const int left = secondsShown(dump);
@@ -124,6 +138,7 @@ TEST_F(PlayProgram, TheTimeRunsOutAndTheReplayStartsTheLevelAgain) {
 
 TEST_F(PlayProgram, SilhouetteModeShowsBlackThumbnailsInAShot) {
     rapidjson::Document dump = startPlay("3", "silhouette");
+    ASSERT_TRUE(dump.IsObject());
     const fs::path shot = dir / "silhouettes.png";
     send("shot " + shot.string());
     wait(0.1);
@@ -143,6 +158,7 @@ TEST_F(PlayProgram, SilhouetteModeShowsBlackThumbnailsInAShot) {
     int inView = 0, dark = 0;
     for (const Value* object : objectsToFind(dump)) {
         const Value* thumbnail = named(*strip, object->operator[]("name").GetString());
+        ASSERT_NE(thumbnail, nullptr);
         const Point centre = centreOf(*thumbnail);
         if (centre.x < 305 || centre.x > 1115)
             continue;  // scrolled out of the list's view

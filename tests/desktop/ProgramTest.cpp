@@ -81,9 +81,19 @@ TEST_F(DesktopProgram, AMalformedScriptLineStopsWithStatusTwoNamingTheLine) {
 }
 
 TEST_F(DesktopProgram, ABadCommandLineStopsWithStatusTwoNamingTheFlag) {
-    const ProgramRun run = launch({"--frame-size", "big", "--headless", "--script", "-"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.out.find("--frame-size"), std::string::npos) << run.out;
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* flag;
+    } cases[] = {
+        {{"--frame-size", "big", "--headless", "--script", "-"}, "--frame-size"},
+        {{"--level", "13", "--mode", "image"}, "--level"},
+        {{"--level", "1", "--mode", "colour"}, "--mode"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = launch(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.flag;
+        EXPECT_NE(run.out.find(c.flag), std::string::npos) << run.out;
+    }
 }
 
 TEST_F(DesktopProgram, HeadlessScriptDumpsTheSceneAndTheSettingsAndShoots) {

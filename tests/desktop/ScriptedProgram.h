@@ -130,6 +130,23 @@ protected:
     rapidjson::Document waitForScreen(const std::string& type, double seconds = 10) {
         return waitFor([&](const Value& d) { return screenOf(d) == type; }, seconds);
     }
+    // The screen after the loading scene. The loading waits for its pictures, which are decoded
+    // off the virtual clock, so on a busy machine it can take any number of virtual seconds:
+    // this wait is bounded in real time instead.
+    rapidjson::Document waitPastLoading(const std::string& type, double realSeconds = 60) {
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(realSeconds));
+        rapidjson::Document dump = sceneDump();
+        while (!(dump.IsObject() && screenOf(dump) == type) &&
+               std::chrono::steady_clock::now() < end) {
+            send("wait 0.25");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            dump = sceneDump();
+        }
+        EXPECT_TRUE(dump.IsObject() && screenOf(dump) == type) << "no " << type;
+        return dump;
+    }
     void tap(Point p) { send("tap " + std::to_string(p.x) + " " + std::to_string(p.y)); }
     // Taps the centre of the first node named `name` (inside the first node named `within`,
     // when given), as the running screen shows it now.

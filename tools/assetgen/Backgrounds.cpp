@@ -19,7 +19,7 @@ constexpr float W = Backgrounds::kWidth;
 constexpr float H = Backgrounds::kHeight;
 
 // Mild texture so flat areas look painted.
-Paint textured(Paint base, std::uint32_t seed, float size, float amount) {
+Paint _textured(Paint base, std::uint32_t seed, float size, float amount) {
     Noise n(seed);
     return [=](float x, float y) {
         Color c = base(x, y);
@@ -28,17 +28,17 @@ Paint textured(Paint base, std::uint32_t seed, float size, float amount) {
     };
 }
 
-Color trunkColour(const Outdoor& o) {
+Color _trunkColour(const Outdoor& o) {
     return o.ground.shade(-0.75f);
 }
 
-void vignette(Canvas& c, float strength) {
+void _vignette(Canvas& c, float strength) {
     c.paintAll([=](float x, float y) {
         return Color{0.02f, 0.01f, 0.04f, edgeShade(x, y) * strength};
     });
 }
 
-void lightPool(Canvas& c, Point at, float radius, Color color) {
+void _lightPool(Canvas& c, Point at, float radius, Color color) {
     c.fill(Shape::circle(at.x, at.y, radius), [=](float x, float y) {
         float d = std::hypot(x - at.x, y - at.y) / radius;
         return color.withAlpha(color.a * (1 - d) * (1 - d));
@@ -47,9 +47,9 @@ void lightPool(Canvas& c, Point at, float radius, Color color) {
 
 // ---- indoor pieces ----
 
-void paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
+void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
     Color top = r.wallColor.shade(-0.25f), mid = r.wallColor;
-    c.paintAll(textured(Canvas::linear(0, 0, top, 0, r.floorY, mid), seed, 40, 0.06f));
+    c.paintAll(_textured(Canvas::linear(0, 0, top, 0, r.floorY, mid), seed, 40, 0.06f));
     Color line = r.wallColor.shade(-0.18f).withAlpha(0.55f);
     switch (r.wall) {
         case Wall::Stripes:
@@ -98,7 +98,7 @@ void paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
             break;
         }
         case Wall::Plaster:
-            c.paintAll(textured(Canvas::solid(r.wallColor.withAlpha(0.0f)), seed, 12, 0.1f));
+            c.paintAll(_textured(Canvas::solid(r.wallColor.withAlpha(0.0f)), seed, 12, 0.1f));
             for (int i = 0; i < 9; ++i) {
                 Random rnd(seed + i);
                 float x = rnd.uniform(50, W - 50), y = rnd.uniform(40, r.floorY - 60);
@@ -119,11 +119,11 @@ void paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
     c.fill(Shape::rect(0, r.floorY - 18, W, 18), r.wallColor.shade(-0.6f));
 }
 
-void paintFloor(Canvas& c, const Room& r, std::uint32_t seed) {
+void _paintFloor(Canvas& c, const Room& r, std::uint32_t seed) {
     float top = r.floorY;
     Color near = r.floorColor.shade(0.08f), far = r.floorColor.shade(-0.35f);
     Shape area = Shape::rect(0, top, W, H - top);
-    c.fill(area, textured(Canvas::linear(0, top, far, 0, H, near), seed, 30, 0.08f));
+    c.fill(area, _textured(Canvas::linear(0, top, far, 0, H, near), seed, 30, 0.08f));
     Color seam = r.floorColor.shade(-0.5f).withAlpha(0.7f);
     float vx = W / 2, vy = top - 500;  // vanishing point above the wall
     switch (r.floor) {
@@ -181,7 +181,7 @@ void paintFloor(Canvas& c, const Room& r, std::uint32_t seed) {
            r.light.shade(-0.2f).withAlpha(0.35f));
 }
 
-void books(Canvas& c, float x0, float x1, float bottom, float maxH, std::uint32_t seed) {
+void _books(Canvas& c, float x0, float x1, float bottom, float maxH, std::uint32_t seed) {
     Random rnd(seed);
     static const Color spines[] = {Color::rgb(120, 40, 40), Color::rgb(40, 70, 110),
                                    Color::rgb(60, 100, 60), Color::rgb(140, 110, 50),
@@ -199,7 +199,7 @@ void books(Canvas& c, float x0, float x1, float bottom, float maxH, std::uint32_
     }
 }
 
-void jars(Canvas& c, float x0, float x1, float bottom, const Color& tone, std::uint32_t seed) {
+void _jars(Canvas& c, float x0, float x1, float bottom, const Color& tone, std::uint32_t seed) {
     Random rnd(seed);
     for (float x = x0 + 10; x < x1 - 30; x += rnd.uniform(40, 80)) {
         float w = rnd.uniform(18, 30), h = rnd.uniform(26, 46);
@@ -210,7 +210,7 @@ void jars(Canvas& c, float x0, float x1, float bottom, const Color& tone, std::u
     }
 }
 
-void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t seed) {
+void _furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t seed) {
     float f = r.floorY;
     const FurnitureOutline outline = outlineOf(kind);
     Color wood = r.floorColor.shade(-0.35f), dark = r.floorColor.shade(-0.6f);
@@ -224,7 +224,7 @@ void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t
             for (size_t i = 1; i < outline.tops.size(); ++i) {
                 const FurnitureTop& board = outline.tops[i];
                 const float b = f - board.height;
-                books(c, cx - 122, cx + 122, b, 80, seed + static_cast<std::uint32_t>(i - 1));
+                _books(c, cx - 122, cx + 122, b, 80, seed + static_cast<std::uint32_t>(i - 1));
                 c.fill(Shape::rect(cx - board.halfWidth, b, 2 * board.halfWidth, 10),
                        wood.shade(0.1f));
             }
@@ -244,8 +244,8 @@ void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t
             const FurnitureTop& top = outline.tops.front();
             c.fill(Shape::rect(cx - top.halfWidth, f - top.height, 2 * top.halfWidth, 18, 4),
                    wood.shade(0.2f));
-            jars(c, cx - top.halfWidth + 5, cx + top.halfWidth - 5, f - top.height,
-                 r.wallColor.shade(0.2f), seed);
+            _jars(c, cx - top.halfWidth + 5, cx + top.halfWidth - 5, f - top.height,
+                  r.wallColor.shade(0.2f), seed);
             break;
         }
         case Furniture::Table: {
@@ -267,7 +267,7 @@ void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t
         case Furniture::Fireplace: {
             Shape body = Shape::rect(cx - 190, f - 300, 380, 310, 4);
             c.shadow(body, 8, 6, 14, shadow);
-            c.fill(body, textured(Canvas::solid(Color::rgb(120, 110, 105)), seed, 10, 0.12f));
+            c.fill(body, _textured(Canvas::solid(Color::rgb(120, 110, 105)), seed, 10, 0.12f));
             const FurnitureTop& mantel = outline.tops.front();
             c.fill(
                 Shape::rect(cx - mantel.halfWidth, f - mantel.height, 2 * mantel.halfWidth, 30, 4),
@@ -275,7 +275,7 @@ void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t
             Shape mouth = Shape::rect(cx - 120, f - 200, 240, 200, 90)
                               .intersected(Shape::rect(cx - 120, f - 200, 240, 200));
             c.fill(mouth, Color::rgb(25, 15, 12));
-            lightPool(c, {cx, f - 40}, 150, Color::rgb(255, 150, 60, 0.8f));
+            _lightPool(c, {cx, f - 40}, 150, Color::rgb(255, 150, 60, 0.8f));
             for (int i = 0; i < 5; ++i) {
                 float x = cx - 60 + i * 30;
                 c.fill(Shape::star(x, f - 50, 36 - std::abs(i - 2) * 8, 10, 3, 0, 4),
@@ -353,7 +353,7 @@ void furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t
     }
 }
 
-void window(Canvas& c, const Room& r, float cx, std::uint32_t seed) {
+void _window(Canvas& c, const Room& r, float cx, std::uint32_t seed) {
     const float top = Room::kWindowTop, w = Room::kWindowWidth, h = Room::kWindowHeight;
     Shape frame =
         Shape::rect(cx - w / 2, top, w, h, 100).intersected(Shape::rect(cx - w / 2, top, w, h));
@@ -378,7 +378,7 @@ void window(Canvas& c, const Room& r, float cx, std::uint32_t seed) {
            Color{0.75f, 0.8f, 1.0f, 0.07f});
 }
 
-void cobweb(Canvas& c, float x, float y, float size, int dir) {
+void _cobweb(Canvas& c, float x, float y, float size, int dir) {
     Color silk{0.9f, 0.9f, 0.95f, 0.35f};
     for (int i = 0; i <= 4; ++i) {
         float a = static_cast<float>(M_PI / 2) * i / 4;
@@ -397,8 +397,8 @@ void cobweb(Canvas& c, float x, float y, float size, int dir) {
     }
 }
 
-void paintRoom(Canvas& c, const Room& r, std::uint32_t seed) {
-    paintWall(c, r, seed);
+void _paintRoom(Canvas& c, const Room& r, std::uint32_t seed) {
+    _paintWall(c, r, seed);
     if (r.beams) {
         Color beam = r.floorColor.shade(-0.45f);
         c.fill(Shape::polygon({{0, 0}, {420, 0}, {0, 330}}), beam);
@@ -409,7 +409,7 @@ void paintRoom(Canvas& c, const Room& r, std::uint32_t seed) {
         }
     }
     for (size_t i = 0; i < r.windows.size(); ++i) {
-        window(c, r, r.windows[i], seed + 31 * static_cast<std::uint32_t>(i));
+        _window(c, r, r.windows[i], seed + 31 * static_cast<std::uint32_t>(i));
     }
     for (size_t i = 0; i < r.shelves.size(); ++i) {
         auto [y, half] = r.shelves[i];
@@ -417,11 +417,11 @@ void paintRoom(Canvas& c, const Room& r, std::uint32_t seed) {
         Color wood = r.floorColor.shade(-0.25f);
         c.shadow(Shape::rect(cx - half, y, half * 2, 14), 0, 10, 8, Color{0, 0, 0, 0.4f});
         if (i % 2 == 0) {
-            books(c, cx - half + 10, cx + half - 10, y, 60,
-                  seed + 100 + static_cast<std::uint32_t>(i));
+            _books(c, cx - half + 10, cx + half - 10, y, 60,
+                   seed + 100 + static_cast<std::uint32_t>(i));
         } else {
-            jars(c, cx - half, cx + half, y, r.wallColor.shade(0.25f),
-                 seed + 200 + static_cast<std::uint32_t>(i));
+            _jars(c, cx - half, cx + half, y, r.wallColor.shade(0.25f),
+                  seed + 200 + static_cast<std::uint32_t>(i));
         }
         c.fill(Shape::rect(cx - half, y, half * 2, 14, 2), wood);
         c.fill(Shape::polygon(
@@ -431,24 +431,24 @@ void paintRoom(Canvas& c, const Room& r, std::uint32_t seed) {
                    {{cx + half - 44, y + 14}, {cx + half - 20, y + 14}, {cx + half - 22, y + 44}}),
                wood.shade(-0.2f));
     }
-    paintFloor(c, r, seed);
+    _paintFloor(c, r, seed);
     for (auto [kind, x] : r.furniture) {
-        furniture(c, r, kind, x, seed + static_cast<std::uint32_t>(x));
+        _furniture(c, r, kind, x, seed + static_cast<std::uint32_t>(x));
     }
 }
 
 // The room's lamp light, the cobwebs in the upper corners and the darker edges, over everything
 // painted before.
-void lightRoom(Canvas& c, const Room& r) {
-    lightPool(c, r.lamp, 560, r.light.withAlpha(0.28f));
-    cobweb(c, 0, 0, 120, 1);
-    cobweb(c, W, 0, 90, -1);
-    vignette(c, kRoomVignette);
+void _lightRoom(Canvas& c, const Room& r) {
+    _lightPool(c, r.lamp, 560, r.light.withAlpha(0.28f));
+    _cobweb(c, 0, 0, 120, 1);
+    _cobweb(c, W, 0, 90, -1);
+    _vignette(c, kRoomVignette);
 }
 
 // ---- outdoor pieces ----
 
-void tree(Canvas& c, float x, float base, float height, const Color& col, std::uint32_t seed) {
+void _tree(Canvas& c, float x, float base, float height, const Color& col, std::uint32_t seed) {
     Random rnd(seed);
     c.fill(Shape::polygon({{x - height * 0.06f, base},
                            {x + height * 0.06f, base},
@@ -470,7 +470,7 @@ void tree(Canvas& c, float x, float base, float height, const Color& col, std::u
     }
 }
 
-void hills(Canvas& c, float baseY, float amplitude, const Color& col, std::uint32_t seed) {
+void _hills(Canvas& c, float baseY, float amplitude, const Color& col, std::uint32_t seed) {
     Noise n(seed);
     std::vector<Point> pts = {{0, H}};
     for (float x = 0; x <= W; x += 20) {
@@ -480,15 +480,15 @@ void hills(Canvas& c, float baseY, float amplitude, const Color& col, std::uint3
     c.fill(Shape::polygon(std::move(pts)), col);
 }
 
-void tombstone(Canvas& c, float x, float base, float h, std::uint32_t seed) {
+void _tombstone(Canvas& c, float x, float base, float h, std::uint32_t seed) {
     Random rnd(seed);
     float w = h * 0.62f;
     Shape stone = Shape::rect(x - w / 2, base - h, w, h + 10, w * 0.45f)
                       .intersected(Shape::rect(x - w / 2, base - h, w, h));
     c.shadow(stone, 12, 4, 10, Color{0, 0, 0, 0.45f});
-    c.fill(stone, textured(Canvas::linear(x - w / 2, 0, Color::rgb(150, 150, 160), x + w / 2, 0,
-                                          Color::rgb(90, 90, 105)),
-                           seed, 8, 0.12f));
+    c.fill(stone, _textured(Canvas::linear(x - w / 2, 0, Color::rgb(150, 150, 160), x + w / 2, 0,
+                                           Color::rgb(90, 90, 105)),
+                            seed, 8, 0.12f));
     if (rnd.uniform() < 0.5f) {
         c.fill(Shape::rect(x - 3, base - h * 0.8f, 6, h * 0.4f), Color::rgb(70, 70, 80));
         c.fill(Shape::rect(x - 12, base - h * 0.7f, 24, 6), Color::rgb(70, 70, 80));
@@ -498,8 +498,8 @@ void tombstone(Canvas& c, float x, float base, float h, std::uint32_t seed) {
     }
 }
 
-void lantern(Canvas& c, float x, float y) {
-    lightPool(c, {x, y}, 140, Color::rgb(255, 200, 110, 0.55f));
+void _lantern(Canvas& c, float x, float y) {
+    _lightPool(c, {x, y}, 140, Color::rgb(255, 200, 110, 0.55f));
     c.fill(Shape::rect(x - 4, y, 8, 300), Color::rgb(30, 28, 35));
     c.fill(Shape::rect(x - 16, y - 26, 32, 36, 4), Color::rgb(255, 215, 130));
     c.fill(Shape::rect(x - 16, y - 26, 32, 36, 4).outline(4), Color::rgb(30, 28, 35));
@@ -507,7 +507,8 @@ void lantern(Canvas& c, float x, float y) {
            Color::rgb(30, 28, 35));
 }
 
-void house(Canvas& c, float x, float base, float w, float h, const Color& col, std::uint32_t seed) {
+void _house(Canvas& c, float x, float base, float w, float h, const Color& col,
+            std::uint32_t seed) {
     Random rnd(seed);
     c.fill(Shape::rect(x, base - h, w, h), col);
     c.fill(Shape::polygon(
@@ -520,13 +521,13 @@ void house(Canvas& c, float x, float base, float w, float h, const Color& col, s
             c.fill(Shape::rect(wx, wy, 26, 36, 3),
                    lit ? Color::rgb(250, 200, 100) : col.shade(0.15f));
             if (lit) {
-                lightPool(c, {wx + 13, wy + 18}, 40, Color::rgb(255, 200, 100, 0.3f));
+                _lightPool(c, {wx + 13, wy + 18}, 40, Color::rgb(255, 200, 100, 0.3f));
             }
         }
     }
 }
 
-void paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
+void _paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
     c.paintAll(Canvas::linear(0, 0, o.skyTop, 0, o.horizon, o.skyHorizon));
     Random rnd(seed);
     for (int i = 0; i < 140; ++i) {
@@ -534,7 +535,7 @@ void paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
         c.fill(Shape::circle(x, y, rnd.uniform(0.6f, 1.8f)),
                Color{1, 1, 0.92f, rnd.uniform(0.3f, 0.9f)});
     }
-    lightPool(c, o.moon, 260, Color::rgb(220, 230, 255, 0.35f));
+    _lightPool(c, o.moon, 260, Color::rgb(220, 230, 255, 0.35f));
     if (o.moonDisc) {
         c.fill(Shape::circle(o.moon.x, o.moon.y, 62),
                Canvas::radial(o.moon.x - 15, o.moon.y - 15, 80, Color::rgb(255, 252, 230),
@@ -558,14 +559,14 @@ void paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
     }
     Color far = Color::mix(o.skyHorizon, o.ground, 0.45f).shade(-0.1f);
     Color mid = Color::mix(o.skyHorizon, o.ground, 0.7f).shade(-0.25f);
-    hills(c, o.horizon, 90, far, seed + 1);
+    _hills(c, o.horizon, 90, far, seed + 1);
     if (o.land == Land::Street || o.land == Land::Garden) {
-        house(c, 980, o.horizon + 20, 240, 200, mid.shade(-0.3f), seed + 5);
+        _house(c, 980, o.horizon + 20, 240, 200, mid.shade(-0.3f), seed + 5);
         if (o.land == Land::Street) {
-            house(c, 160, o.horizon + 30, 260, 240, mid.shade(-0.35f), seed + 6);
+            _house(c, 160, o.horizon + 30, 260, 240, mid.shade(-0.35f), seed + 6);
         }
     }
-    hills(c, o.horizon + 50, 60, mid, seed + 2);
+    _hills(c, o.horizon + 50, 60, mid, seed + 2);
     // Fog along the horizon.
     c.fill(Shape::rect(0, o.horizon - 40, W, 160), [&](float, float y) {
         float t = 1 - std::abs(y - (o.horizon + 40)) / 80;
@@ -582,13 +583,13 @@ void paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
                                {W / 2 + 40, o.horizon + 60},
                                {W / 2 + 320, H},
                                {W / 2 - 320, H}}),
-               textured(Canvas::solid(o.land == Land::Street ? Color::rgb(80, 75, 85)
-                                                             : Color::rgb(150, 125, 95)),
-                        seed, 14, 0.15f));
+               _textured(Canvas::solid(o.land == Land::Street ? Color::rgb(80, 75, 85)
+                                                              : Color::rgb(150, 125, 95)),
+                         seed, 14, 0.15f));
     }
     for (size_t i = 0; i < std::size(Outdoor::kTrees); ++i) {
         const Outdoor::Tree& t = Outdoor::kTrees[i];
-        tree(c, t.x, t.base, t.height, trunkColour(o), seed + 20 + static_cast<std::uint32_t>(i));
+        _tree(c, t.x, t.base, t.height, _trunkColour(o), seed + 20 + static_cast<std::uint32_t>(i));
     }
     switch (o.land) {
         case Land::Graveyard: {
@@ -605,8 +606,8 @@ void paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
                 c.fill(Shape::rect(0, y, W, 6), iron);
             }
             for (int i = 0; i < 7; ++i) {
-                tombstone(c, 260 + i * 150 + rnd.uniform(-30, 30), o.horizon + 150 + (i % 3) * 70,
-                          rnd.uniform(110, 170), seed + 40 + i);
+                _tombstone(c, 260 + i * 150 + rnd.uniform(-30, 30), o.horizon + 150 + (i % 3) * 70,
+                           rnd.uniform(110, 170), seed + 40 + i);
             }
             break;
         }
@@ -627,8 +628,8 @@ void paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
             }
             break;
         case Land::Street:
-            lantern(c, 330, 380);
-            lantern(c, 1100, 400);
+            _lantern(c, 330, 380);
+            _lantern(c, 1100, 400);
             break;
         case Land::Garden:
             for (int i = 0; i < 6; ++i) {
@@ -648,7 +649,7 @@ void paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
 // What holds up the objects that the level's table places on the wall or by a tree: a small
 // shelf under a thing's foot, a nail and a cord above a hanging picture, a branch grown from the
 // nearer trunk; and a soft contact shadow under everything that stands.
-void paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) {
+void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) {
     const std::vector<Support> supports = supportsFor(level);
     for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
         const ObjectArt* art = findObjectArt(row.name);
@@ -729,14 +730,14 @@ Image Backgrounds::level(int level, double scale) {
     std::uint32_t seed = 1000u + static_cast<std::uint32_t>(level) * 7919u;
     if (isOutdoor(level)) {
         const Outdoor o = outdoorFor(level);
-        paintOutdoor(c, o, seed);
-        paintSupports(c, level, Color::rgb(110, 80, 50), trunkColour(o));
-        vignette(c, kOutdoorVignette);
+        _paintOutdoor(c, o, seed);
+        _paintSupports(c, level, Color::rgb(110, 80, 50), _trunkColour(o));
+        _vignette(c, kOutdoorVignette);
     } else {
         const Room r = roomFor(level);
-        paintRoom(c, r, seed);
-        paintSupports(c, level, r.floorColor.shade(-0.25f), r.floorColor.shade(-0.6f));
-        lightRoom(c, r);
+        _paintRoom(c, r, seed);
+        _paintSupports(c, level, r.floorColor.shade(-0.25f), r.floorColor.shade(-0.6f));
+        _lightRoom(c, r);
     }
     return img;
 }
@@ -750,9 +751,9 @@ Image Backgrounds::menu(double scale) {
                     .ground = Color::rgb(55, 60, 70),
                     .horizon = 520,
                     .moon = {1120, 170}};
-    paintOutdoor(c, o, 4242);
-    vignette(c, kOutdoorVignette);
-    house(c, 540, 560, 340, 260, Color::rgb(30, 25, 40), 77);
+    _paintOutdoor(c, o, 4242);
+    _vignette(c, kOutdoorVignette);
+    _house(c, 540, 560, 340, 260, Color::rgb(30, 25, 40), 77);
     // Darker band behind the buttons so they read.
     c.fill(Shape::rect(W / 2 - 260, 430, 520, 420, 40), Color{0.05f, 0.03f, 0.08f, 0.35f});
     if (const TextPainter* bold = Fonts::bold()) {

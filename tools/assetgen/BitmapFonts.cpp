@@ -18,7 +18,7 @@ struct Look {
     Color top, bottom, outline;
 };
 
-bool writeFont(const std::string& folder, double scale, const Look& look) {
+bool _writeFont(const std::string& folder, double scale, const Look& look) {
     const TextPainter* face = Fonts::bold();
     if (!face) {
         return false;
@@ -87,7 +87,7 @@ bool BitmapFonts::write(const std::string& folder, double scale) {
               Color::rgb(255, 255, 255),
               Color::rgb(255, 220, 200),
               Color::rgb(170, 30, 40)};
-    return writeFont(folder, scale, time) && writeFont(folder, scale, hint);
+    return _writeFont(folder, scale, time) && _writeFont(folder, scale, hint);
 }
 
 }  // namespace assetgen

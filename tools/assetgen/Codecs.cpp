@@ -11,7 +11,7 @@
 namespace assetgen {
 namespace {
 
-FILE* openForWriting(const std::string& path) {
+FILE* _openForWriting(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -24,7 +24,7 @@ FILE* openForWriting(const std::string& path) {
 }  // namespace
 
 bool writeBytes(const void* data, size_t size, const std::string& path) {
-    FILE* f = openForWriting(path);
+    FILE* f = _openForWriting(path);
     if (!f) {
         return false;
     }
@@ -41,7 +41,7 @@ bool writeText(const std::string& text, const std::string& path) {
 }
 
 bool writePng(const Image& image, const std::string& path) {
-    FILE* f = openForWriting(path);
+    FILE* f = _openForWriting(path);
     if (!f) {
         return false;
     }
@@ -68,7 +68,7 @@ bool writePng(const Image& image, const std::string& path) {
 }
 
 bool writeJpeg(const Image& image, const std::string& path, int quality) {
-    FILE* f = openForWriting(path);
+    FILE* f = _openForWriting(path);
     if (!f) {
         return false;
     }

@@ -13,7 +13,7 @@ namespace assetgen {
 
 namespace {
 
-void outline(Canvas& c, const placement::PictureBox& box, const Color& line, const Color& fill) {
+void _outline(Canvas& c, const placement::PictureBox& box, const Color& line, const Color& fill) {
     const Shape area = Shape::rect(box.left, Backgrounds::kHeight - box.top, box.right - box.left,
                                    box.top - box.bottom);
     c.fill(area, fill);
@@ -32,9 +32,9 @@ Image ContactSheets::level(int level, double scale, EmojiFont& emoji, bool guide
     }
     if (guides) {
         Canvas c(sheet, scale);
-        outline(c, placement::StartView::safeArea(), Color::rgb(90, 255, 120), Color{0, 0, 0, 0});
+        _outline(c, placement::StartView::safeArea(), Color::rgb(90, 255, 120), Color{0, 0, 0, 0});
         for (const placement::PictureBox& hud : placement::StartView::hudAreas()) {
-            outline(c, hud, Color::rgb(255, 70, 60), Color::rgb(255, 70, 60, 0.18f));
+            _outline(c, hud, Color::rgb(255, 70, 60), Color::rgb(255, 70, 60, 0.18f));
         }
     }
     return sheet;

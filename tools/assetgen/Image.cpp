@@ -5,12 +5,12 @@
 namespace assetgen {
 namespace {
 
-std::uint8_t toByte(float v) {
+std::uint8_t _toByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 // Premultiplied sample of src at (sx, sy) in pixel coordinates (pixel centres at +0.5).
-void samplePremultiplied(const Image& src, double sx, double sy, float out[4]) {
+void _samplePremultiplied(const Image& src, double sx, double sy, float out[4]) {
     double fx = sx - 0.5, fy = sy - 0.5;
     int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
     float tx = static_cast<float>(fx - x0), ty = static_cast<float>(fy - y0);
@@ -36,7 +36,7 @@ void samplePremultiplied(const Image& src, double sx, double sy, float out[4]) {
 
 Image::Image(int width, int height, Color fill)
     : _width(width), _height(height), _pixels(static_cast<size_t>(width) * height * 4) {
-    std::uint8_t px[4] = {toByte(fill.r), toByte(fill.g), toByte(fill.b), toByte(fill.a)};
+    std::uint8_t px[4] = {_toByte(fill.r), _toByte(fill.g), _toByte(fill.b), _toByte(fill.a)};
     for (size_t i = 0; i < _pixels.size(); i += 4) {
         for (int c = 0; c < 4; ++c) {
             _pixels[i + c] = px[c];
@@ -51,10 +51,10 @@ Color Image::get(int x, int y) const {
 
 void Image::set(int x, int y, const Color& c) {
     std::uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
-    p[0] = toByte(c.r);
-    p[1] = toByte(c.g);
-    p[2] = toByte(c.b);
-    p[3] = toByte(c.a);
+    p[0] = _toByte(c.r);
+    p[1] = _toByte(c.g);
+    p[2] = _toByte(c.b);
+    p[3] = _toByte(c.a);
 }
 
 void Image::blend(int x, int y, const Color& c, float coverage) {
@@ -72,10 +72,10 @@ void Image::blend(int x, int y, const Color& c, float coverage) {
         return;
     }
     float k = da * (1 - sa);
-    p[0] = toByte((c.r * sa + p[0] / 255.0f * k) / oa);
-    p[1] = toByte((c.g * sa + p[1] / 255.0f * k) / oa);
-    p[2] = toByte((c.b * sa + p[2] / 255.0f * k) / oa);
-    p[3] = toByte(oa);
+    p[0] = _toByte((c.r * sa + p[0] / 255.0f * k) / oa);
+    p[1] = _toByte((c.g * sa + p[1] / 255.0f * k) / oa);
+    p[2] = _toByte((c.b * sa + p[2] / 255.0f * k) / oa);
+    p[3] = _toByte(oa);
 }
 
 void Image::composite(const Image& src, int x, int y, float opacity) {
@@ -97,7 +97,7 @@ void Image::drawMapped(const Image& src, double originX, double originY, double 
                 continue;
             }
             float s[4];
-            samplePremultiplied(src, sx, sy, s);
+            _samplePremultiplied(src, sx, sy, s);
             if (s[3] <= 0) {
                 continue;
             }
@@ -117,7 +117,7 @@ Image Image::resized(int width, int height) const {
             if (sx <= 1 && sy <= 1) {
                 // Enlarging: bilinear.
                 float s[4];
-                samplePremultiplied(*this, (x + 0.5) * sx, (y + 0.5) * sy, s);
+                _samplePremultiplied(*this, (x + 0.5) * sx, (y + 0.5) * sy, s);
                 if (s[3] > 0) {
                     out.set(x, y, {s[0] / s[3], s[1] / s[3], s[2] / s[3], s[3]});
                 }
@@ -227,25 +227,25 @@ void Image::blur(int radius) {
     for (size_t i = 0; i < buf.size(); i += 4) {
         float a = buf[i + 3];
         if (a > 1e-6f) {
-            _pixels[i] = toByte(buf[i] / a);
-            _pixels[i + 1] = toByte(buf[i + 1] / a);
-            _pixels[i + 2] = toByte(buf[i + 2] / a);
+            _pixels[i] = _toByte(buf[i] / a);
+            _pixels[i + 1] = _toByte(buf[i + 1] / a);
+            _pixels[i + 2] = _toByte(buf[i + 2] / a);
         }
-        _pixels[i + 3] = toByte(a);
+        _pixels[i + 3] = _toByte(a);
     }
 }
 
 void Image::tint(const Color& c) {
     for (size_t i = 0; i < _pixels.size(); i += 4) {
-        _pixels[i] = toByte(_pixels[i] / 255.0f * c.r);
-        _pixels[i + 1] = toByte(_pixels[i + 1] / 255.0f * c.g);
-        _pixels[i + 2] = toByte(_pixels[i + 2] / 255.0f * c.b);
+        _pixels[i] = _toByte(_pixels[i] / 255.0f * c.r);
+        _pixels[i + 1] = _toByte(_pixels[i + 1] / 255.0f * c.g);
+        _pixels[i + 2] = _toByte(_pixels[i + 2] / 255.0f * c.b);
     }
 }
 
 void Image::boostAlpha(float gain) {
     for (size_t i = 3; i < _pixels.size(); i += 4) {
-        _pixels[i] = toByte(_pixels[i] / 255.0f * gain);
+        _pixels[i] = _toByte(_pixels[i] / 255.0f * gain);
     }
 }
 

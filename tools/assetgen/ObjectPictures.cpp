@@ -15,7 +15,7 @@ namespace assetgen {
 namespace {
 
 // A stable number per name, so each object keeps its tilt from build to build.
-std::uint32_t hashName(const std::string& s) {
+std::uint32_t _hashName(const std::string& s) {
     std::uint32_t h = 2166136261u;
     for (unsigned char c : s) {
         h = (h ^ c) * 16777619u;
@@ -24,7 +24,7 @@ std::uint32_t hashName(const std::string& s) {
 }
 
 // The drawn stand-in, filling a box of `size` points centred at (cx, cy).
-void drawShape(Canvas& c, FallbackShape shape, const Color& col, float cx, float cy, float size) {
+void _drawShape(Canvas& c, FallbackShape shape, const Color& col, float cx, float cy, float size) {
     float r = size / 2;
     Paint lit = Canvas::linear(cx - r, cy - r, col.shade(0.35f), cx + r, cy + r, col.shade(-0.35f));
     Color edge = col.shade(-0.65f);
@@ -87,8 +87,8 @@ void drawShape(Canvas& c, FallbackShape shape, const Color& col, float cx, float
 
 // The object alone, upright, fitted into a box of w x h pixels (aspect kept), centred across
 // and either centred or standing on the box's bottom edge.
-Image subject(const ObjectArt& art, int w, int h, double scale, EmojiFont& emoji,
-              bool standing = false) {
+Image _subject(const ObjectArt& art, int w, int h, double scale, EmojiFont& emoji,
+               bool standing = false) {
     Image out(w, h);
     if (art.emoji && art.emoji[0] != '\0') {
         Image g = emoji.glyph(art.emoji);
@@ -105,9 +105,9 @@ Image subject(const ObjectArt& art, int w, int h, double scale, EmojiFont& emoji
     }
     Canvas c(out, scale);
     float size = static_cast<float>(std::min(w, h) / scale);
-    drawShape(c, art.shape == FallbackShape::None ? FallbackShape::Circle : art.shape,
-              Color::rgb(art.colour.red, art.colour.green, art.colour.blue),
-              static_cast<float>(w / scale / 2), static_cast<float>(h / scale / 2), size);
+    _drawShape(c, art.shape == FallbackShape::None ? FallbackShape::Circle : art.shape,
+               Color::rgb(art.colour.red, art.colour.green, art.colour.blue),
+               static_cast<float>(w / scale / 2), static_cast<float>(h / scale / 2), size);
     return out;
 }
 
@@ -127,14 +127,14 @@ Image ObjectPictures::scenePicture(int level, const ObjectInfo& row, double scal
     const int size = sizeInLevel(art, level);
     const int side = pixels(size, scale);
     const bool standing = art.place != Place::Wall && art.place != Place::Sky;
-    std::uint32_t h = hashName(art.name);
+    std::uint32_t h = _hashName(art.name);
     // About +-7.5 degrees for what hangs or flies; things that stand lean much less.
     double tilt = ((h % 1000) / 1000.0 - 0.5) * (standing ? 0.08 : 0.26);
     // The picture inside, small enough that its tilted box and its shadow stay in the square.
     double margin = footInset(static_cast<float>(size)) * scale;
     double inner = (side - 2 * margin) / (std::abs(std::cos(tilt)) + std::abs(std::sin(tilt)));
     int innerPx = std::max(1, static_cast<int>(inner));
-    Image upright = subject(art, innerPx, innerPx, scale, emoji, standing);
+    Image upright = _subject(art, innerPx, innerPx, scale, emoji, standing);
     // The scene's light where the thing sits, a little brighter towards the top left.
     const Color light =
         lightOn(level, row.x + size / 2.0f, Backgrounds::kHeight - row.y + size / 2.0f);
@@ -171,7 +171,7 @@ Image ObjectPictures::scenePicture(int level, const ObjectInfo& row, double scal
 
 Image ObjectPictures::thumbnail(const ObjectArt& art, double scale, EmojiFont& emoji) {
     int box = pixels(kThumbnailSize, scale);
-    Image full = subject(art, box, box, scale, emoji);
+    Image full = _subject(art, box, box, scale, emoji);
     // Trim to the visible part, so the thumbnail's size is the object's own.
     Image visible = full.trimmed(0.05f);
     return visible.empty() ? full : visible;

@@ -19,7 +19,7 @@ struct Effect {
     bool starShape;  // the texture: a four-point sparkle, or a soft round glow
 };
 
-std::string plist(const Effect& e) {
+std::string _plist(const Effect& e) {
     std::map<std::string, double> reals = {{"maxParticles", e.maxParticles},
                                            {"duration", e.duration},
                                            {"emitterType", 0},
@@ -83,7 +83,7 @@ std::string plist(const Effect& e) {
     return out;
 }
 
-Image texture(bool starShape) {
+Image _texture(bool starShape) {
     Image img(64, 64);
     Canvas c(img, 1.0);
     c.fill(Shape::circle(32, 32, 30), [](float x, float y) {
@@ -158,8 +158,8 @@ bool Particles::write(const std::string& root) {
     };
     for (const Effect& e : effects) {
         std::string base = root + "/pfx/" + e.name;
-        if (!writeText(plist(e), base + ".plist") ||
-            !writePng(texture(e.starShape), base + ".png")) {
+        if (!writeText(_plist(e), base + ".plist") ||
+            !writePng(_texture(e.starShape), base + ".png")) {
             return false;
         }
     }

@@ -9,22 +9,22 @@ namespace {
 constexpr float W = 1420;
 constexpr float H = 900;
 
-Support ledge(float left, float right, float y) {
+Support _ledge(float left, float right, float y) {
     return {SupportType::Ledge, left, right, y, y};
 }
 
-Support area(SupportType type, float left, float right, float top, float bottom) {
+Support _area(SupportType type, float left, float right, float top, float bottom) {
     return {type, left, right, top, bottom};
 }
 
 // The painted tops of one piece of furniture, a little narrower than the boards so that a
 // thing's foot stays on them, and the part of the wall it hides.
-void addFurniture(Furniture kind, float cx, float f, std::vector<Support>& tops,
-                  std::vector<Box>& hidden) {
+void _addFurniture(Furniture kind, float cx, float f, std::vector<Support>& tops,
+                   std::vector<Box>& hidden) {
     const FurnitureOutline outline = outlineOf(kind);
     for (const FurnitureTop& top : outline.tops) {
-        tops.push_back(ledge(cx + top.dx - top.halfWidth + 5, cx + top.dx + top.halfWidth - 5,
-                             f - top.height));
+        tops.push_back(_ledge(cx + top.dx - top.halfWidth + 5, cx + top.dx + top.halfWidth - 5,
+                              f - top.height));
     }
     hidden.push_back({cx - outline.halfWidth, cx + outline.halfWidth, f - outline.height, f});
 }
@@ -34,75 +34,75 @@ struct Plan {
     std::vector<Box> obstacles;
 };
 
-Plan planRoom(const Room& r) {
+Plan _planRoom(const Room& r) {
     Plan plan;
     const float f = r.floorY;
-    plan.supports.push_back(area(SupportType::Ground, 30, W - 30, f + 25, H - 10));
+    plan.supports.push_back(_area(SupportType::Ground, 30, W - 30, f + 25, H - 10));
     for (auto [kind, cx] : r.furniture) {
-        addFurniture(kind, cx, f, plan.supports, plan.obstacles);
+        _addFurniture(kind, cx, f, plan.supports, plan.obstacles);
     }
     for (float cx : r.windows) {
         const float half = Room::kWindowWidth / 2;
         plan.supports.push_back(
-            ledge(cx - half - 25, cx + half + 25, Room::kWindowTop + Room::kWindowHeight));
+            _ledge(cx - half - 25, cx + half + 25, Room::kWindowTop + Room::kWindowHeight));
         plan.obstacles.push_back({cx - half - 18, cx + half + 18, Room::kWindowTop - 18,
                                   Room::kWindowTop + Room::kWindowHeight + 18});
     }
     for (size_t i = 0; i < r.shelves.size(); ++i) {
         auto [y, half] = r.shelves[i];
         const float cx = Room::shelfCentre(i);
-        plan.supports.push_back(ledge(cx - half + 5, cx + half - 5, y));
+        plan.supports.push_back(_ledge(cx - half + 5, cx + half - 5, y));
     }
     // The wall above the skirting, where small shelves and nails can go; and the air under the
     // ceiling.
-    plan.supports.push_back(area(SupportType::Bracket, 60, W - 60, 170, f - 175));
-    plan.supports.push_back(area(SupportType::Hook, 60, W - 60, 90, f - 210));
-    plan.supports.push_back(area(SupportType::Air, 80, W - 80, 80, 250));
+    plan.supports.push_back(_area(SupportType::Bracket, 60, W - 60, 170, f - 175));
+    plan.supports.push_back(_area(SupportType::Hook, 60, W - 60, 90, f - 210));
+    plan.supports.push_back(_area(SupportType::Air, 80, W - 80, 80, 250));
     return plan;
 }
 
-Plan planOutdoor(const Outdoor& o) {
+Plan _planOutdoor(const Outdoor& o) {
     Plan plan;
-    plan.supports.push_back(area(SupportType::Ground, 30, W - 30, o.horizon + 110, H - 10));
-    plan.supports.push_back(area(SupportType::Air, 60, W - 60, 60, o.horizon - 60));
+    plan.supports.push_back(_area(SupportType::Ground, 30, W - 30, o.horizon + 110, H - 10));
+    plan.supports.push_back(_area(SupportType::Air, 60, W - 60, 60, o.horizon - 60));
     for (const Outdoor::Tree& tree : Outdoor::kTrees) {
         const float reach = 330;
         const float left = tree.x < W / 2 ? tree.x + 30 : tree.x - reach;
         const float right = tree.x < W / 2 ? tree.x + reach : tree.x - 30;
-        plan.supports.push_back(area(SupportType::Branch, left, right,
-                                     tree.base - tree.height * 0.95f,
-                                     tree.base - tree.height * 0.45f));
+        plan.supports.push_back(_area(SupportType::Branch, left, right,
+                                      tree.base - tree.height * 0.95f,
+                                      tree.base - tree.height * 0.45f));
     }
     switch (o.land) {
         case Land::Field:
             // Things hang on the fence that runs across the field.
             plan.supports.push_back(
-                area(SupportType::Hook, 40, W - 40, o.horizon + 45, o.horizon + 75));
+                _area(SupportType::Hook, 40, W - 40, o.horizon + 45, o.horizon + 75));
             break;
         case Land::Street:
         case Land::Garden:
             // The house walls under their roofs.
             plan.supports.push_back(
-                area(SupportType::Hook, 1010, 1190, o.horizon - 110, o.horizon - 20));
+                _area(SupportType::Hook, 1010, 1190, o.horizon - 110, o.horizon - 20));
             if (o.land == Land::Street) {
                 plan.supports.push_back(
-                    area(SupportType::Hook, 190, 390, o.horizon - 140, o.horizon - 10));
+                    _area(SupportType::Hook, 190, 390, o.horizon - 140, o.horizon - 10));
             }
             break;
         case Land::Graveyard:
             // The iron railing along the back.
             plan.supports.push_back(
-                area(SupportType::Hook, 40, W - 40, o.horizon + 40, o.horizon + 70));
+                _area(SupportType::Hook, 40, W - 40, o.horizon + 40, o.horizon + 70));
             break;
     }
     return plan;
 }
 
-Plan planFor(int level) {
-    return isOutdoor(level) ? planOutdoor(outdoorFor(level)) : planRoom(roomFor(level));
+Plan _planFor(int level) {
+    return isOutdoor(level) ? _planOutdoor(outdoorFor(level)) : _planRoom(roomFor(level));
 }
 
-bool within(const Support& s, Point p) {
+bool _within(const Support& s, Point p) {
     constexpr float kLedgeSlack = 1.5f;  // whole design units round the foot a little
     if (p.x < s.left || p.x > s.right) {
         return false;
@@ -325,11 +325,11 @@ std::vector<SupportType> supportTypesFor(Place place) {
 }
 
 std::vector<Support> supportsFor(int level) {
-    return planFor(level).supports;
+    return _planFor(level).supports;
 }
 
 std::vector<Box> obstaclesFor(int level) {
-    return planFor(level).obstacles;
+    return _planFor(level).obstacles;
 }
 
 float footInset(float size) {
@@ -350,7 +350,7 @@ const Support* restingSupport(const std::vector<Support>& supports, Place place,
     for (SupportType type : supportTypesFor(place)) {
         const Point at = anchorOf(type, left, top, size);
         for (const Support& s : supports) {
-            if (s.type == type && within(s, at)) {
+            if (s.type == type && _within(s, at)) {
                 return &s;
             }
         }

@@ -40,7 +40,7 @@ const DemoGame kGames[] = {
      "🦉", 7, Color::rgb(50, 90, 160)},
 };
 
-void placeEmoji(Canvas& c, EmojiFont& emoji, const char* text, float cx, float cy, float size) {
+void _placeEmoji(Canvas& c, EmojiFont& emoji, const char* text, float cx, float cy, float size) {
     Image g = emoji.glyph(text);
     if (g.empty()) {
         return;
@@ -52,24 +52,24 @@ void placeEmoji(Canvas& c, EmojiFont& emoji, const char* text, float cx, float c
                 cy - static_cast<float>(scaled.height() / c.scale()) / 2);
 }
 
-Image icon(const DemoGame& g, double scale, EmojiFont& emoji) {
+Image _icon(const DemoGame& g, double scale, EmojiFont& emoji) {
     Image img(pixels(SeedCatalog::kIconSize, scale), pixels(SeedCatalog::kIconSize, scale));
     Canvas c(img, scale);
     Shape s = Shape::rect(2, 2, 92, 92, 20);
     c.fill(s, Canvas::linear(0, 0, g.tone.shade(0.3f), 0, 96, g.tone.shade(-0.3f)));
     c.fill(s.outline(3), Color::rgb(255, 230, 160));
-    placeEmoji(c, emoji, g.emoji, 48, 48, 64);
+    _placeEmoji(c, emoji, g.emoji, 48, 48, 64);
     return img;
 }
 
-Image feature(const DemoGame& g, double scale, EmojiFont& emoji) {
+Image _feature(const DemoGame& g, double scale, EmojiFont& emoji) {
     Image img = Backgrounds::level(g.scene, 0.5 * scale)
                     .resized(pixels(SeedCatalog::kFeatureWidth, scale),
                              pixels(SeedCatalog::kFeatureHeight, scale));
     Canvas c(img, scale);
     c.fill(Shape::rect(0, 240, 620, 140),
            Canvas::linear(0, 240, Color{0, 0, 0, 0}, 0, 380, Color{0, 0, 0, 0.7f}));
-    placeEmoji(c, emoji, g.emoji, 470, 170, 150);
+    _placeEmoji(c, emoji, g.emoji, 470, 170, 150);
     if (const TextPainter* bold = Fonts::bold()) {
         TextPainter::Style s;
         s.size = 64;
@@ -82,7 +82,7 @@ Image feature(const DemoGame& g, double scale, EmojiFont& emoji) {
     return img;
 }
 
-bool addEntry(zipFile zip, const std::string& name, const std::vector<std::uint8_t>& data) {
+bool _addEntry(zipFile zip, const std::string& name, const std::vector<std::uint8_t>& data) {
     zip_fileinfo info{};
     // A fixed date keeps the archive the same from build to build.
     info.tmz_date.tm_year = 2024;
@@ -129,14 +129,14 @@ bool SeedCatalog::write(const std::string& folder, double scale, EmojiFont& emoj
         return false;
     }
     std::string json = manifestJson();
-    bool ok =
-        addEntry(zip, "manifest.js", {json.begin(), json.end()}) && addEntry(zip, "manifest/", {});
+    bool ok = _addEntry(zip, "manifest.js", {json.begin(), json.end()}) &&
+              _addEntry(zip, "manifest/", {});
     for (const DemoGame& g : kGames) {
         ok = ok &&
-             addEntry(zip, std::string("manifest/") + g.id + "-icon.webp",
-                      encodeWebp(icon(g, scale, emoji))) &&
-             addEntry(zip, std::string("manifest/") + g.id + "-feature.webp",
-                      encodeWebp(feature(g, scale, emoji), 85));
+             _addEntry(zip, std::string("manifest/") + g.id + "-icon.webp",
+                       encodeWebp(_icon(g, scale, emoji))) &&
+             _addEntry(zip, std::string("manifest/") + g.id + "-feature.webp",
+                       encodeWebp(_feature(g, scale, emoji), 85));
     }
     ok = zipClose(zip, nullptr) == ZIP_OK && ok;
     if (!ok) {

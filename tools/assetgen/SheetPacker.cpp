@@ -11,7 +11,7 @@ namespace {
 constexpr int kGap = 2;  // empty pixels between frames, so filtering never bleeds
 
 // Shelf packing at a given width; returns the height used.
-int shelves(std::vector<SheetPacker::Item*>& order, int width) {
+int _shelves(std::vector<SheetPacker::Item*>& order, int width) {
     int x = 0, y = 0, shelfHeight = 0;
     for (SheetPacker::Item* item : order) {
         int w = item->picture.width() + kGap, h = item->picture.height() + kGap;
@@ -47,7 +47,7 @@ bool SheetPacker::pack(std::vector<Item>& items, int maxSide, int& sheetWidth, i
     long best = -1;
     int bestWidth = 0;
     for (int width = (start + 63) / 64 * 64; width <= maxSide; width += 64) {
-        int height = shelves(order, width);
+        int height = _shelves(order, width);
         if (height <= maxSide && (best < 0 || static_cast<long>(width) * height < best)) {
             best = static_cast<long>(width) * height;
             bestWidth = width;
@@ -59,7 +59,7 @@ bool SheetPacker::pack(std::vector<Item>& items, int maxSide, int& sheetWidth, i
         return false;
     }
     sheetWidth = bestWidth;
-    sheetHeight = (shelves(order, bestWidth) + 3) / 4 * 4;
+    sheetHeight = (_shelves(order, bestWidth) + 3) / 4 * 4;
     return true;
 }
 

@@ -21,14 +21,14 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double midi(double note) {
+double _midi(double note) {
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
 }
 
 // Adds a tone; when `wrap` is set, what runs past the end continues at the start (loops).
-void tone(std::vector<float>& out, double start, double length, double freq, double gain,
-          double attack, double decay, const std::function<double(double)>& wave,
-          bool wrap = false) {
+void _tone(std::vector<float>& out, double start, double length, double freq, double gain,
+           double attack, double decay, const std::function<double(double)>& wave,
+           bool wrap = false) {
     int n0 = static_cast<int>(start * Sounds::kRate),
         n = static_cast<int>((length + decay * 4) * Sounds::kRate);
     for (int i = 0; i < n; ++i) {
@@ -45,18 +45,18 @@ void tone(std::vector<float>& out, double start, double length, double freq, dou
     }
 }
 
-double sine(double p) {
+double _sine(double p) {
     return std::sin(p);
 }
-double bell(double p) {
+double _bell(double p) {
     return std::sin(p) + 0.35 * std::sin(2.01 * p) + 0.15 * std::sin(3.98 * p);
 }
-double soft(double p) {
+double _soft(double p) {
     return std::sin(p) + 0.2 * std::sin(2 * p) + 0.08 * std::sin(3 * p);
 }
 
 // A short room echo; a looping sound feeds its end back into its start.
-void echo(std::vector<float>& s, double delay, double feedback, bool wrap = false) {
+void _echo(std::vector<float>& s, double delay, double feedback, bool wrap = false) {
     size_t d = static_cast<size_t>(delay * Sounds::kRate), n = s.size();
     if (d == 0 || d >= n) {
         return;
@@ -68,7 +68,7 @@ void echo(std::vector<float>& s, double delay, double feedback, bool wrap = fals
     }
 }
 
-void normalise(std::vector<float>& s, float peak) {
+void _normalise(std::vector<float>& s, float peak) {
     float m = 0;
     for (float v : s) {
         m = std::max(m, std::abs(v));
@@ -80,7 +80,7 @@ void normalise(std::vector<float>& s, float peak) {
     }
 }
 
-std::vector<float> music() {
+std::vector<float> _music() {
     // Eight bars of 3 s: Am F C G, twice, with a gentle arpeggio; a 24 s loop.
     const double bar = 3.0;
     std::vector<float> s(static_cast<size_t>(bar * 8 * Sounds::kRate));
@@ -90,20 +90,20 @@ std::vector<float> music() {
         double t0 = b * bar;
         for (int k = 0; k < 3; ++k) {
             for (double detune : {-0.06, 0.06}) {
-                tone(s, t0, bar - 0.4, midi(ch[k] - 12 + detune), 0.05, 0.8, 0.6, soft, true);
+                _tone(s, t0, bar - 0.4, _midi(ch[k] - 12 + detune), 0.05, 0.8, 0.6, _soft, true);
             }
         }
-        tone(s, t0, bar - 0.5, midi(ch[0] - 24), 0.08, 0.3, 0.5, sine, true);
+        _tone(s, t0, bar - 0.5, _midi(ch[0] - 24), 0.08, 0.3, 0.5, _sine, true);
         for (int step = 0; step < 6; ++step) {
             int note = ch[step % 3] + (step >= 3 ? 12 : 0);
-            tone(s, t0 + step * 0.5, 0.02, midi(note + 12), 0.05, 0.01, 0.6, bell, true);
+            _tone(s, t0 + step * 0.5, 0.02, _midi(note + 12), 0.05, 0.01, 0.6, _bell, true);
         }
         if (b % 2 == 1) {
-            tone(s, t0 + 1.5, 0.02, midi(ch[2] + 24), 0.035, 0.01, 1.0, bell, true);
+            _tone(s, t0 + 1.5, 0.02, _midi(ch[2] + 24), 0.035, 0.01, 1.0, _bell, true);
         }
     }
-    echo(s, 0.375, 0.3, true);
-    normalise(s, 0.6f);
+    _echo(s, 0.375, 0.3, true);
+    _normalise(s, 0.6f);
     return s;
 }
 
@@ -120,47 +120,47 @@ std::vector<float> Sounds::synthesise(const std::string& name) {
     std::vector<float> s;
     if (name == "tap_button") {
         s = seconds(0.12);
-        tone(s, 0, 0.005, 1320, 0.5, 0.002, 0.025, sine);
-        tone(s, 0, 0.005, 660, 0.4, 0.002, 0.035, sine);
+        _tone(s, 0, 0.005, 1320, 0.5, 0.002, 0.025, _sine);
+        _tone(s, 0, 0.005, 660, 0.4, 0.002, 0.035, _sine);
     } else if (name == "hint") {
         s = seconds(1.0);
         const int notes[] = {72, 76, 79, 84, 88};
         for (int i = 0; i < 5; ++i) {
-            tone(s, i * 0.07, 0.02, midi(notes[i]), 0.3, 0.005, 0.25, bell);
+            _tone(s, i * 0.07, 0.02, _midi(notes[i]), 0.3, 0.005, 0.25, _bell);
         }
-        echo(s, 0.11, 0.3);
+        _echo(s, 0.11, 0.3);
     } else if (name == "earn_item") {
         s = seconds(0.8);
-        tone(s, 0, 0.02, midi(84), 0.4, 0.003, 0.18, bell);
-        tone(s, 0.09, 0.02, midi(91), 0.4, 0.003, 0.3, bell);
-        echo(s, 0.09, 0.25);
+        _tone(s, 0, 0.02, _midi(84), 0.4, 0.003, 0.18, _bell);
+        _tone(s, 0.09, 0.02, _midi(91), 0.4, 0.003, 0.3, _bell);
+        _echo(s, 0.09, 0.25);
     } else if (name == "danger") {
         // A heartbeat-like tick that loops once a second.
         s = seconds(1.0);
-        tone(s, 0.0, 0.01, 110, 0.6, 0.004, 0.06, soft, true);
-        tone(s, 0.18, 0.01, 98, 0.45, 0.004, 0.06, soft, true);
-        tone(s, 0.0, 0.005, 1760, 0.08, 0.002, 0.02, sine, true);
+        _tone(s, 0.0, 0.01, 110, 0.6, 0.004, 0.06, _soft, true);
+        _tone(s, 0.18, 0.01, 98, 0.45, 0.004, 0.06, _soft, true);
+        _tone(s, 0.0, 0.005, 1760, 0.08, 0.002, 0.02, _sine, true);
     } else if (name == "clearlevel") {
         s = seconds(2.2);
         const int notes[] = {72, 76, 79, 84};
         for (int i = 0; i < 4; ++i) {
-            tone(s, i * 0.13, 0.1, midi(notes[i]), 0.3, 0.005, 0.3, bell);
+            _tone(s, i * 0.13, 0.1, _midi(notes[i]), 0.3, 0.005, 0.3, _bell);
         }
         for (int n : {72, 76, 79, 84}) {
-            tone(s, 0.55, 0.6, midi(n), 0.16, 0.02, 0.5, soft);
+            _tone(s, 0.55, 0.6, _midi(n), 0.16, 0.02, 0.5, _soft);
         }
-        echo(s, 0.15, 0.3);
+        _echo(s, 0.15, 0.3);
     } else if (name == "gameover") {
         s = seconds(2.2);
         const int notes[] = {67, 63, 60, 55};
         for (int i = 0; i < 4; ++i) {
-            tone(s, i * 0.28, 0.2, midi(notes[i]), 0.3, 0.01, 0.35, soft);
+            _tone(s, i * 0.28, 0.2, _midi(notes[i]), 0.3, 0.01, 0.35, _soft);
         }
-        echo(s, 0.2, 0.25);
+        _echo(s, 0.2, 0.25);
     } else if (name == "background") {
-        return music();
+        return _music();
     }
-    normalise(s, 0.8f);
+    _normalise(s, 0.8f);
     return s;
 }
 

@@ -42,7 +42,7 @@ enum class Icon {
     Grid
 };
 
-void star(Canvas& c, float cx, float cy, float r, const Color& fill, const Color& edge) {
+void _star(Canvas& c, float cx, float cy, float r, const Color& fill, const Color& edge) {
     Shape s = Shape::star(cx, cy, r, r * 0.48f, 5, 0, r * 0.08f);
     c.shadow(s, 0, r * 0.08f, r * 0.12f, Color{0, 0, 0, 0.45f});
     c.fill(s.grown(r * 0.07f), edge);
@@ -51,7 +51,7 @@ void star(Canvas& c, float cx, float cy, float r, const Color& fill, const Color
            Color{1, 1, 1, 0.35f});
 }
 
-void icon(Canvas& c, Icon kind, float cx, float cy, float s, const Color& col) {
+void _icon(Canvas& c, Icon kind, float cx, float cy, float s, const Color& col) {
     float t = s * 0.12f;  // stroke
     switch (kind) {
         case Icon::None:
@@ -131,7 +131,7 @@ void icon(Canvas& c, Icon kind, float cx, float cy, float s, const Color& col) {
                    col.shade(-0.6f));
             break;
         case Icon::Star:
-            star(c, cx, cy, s * 0.42f, kGold, kInk);
+            _star(c, cx, cy, s * 0.42f, kGold, kInk);
             break;
         case Icon::House:
             c.fill(Shape::polygon({{cx - s * 0.38f, cy - s * 0.02f},
@@ -212,7 +212,7 @@ void icon(Canvas& c, Icon kind, float cx, float cy, float s, const Color& col) {
     }
 }
 
-TextPainter::Style labelStyle(float size, const Color& outline) {
+TextPainter::Style _labelStyle(float size, const Color& outline) {
     TextPainter::Style s;
     s.size = size;
     s.fill = Canvas::solid(Color::rgb(255, 250, 235));
@@ -223,15 +223,15 @@ TextPainter::Style labelStyle(float size, const Color& outline) {
     return s;
 }
 
-void text(Canvas& c, const std::string& line, float cx, float cy, const TextPainter::Style& style,
-          float maxWidth, bool bold = true) {
+void _text(Canvas& c, const std::string& line, float cx, float cy, const TextPainter::Style& style,
+           float maxWidth, bool bold = true) {
     if (const TextPainter* t = bold ? Fonts::bold() : Fonts::regular()) {
         t->drawCentred(c, line, cx, cy, style, maxWidth);
     }
 }
 
 // A pill button filling the canvas: colour, optional icon at the left, label.
-void button(Canvas& c, const Color& base, const std::string& label, Icon ic) {
+void _button(Canvas& c, const Color& base, const std::string& label, Icon ic) {
     float w = c.widthPoints(), h = c.heightPoints(), m = 4;
     Shape body = Shape::rect(m, m, w - 2 * m, h - 2 * m - 4, (h - 2 * m) * 0.4f);
     c.fill(body.moved(0, 4), base.shade(-0.55f));
@@ -244,16 +244,16 @@ void button(Canvas& c, const Color& base, const std::string& label, Icon ic) {
     float textLeft = m + 10, textRight = w - m - 10;
     if (ic != Icon::None) {
         float ix = m + h * 0.2f + iconSize / 2;
-        icon(c, ic, ix, h / 2 - 2, iconSize, Color::rgb(255, 250, 235));
+        _icon(c, ic, ix, h / 2 - 2, iconSize, Color::rgb(255, 250, 235));
         textLeft = ix + iconSize / 2;
     }
     if (!label.empty()) {
-        text(c, label, (textLeft + textRight) / 2, h / 2 - 2,
-             labelStyle(h * 0.42f, base.shade(-0.6f)), textRight - textLeft);
+        _text(c, label, (textLeft + textRight) / 2, h / 2 - 2,
+              _labelStyle(h * 0.42f, base.shade(-0.6f)), textRight - textLeft);
     }
 }
 
-void roundButton(Canvas& c, const Color& base, Icon ic, bool disabled) {
+void _roundButton(Canvas& c, const Color& base, Icon ic, bool disabled) {
     float w = c.widthPoints(), r = w / 2 - 5;
     Color b = disabled ? kGrey : base;
     Shape disc = Shape::circle(w / 2, w / 2 - 2, r);
@@ -262,8 +262,8 @@ void roundButton(Canvas& c, const Color& base, Icon ic, bool disabled) {
     c.fill(disc, Canvas::radial(w / 2 - r * 0.3f, w / 2 - r * 0.4f, r * 1.6f, b.shade(0.35f),
                                 b.shade(-0.3f)));
     c.fill(Shape::ellipse(w / 2, w / 2 - r * 0.5f, r * 0.6f, r * 0.3f), Color{1, 1, 1, 0.22f});
-    icon(c, ic, w / 2, w / 2 - 2, r * 1.15f,
-         disabled ? Color::rgb(200, 200, 205) : Color::rgb(255, 250, 235));
+    _icon(c, ic, w / 2, w / 2 - 2, r * 1.15f,
+          disabled ? Color::rgb(200, 200, 205) : Color::rgb(255, 250, 235));
     if (disabled) {
         c.fill(Shape::capsule(w * 0.26f, w * 0.26f, w * 0.74f, w * 0.72f, r * 0.09f),
                Color::rgb(200, 60, 60));
@@ -271,7 +271,7 @@ void roundButton(Canvas& c, const Color& base, Icon ic, bool disabled) {
 }
 
 // A framed panel filling the canvas: dark wood border, parchment-violet inside.
-void panel(Canvas& c, const Color& inside) {
+void _panel(Canvas& c, const Color& inside) {
     float w = c.widthPoints(), h = c.heightPoints(), m = 6;
     Shape outer = Shape::rect(m, m, w - 2 * m, h - 2 * m, 36);
     Noise n(77);
@@ -294,7 +294,7 @@ void panel(Canvas& c, const Color& inside) {
 }
 
 // A ribbon banner with a title.
-void banner(Canvas& c, const std::string& title, const Color& base) {
+void _banner(Canvas& c, const std::string& title, const Color& base) {
     float w = c.widthPoints(), h = c.heightPoints();
     Color dark = base.shade(-0.45f);
     c.fill(
@@ -310,22 +310,22 @@ void banner(Canvas& c, const std::string& title, const Color& base) {
     c.fill(band.grown(2), kInk);
     c.fill(band, Canvas::linear(0, 6, base.shade(0.2f), 0, h - 18, base.shade(-0.2f)));
     c.fill(Shape::rect(44, 12, w - 88, 4, 2), Color{1, 1, 1, 0.3f});
-    text(c, title, w / 2, (h - 18) / 2 + 6, labelStyle(h * 0.46f, base.shade(-0.6f)), w - 120);
+    _text(c, title, w / 2, (h - 18) / 2 + 6, _labelStyle(h * 0.46f, base.shade(-0.6f)), w - 120);
 }
 
 // Plain lines of text on transparency.
-void lines(Canvas& c, const std::vector<std::string>& rows, float size, const Color& fill) {
+void _lines(Canvas& c, const std::vector<std::string>& rows, float size, const Color& fill) {
     float w = c.widthPoints(), h = c.heightPoints();
     float step = h / static_cast<float>(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        TextPainter::Style s = labelStyle(size, kInk);
+        TextPainter::Style s = _labelStyle(size, kInk);
         s.fill = Canvas::solid(fill);
-        text(c, rows[i], w / 2, step * (i + 0.5f), s, w - 16);
+        _text(c, rows[i], w / 2, step * (i + 0.5f), s, w - 16);
     }
 }
 
-void modeButton(Canvas& c, const Color& base, const std::string& title, const std::string& line,
-                Icon ic) {
+void _modeButton(Canvas& c, const Color& base, const std::string& title, const std::string& line,
+                 Icon ic) {
     float w = c.widthPoints(), h = c.heightPoints();
     Shape card = Shape::rect(6, 6, w - 12, h - 16, 26);
     c.fill(card.moved(0, 6), base.shade(-0.6f));
@@ -333,26 +333,26 @@ void modeButton(Canvas& c, const Color& base, const std::string& title, const st
     c.fill(card, Canvas::linear(0, 6, base.shade(0.2f), 0, h - 10, base.shade(-0.25f)));
     c.fill(Shape::circle(70, h / 2 - 4, 46), base.shade(-0.35f));
     c.fill(Shape::circle(70, h / 2 - 4, 46).outline(3), kGold);
-    icon(c, ic, 70, h / 2 - 4, 64, Color::rgb(255, 250, 235));
-    text(c, title, (130 + w - 20) / 2, h * 0.36f, labelStyle(40, base.shade(-0.6f)), w - 160);
-    TextPainter::Style small = labelStyle(22, base.shade(-0.6f));
+    _icon(c, ic, 70, h / 2 - 4, 64, Color::rgb(255, 250, 235));
+    _text(c, title, (130 + w - 20) / 2, h * 0.36f, _labelStyle(40, base.shade(-0.6f)), w - 160);
+    TextPainter::Style small = _labelStyle(22, base.shade(-0.6f));
     small.fill = Canvas::solid(Color::rgb(255, 235, 190));
-    text(c, line, (130 + w - 20) / 2, h * 0.66f, small, w - 160, false);
+    _text(c, line, (130 + w - 20) / 2, h * 0.66f, small, w - 160, false);
 }
 
-void starRow(Canvas& c, int filled) {
+void _starRow(Canvas& c, int filled) {
     float w = c.widthPoints(), h = c.heightPoints();
     for (int i = 0; i < 3; ++i) {
         float cx = w / 2 + (i - 1) * h * 0.95f;
         if (i < filled) {
-            star(c, cx, h / 2, h * 0.46f, kGold, kInk);
+            _star(c, cx, h / 2, h * 0.46f, kGold, kInk);
         } else {
-            star(c, cx, h / 2, h * 0.4f, Color::rgb(90, 80, 100), kInk.withAlpha(0.8f));
+            _star(c, cx, h / 2, h * 0.4f, Color::rgb(90, 80, 100), kInk.withAlpha(0.8f));
         }
     }
 }
 
-void pictureFrame(Canvas& c, float border, bool hollow) {
+void _pictureFrame(Canvas& c, float border, bool hollow) {
     float w = c.widthPoints(), h = c.heightPoints();
     Shape outer = Shape::rect(1, 1, w - 2, h - 2, 12);
     Shape hole = Shape::rect(border, border, w - 2 * border, h - 2 * border, 6);
@@ -372,95 +372,96 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
     };
 
     // --- ui1: menus and dialogs ---
-    add("play-button", 300, 96, 1, [](Canvas& c) { button(c, kGreen, "Play", Icon::Play); });
-    add("reset-button", 300, 96, 1, [](Canvas& c) { button(c, kRed, "Reset", Icon::Bin); });
+    add("play-button", 300, 96, 1, [](Canvas& c) { _button(c, kGreen, "Play", Icon::Play); });
+    add("reset-button", 300, 96, 1, [](Canvas& c) { _button(c, kRed, "Reset", Icon::Bin); });
     add("more-games-button", 300, 96, 1,
-        [](Canvas& c) { button(c, kBlue, "More Games", Icon::Grid); });
-    add("music-button", 88, 88, 1, [](Canvas& c) { roundButton(c, kPurple, Icon::Note, false); });
+        [](Canvas& c) { _button(c, kBlue, "More Games", Icon::Grid); });
+    add("music-button", 88, 88, 1, [](Canvas& c) { _roundButton(c, kPurple, Icon::Note, false); });
     add("music-button-disable", 88, 88, 1,
-        [](Canvas& c) { roundButton(c, kPurple, Icon::Note, true); });
+        [](Canvas& c) { _roundButton(c, kPurple, Icon::Note, true); });
     add("sound-button", 88, 88, 1,
-        [](Canvas& c) { roundButton(c, kPurple, Icon::Speaker, false); });
+        [](Canvas& c) { _roundButton(c, kPurple, Icon::Speaker, false); });
     add("sound-button-disable", 88, 88, 1,
-        [](Canvas& c) { roundButton(c, kPurple, Icon::Speaker, true); });
-    add("popup-bg", 620, 620, 1, [](Canvas& c) { panel(c, Color::rgb(75, 50, 105)); });
+        [](Canvas& c) { _roundButton(c, kPurple, Icon::Speaker, true); });
+    add("popup-bg", 620, 620, 1, [](Canvas& c) { _panel(c, Color::rgb(75, 50, 105)); });
     add("game-mode-bg", 600, 600, 1, [](Canvas& c) {
-        panel(c, Color::rgb(60, 55, 110));
-        text(c, "Choose a mode", 300, 34, labelStyle(30, kInk), 360);
+        _panel(c, Color::rgb(60, 55, 110));
+        _text(c, "Choose a mode", 300, 34, _labelStyle(30, kInk), 360);
     });
-    add("close-button", 76, 76, 1, [](Canvas& c) { roundButton(c, kRed, Icon::Cross, false); });
-    add("ad-close-button", 76, 76, 1, [](Canvas& c) { roundButton(c, kRed, Icon::Cross, false); });
-    add("clear-title", 420, 92, 1, [](Canvas& c) { banner(c, "Level Cleared!", kGreen); });
+    add("close-button", 76, 76, 1, [](Canvas& c) { _roundButton(c, kRed, Icon::Cross, false); });
+    add("ad-close-button", 76, 76, 1, [](Canvas& c) { _roundButton(c, kRed, Icon::Cross, false); });
+    add("clear-title", 420, 92, 1, [](Canvas& c) { _banner(c, "Level Cleared!", kGreen); });
     add("clear-all-title", 420, 92, 1,
-        [](Canvas& c) { banner(c, "All Cleared!", kGold.shade(-0.2f)); });
-    add("timeout-title", 420, 92, 1, [](Canvas& c) { banner(c, "Time's Up!", kRed); });
-    add("options-title", 420, 92, 1, [](Canvas& c) { banner(c, "Paused", kBlue); });
-    add("reset-title", 420, 92, 1, [](Canvas& c) { banner(c, "Reset Progress", kRed); });
+        [](Canvas& c) { _banner(c, "All Cleared!", kGold.shade(-0.2f)); });
+    add("timeout-title", 420, 92, 1, [](Canvas& c) { _banner(c, "Time's Up!", kRed); });
+    add("options-title", 420, 92, 1, [](Canvas& c) { _banner(c, "Paused", kBlue); });
+    add("reset-title", 420, 92, 1, [](Canvas& c) { _banner(c, "Reset Progress", kRed); });
     add("clear-star-bg", 400, 160, 1, [](Canvas& c) {
         c.fill(Shape::rect(4, 30, 392, 110, 50), Color{0.05f, 0.02f, 0.1f, 0.45f});
         c.fill(Shape::rect(4, 30, 392, 110, 50).outline(3), kGold.withAlpha(0.7f));
         // Empty slots under the three stars ("star-2", "star-1", "star-3" from left).
-        star(c, 64, 102, 46, Color::rgb(70, 60, 85), kInk);
-        star(c, 200, 69, 54, Color::rgb(70, 60, 85), kInk);
-        star(c, 335, 102, 46, Color::rgb(70, 60, 85), kInk);
+        _star(c, 64, 102, 46, Color::rgb(70, 60, 85), kInk);
+        _star(c, 200, 69, 54, Color::rgb(70, 60, 85), kInk);
+        _star(c, 335, 102, 46, Color::rgb(70, 60, 85), kInk);
     });
-    add("star-1", 116, 116, 1, [](Canvas& c) { star(c, 58, 60, 54, kGold, kInk); });
-    add("star-2", 100, 100, 1, [](Canvas& c) { star(c, 50, 52, 46, kGold, kInk); });
-    add("star-3", 100, 100, 1, [](Canvas& c) { star(c, 50, 52, 46, kGold, kInk); });
+    add("star-1", 116, 116, 1, [](Canvas& c) { _star(c, 58, 60, 54, kGold, kInk); });
+    add("star-2", 100, 100, 1, [](Canvas& c) { _star(c, 50, 52, 46, kGold, kInk); });
+    add("star-3", 100, 100, 1, [](Canvas& c) { _star(c, 50, 52, 46, kGold, kInk); });
     add("clear-all-desc", 540, 140, 1, [](Canvas& c) {
-        lines(c, {"You found everything!", "More mysteries wait in our other games."}, 34,
-              Color::rgb(255, 240, 200));
+        _lines(c, {"You found everything!", "More mysteries wait in our other games."}, 34,
+               Color::rgb(255, 240, 200));
     });
-    add("to-store", 180, 84, 1, [](Canvas& c) { button(c, kBlue, "Games", Icon::Grid); });
-    add("main-menu-button", 180, 84, 1, [](Canvas& c) { button(c, kPurple, "Menu", Icon::House); });
-    add("replay-button", 180, 84, 1, [](Canvas& c) { button(c, kGreen, "Replay", Icon::Replay); });
-    add("popup-reset-button", 180, 84, 1, [](Canvas& c) { button(c, kRed, "Reset", Icon::Bin); });
-    add("no-button", 180, 84, 1, [](Canvas& c) { button(c, kGreen, "No", Icon::None); });
+    add("to-store", 180, 84, 1, [](Canvas& c) { _button(c, kBlue, "Games", Icon::Grid); });
+    add("main-menu-button", 180, 84, 1,
+        [](Canvas& c) { _button(c, kPurple, "Menu", Icon::House); });
+    add("replay-button", 180, 84, 1, [](Canvas& c) { _button(c, kGreen, "Replay", Icon::Replay); });
+    add("popup-reset-button", 180, 84, 1, [](Canvas& c) { _button(c, kRed, "Reset", Icon::Bin); });
+    add("no-button", 180, 84, 1, [](Canvas& c) { _button(c, kGreen, "No", Icon::None); });
     add("reset-desc", 540, 70, 1, [](Canvas& c) {
-        lines(c, {"Erase all your stars and levels?"}, 36, Color::rgb(255, 240, 200));
+        _lines(c, {"Erase all your stars and levels?"}, 36, Color::rgb(255, 240, 200));
     });
     add("reset-desc-2", 540, 70, 1,
-        [](Canvas& c) { lines(c, {"This cannot be undone."}, 34, Color::rgb(255, 200, 170)); });
+        [](Canvas& c) { _lines(c, {"This cannot be undone."}, 34, Color::rgb(255, 200, 170)); });
     add("ad-bg", 400, 250, 1, [](Canvas& c) {
         c.fill(Shape::rect(2, 2, 396, 246, 14), Color::rgb(30, 20, 45));
         c.fill(Shape::rect(2, 2, 396, 246, 14).outline(4), kGold);
-        icon(c, Icon::Star, 200, 125, 70, kGold.withAlpha(0.25f));
+        _icon(c, Icon::Star, 200, 125, 70, kGold.withAlpha(0.25f));
     });
     add("google-store", 150, 44, 1, [](Canvas& c) {
         c.fill(Shape::rect(2, 2, 146, 40, 10), Color::rgb(20, 20, 25));
         c.fill(Shape::rect(2, 2, 146, 40, 10).outline(2), Color::rgb(200, 200, 210));
-        icon(c, Icon::Play, 24, 22, 30, kGreen.shade(0.3f));
-        TextPainter::Style s = labelStyle(22, Color::rgb(20, 20, 25));
+        _icon(c, Icon::Play, 24, 22, 30, kGreen.shade(0.3f));
+        TextPainter::Style s = _labelStyle(22, Color::rgb(20, 20, 25));
         s.outlineWidth = 0;
         s.shadow = Color{0, 0, 0, 0};
-        text(c, "Get the game", 88, 22, s, 104, false);
+        _text(c, "Get the game", 88, 22, s, 104, false);
     });
     add("loading", 200, 56, 1,
-        [](Canvas& c) { lines(c, {"Loading..."}, 40, Color::rgb(255, 240, 200)); });
+        [](Canvas& c) { _lines(c, {"Loading..."}, 40, Color::rgb(255, 240, 200)); });
     add("random-mode-button", 440, 140, 1, [](Canvas& c) {
-        modeButton(c, kOrange, "Random", "Picture or shape, by chance", Icon::Shuffle);
+        _modeButton(c, kOrange, "Random", "Picture or shape, by chance", Icon::Shuffle);
     });
     add("image-mode-button", 440, 140, 1, [](Canvas& c) {
-        modeButton(c, kTeal, "Image", "Find objects by their picture", Icon::Picture);
+        _modeButton(c, kTeal, "Image", "Find objects by their picture", Icon::Picture);
     });
     add("silhouette-mode-button", 440, 140, 1, [](Canvas& c) {
-        modeButton(c, kPurple, "Silhouette", "Find objects by their shape", Icon::Silhouette);
+        _modeButton(c, kPurple, "Silhouette", "Find objects by their shape", Icon::Silhouette);
     });
 
     // --- ui2: play screen, level select, tutorial, more games ---
     // The level grid's outer frames reach 513 points left and 510 right of the centre, and its
     // lowest stars 339 points down: the panel holds them inside its wooden border.
-    add("level-mode-bg", 1120, 720, 2, [](Canvas& c) { panel(c, Color::rgb(55, 45, 90)); });
+    add("level-mode-bg", 1120, 720, 2, [](Canvas& c) { _panel(c, Color::rgb(55, 45, 90)); });
     add("back-button", 88, 88, 2,
-        [](Canvas& c) { roundButton(c, kOrange, Icon::ArrowLeft, false); });
-    add("select-level", 420, 92, 2, [](Canvas& c) { banner(c, "Select a Level", kPurple); });
+        [](Canvas& c) { _roundButton(c, kOrange, Icon::ArrowLeft, false); });
+    add("select-level", 420, 92, 2, [](Canvas& c) { _banner(c, "Select a Level", kPurple); });
     add("lock-level", 212, 138, 2, [](Canvas& c) {
-        pictureFrame(c, 8, false);
+        _pictureFrame(c, 8, false);
         c.fill(Shape::rect(8, 8, 196, 122, 6),
                Canvas::linear(0, 8, Color::rgb(60, 50, 75), 0, 130, Color::rgb(30, 25, 40)));
-        icon(c, Icon::Padlock, 106, 69, 80, Color::rgb(210, 200, 220));
+        _icon(c, Icon::Padlock, 106, 69, 80, Color::rgb(210, 200, 220));
     });
-    add("level-frame", 212, 138, 2, [](Canvas& c) { pictureFrame(c, 8, true); });
+    add("level-frame", 212, 138, 2, [](Canvas& c) { _pictureFrame(c, 8, true); });
     for (int i = 1; i <= Backgrounds::kLevels; ++i) {
         const Image* bg = levelBackgrounds && levelBackgrounds->size() >= static_cast<size_t>(i)
                               ? &(*levelBackgrounds)[i - 1]
@@ -471,12 +472,12 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
             }
             c.fill(Shape::circle(26, 26, 20), Color{0.1f, 0.05f, 0.15f, 0.8f});
             c.fill(Shape::circle(26, 26, 20).outline(2.5f), kGold);
-            TextPainter::Style s = labelStyle(24, kInk);
-            text(c, std::to_string(i), 26, 26, s, 36);
+            TextPainter::Style s = _labelStyle(24, kInk);
+            _text(c, std::to_string(i), 26, 26, s, 36);
         });
     }
     for (int n = 1; n <= 3; ++n) {
-        add(std::to_string(n) + "-star", 150, 48, 2, [n](Canvas& c) { starRow(c, n); });
+        add(std::to_string(n) + "-star", 150, 48, 2, [n](Canvas& c) { _starRow(c, n); });
     }
     add("ingame-bg", layout::play::kStripArea.width, layout::play::kStripArea.height, 2,
         [](Canvas& c) {
@@ -503,25 +504,25 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
         Shape disc = Shape::circle(42, 42, 36);
         c.fill(disc.grown(2), kInk);
         c.fill(disc, Canvas::radial(34, 30, 60, kGreen.shade(0.35f), kGreen.shade(-0.3f)));
-        icon(c, Icon::Check, 42, 42, 56, Color::rgb(255, 255, 240));
+        _icon(c, Icon::Check, 42, 42, 56, Color::rgb(255, 255, 240));
     });
     add("hint-button", layout::play::kHintButtonArea.width, layout::play::kHintButtonArea.height, 2,
-        [](Canvas& c) { roundButton(c, kOrange, Icon::Magnifier, false); });
+        [](Canvas& c) { _roundButton(c, kOrange, Icon::Magnifier, false); });
     add("hint-button-disable", layout::play::kHintButtonArea.width,
         layout::play::kHintButtonArea.height, 2,
-        [](Canvas& c) { roundButton(c, kOrange, Icon::Magnifier, true); });
+        [](Canvas& c) { _roundButton(c, kOrange, Icon::Magnifier, true); });
     add("pause-button", layout::play::kPauseButtonArea.width, layout::play::kPauseButtonArea.height,
-        2, [](Canvas& c) { roundButton(c, kBlue, Icon::Pause, false); });
+        2, [](Canvas& c) { _roundButton(c, kBlue, Icon::Pause, false); });
     add("scroll-direction", 40, 84, 2, [](Canvas& c) {
         Shape arrow = Shape::polygon({{6, 42}, {34, 8}, {34, 76}}).grown(2);
         c.fill(arrow.grown(2), kInk);
         c.fill(arrow, Canvas::linear(0, 8, kGold.shade(0.3f), 0, 76, kGold.shade(-0.3f)));
     });
     add("tut-zoom-desc", 580, 96, 2, [](Canvas& c) {
-        lines(c, {"Pinch with two fingers to zoom"}, 40, Color::rgb(255, 245, 210));
+        _lines(c, {"Pinch with two fingers to zoom"}, 40, Color::rgb(255, 245, 210));
     });
     add("tut-slide-desc", 580, 96, 2,
-        [](Canvas& c) { lines(c, {"Drag to look around"}, 40, Color::rgb(255, 245, 210)); });
+        [](Canvas& c) { _lines(c, {"Drag to look around"}, 40, Color::rgb(255, 245, 210)); });
     add("tut-zoom-direction", 72, 110, 2, [](Canvas& c) {
         // Points down; the game mirrors a copy to point up.
         Shape a =
@@ -540,13 +541,13 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
         c.fill(Shape::rect(20, 10, 900, 56, 28),
                Canvas::linear(0, 10, kPurple.shade(0.2f), 0, 66, kPurple.shade(-0.3f)));
         c.fill(Shape::rect(20, 10, 900, 56, 28).outline(3), kGold);
-        text(c, "More Games", 470, 38, labelStyle(38, kInk), 600);
+        _text(c, "More Games", 470, 38, _labelStyle(38, kInk), 600);
     });
     add("more-game-down", 940, 40, 2, [](Canvas& c) {
         c.fill(Shape::rect(20, 8, 900, 24, 12), kPurple.shade(-0.2f));
         c.fill(Shape::rect(20, 8, 900, 24, 12).outline(3), kGold);
         for (int i = 0; i < 3; ++i) {
-            star(c, 430 + i * 40.0f, 20, 12, kGold, kInk);
+            _star(c, 430 + i * 40.0f, 20, 12, kGold, kInk);
         }
     });
     // One row of the more-games list. The scene puts the icon 440 points left of the row's centre
@@ -557,7 +558,8 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
         c.fill(row.outline(3), kGold.shade(-0.2f));
         c.fill(Shape::rect(48, 8, 104, 104, 16), Color{0, 0, 0, 0.25f});
     });
-    add("download-button", 180, 84, 2, [](Canvas& c) { button(c, kGreen, "Get", Icon::Download); });
+    add("download-button", 180, 84, 2,
+        [](Canvas& c) { _button(c, kGreen, "Get", Icon::Download); });
     return f;
 }
 

@@ -45,7 +45,7 @@ struct Options {
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
 };
 
-bool parse(int argc, char** argv, Options& o) {
+bool _parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -76,7 +76,7 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-std::vector<Profile> chosenProfiles(const std::string& which) {
+std::vector<Profile> _chosenProfiles(const std::string& which) {
     std::vector<Profile> chosen;
     for (const Profile& p : allProfiles()) {
         if (which == "all" || which == p.folder) {
@@ -92,12 +92,12 @@ std::vector<Profile> chosenProfiles(const std::string& which) {
 
 // The largest sheet side a profile allows: the frames of the two sheets need more room than
 // two 2048-pixel sheets give above content scale 1.
-int maxSheetSide(double scale) {
+int _maxSheetSide(double scale) {
     return scale > 1.01 ? 4096 : 2048;
 }
 
-bool writeSheet(const std::string& folder, const Profile& p, int sheet,
-                const std::vector<Image>& levelPictures) {
+bool _writeSheet(const std::string& folder, const Profile& p, int sheet,
+                 const std::vector<Image>& levelPictures) {
     std::vector<SheetPacker::Item> items;
     for (const UiFrame& f : UiFrames::all(&levelPictures)) {
         if (f.sheet != sheet) {
@@ -109,7 +109,7 @@ bool writeSheet(const std::string& folder, const Profile& p, int sheet,
         items.push_back({f.name, std::move(picture)});
     }
     int w = 0, h = 0;
-    if (!SheetPacker::pack(items, maxSheetSide(p.scale), w, h)) {
+    if (!SheetPacker::pack(items, _maxSheetSide(p.scale), w, h)) {
         return false;
     }
     std::string name = "ui" + std::to_string(sheet);
@@ -118,7 +118,7 @@ bool writeSheet(const std::string& folder, const Profile& p, int sheet,
                      folder + "/" + name + ".plist");
 }
 
-bool copyFile(const std::string& from, const std::string& to) {
+bool _copyFile(const std::string& from, const std::string& to) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(to).parent_path(), ec);
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
@@ -130,8 +130,8 @@ bool copyFile(const std::string& from, const std::string& to) {
     return true;
 }
 
-bool generate(const Options& o) {
-    std::vector<Profile> profiles = chosenProfiles(o.profiles);
+bool _generate(const Options& o) {
+    std::vector<Profile> profiles = _chosenProfiles(o.profiles);
     std::unique_ptr<EmojiFont> emoji = EmojiFont::create();
     if (profiles.empty() || !emoji || !Fonts::bold() || !Fonts::regular()) {
         return false;
@@ -179,7 +179,7 @@ bool generate(const Options& o) {
     jobs.push_back({"particles", [=] { return Particles::write(root); }});
     jobs.push_back({"desktop icon", [=] { return AppIcon::write(root); }});
     jobs.push_back({"TrueType font", [=] {
-                        return copyFile(Fonts::regularPath(), root + "/fonts/eurofurence.ttf");
+                        return _copyFile(Fonts::regularPath(), root + "/fonts/eurofurence.ttf");
                     }});
     if (!TaskPool::runAll(jobs, o.threads)) {
         return false;
@@ -190,8 +190,8 @@ bool generate(const Options& o) {
         for (int sheet : {2, 1}) {
             const Profile p = profiles[pi];
             sheets.push_back({p.folder + " sheet ui" + std::to_string(sheet), [=, &levelPictures] {
-                                  return writeSheet(root + "/" + p.folder, p, sheet,
-                                                    levelPictures[pi]);
+                                  return _writeSheet(root + "/" + p.folder, p, sheet,
+                                                     levelPictures[pi]);
                               }});
         }
     }
@@ -219,10 +219,10 @@ bool contactSheets(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!parse(argc, argv, o)) {
+    if (!_parse(argc, argv, o)) {
         return 2;
     }
-    if (!o.out.empty() && !generate(o)) {
+    if (!o.out.empty() && !_generate(o)) {
         return 1;
     }
     if (!o.contactSheets.empty() && !contactSheets(o)) {

@@ -26,7 +26,7 @@ struct Overlap {
     long area() const { return empty() ? 0 : long(col1 - col0) * (row1 - row0); }
 };
 
-Overlap overlapOf(const Square& a, const Square& b) {
+Overlap _overlapOf(const Square& a, const Square& b) {
     return {std::max(a.left, b.left) - a.left, std::min(a.left + a.size, b.left + b.size) - a.left,
             a.top - std::min(a.top, b.top), a.top - std::max(a.top - a.size, b.top - b.size)};
 }
@@ -220,7 +220,7 @@ bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int
         const Slot& earlier = slots[i];
         if (!earlier.row.isObject)
             continue;
-        const Overlap o = overlapOf(earlier.square(), candidate);
+        const Overlap o = _overlapOf(earlier.square(), candidate);
         if (!o.empty() && !earlier.cover.allows(earlier.cover.countNew(o)))
             return false;
     }
@@ -229,7 +229,7 @@ bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int
     CoverMap own(candidate.size);
     for (size_t k = index + 1; k < slots.size(); ++k)
         if (slots[k].row.fixed) {
-            const Overlap o = overlapOf(candidate, slots[k].square());
+            const Overlap o = _overlapOf(candidate, slots[k].square());
             if (!o.empty())
                 own.mark(o);
         }
@@ -253,7 +253,7 @@ double ScenePlacer::_score(const std::vector<Slot>& slots, size_t index, const C
             std::abs(2.0 * candidate.top - candidate.size - 2.0 * other.top + other.size);
         nearest = std::min(nearest, (std::max(dx, dy) - candidate.size - other.size) / 2);
         if (!slots[i].row.isObject) {
-            const double shared = double(overlapOf(candidate, other).area()) / area;
+            const double shared = double(_overlapOf(candidate, other).area()) / area;
             tucked = tucked || (shared > 0.05 && shared < 0.3);
         }
     }
@@ -270,12 +270,12 @@ void ScenePlacer::_settle(std::vector<Slot>& slots, size_t index) {
     const Square square = slot.square();
     for (size_t k = index + 1; k < slots.size(); ++k)
         if (slots[k].row.fixed) {
-            const Overlap o = overlapOf(square, slots[k].square());
+            const Overlap o = _overlapOf(square, slots[k].square());
             if (!o.empty())
                 slot.cover.mark(o);
         }
     for (size_t i = 0; i < index; ++i) {
-        const Overlap o = overlapOf(slots[i].square(), square);
+        const Overlap o = _overlapOf(slots[i].square(), square);
         if (!o.empty())
             slots[i].cover.mark(o);
     }
@@ -288,7 +288,7 @@ bool coverageHolds(const std::vector<PlacedRow>& rows, std::string* firstFailure
         const Square own{rows[i].x, rows[i].y, rows[i].size};
         CoverMap cover(own.size);
         for (size_t k = i + 1; k < rows.size(); ++k) {
-            const Overlap o = overlapOf(own, {rows[k].x, rows[k].y, rows[k].size});
+            const Overlap o = _overlapOf(own, {rows[k].x, rows[k].y, rows[k].size});
             if (!o.empty())
                 cover.mark(o);
         }

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/assetgen/ScenePlan.h"
+#include "tools/placement/LevelScenes.h"
+#include "tools/placement/ScenePlacer.h"
+#include "tools/placement/StartView.h"
+
+namespace {
+
+using placement::PictureBox;
+using placement::PlacedRow;
+using placement::StartView;
+
+TEST(StartView, TheSafeAreaAndTheStripAsEveryScreenShapeSeesThem) {
+    const PictureBox safe = StartView::safeArea();
+    EXPECT_EQ(safe.left, 110);
+    EXPECT_EQ(safe.right, 1310);
+    EXPECT_EQ(safe.bottom, 50);
+    EXPECT_EQ(safe.top, 850);
+    // The strip stands on the screen's bottom edge: the picture's row 0 on a 4:3 screen, row 50
+    // on a wide one.
+    const PictureBox strip = StartView::hudAreas().front();
+    EXPECT_EQ(strip.left, 230);
+    EXPECT_EQ(strip.right, 1190);
+    EXPECT_EQ(strip.bottom, 0);
+    EXPECT_EQ(strip.top, 180);
+}
+
+TEST(StartView, AFindableObjectIsFairOnlyWhollyInSightAndMostlyClearOfTheHud) {
+    struct Case {
+        float x, y, size;
+        bool fair;
+        const char* why;
+    };
+    const Case cases[] = {
+        {300, 700, 60, true, "inside, far from the HUD"},
+        {100, 700, 60, false, "its left edge is cut off on 4:3 screens"},
+        {1260, 700, 60, false, "its right edge is cut off on 4:3 screens"},
+        {300, 860, 60, false, "its top is cut off on wide screens"},
+        {300, 105, 60, false, "its bottom is cut off on wide screens"},
+        {700, 200, 60, false, "its centre is under the strip"},
+        {500, 215, 60, false, "its centre is clear but 25 of its 60 rows lie under the strip"},
+        {500, 225, 60, true, "15 of its 60 rows under the strip"},
+        {140, 130, 60, false, "its centre is under the hint button"},
+        {140, 200, 60, false, "a third of it lies under the hint button and its count"},
+        {1230, 150, 60, false, "its centre is under the pause button"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StartView::fair(c.x, c.y, c.size), c.fair) << c.why;
+}
+
+TEST(StartViewRule, OnlyFreeFindableRowsMustBeFair) {
+    const PlacedRow fairRow{"Key", 300, 700, 60, true, false};
+    const PlacedRow decorationUnderTheStrip{"Background pumpkin", 700, 200, 110, false, false};
+    const PlacedRow fixedOffTheEdge{"Red candle", 95, 383, 70, true, true};
+    const PlacedRow freeOffTheEdge{"Crow", 1266, 896, 80, true, false};
+
+    std::string failure;
+    EXPECT_TRUE(
+        placement::startViewHolds({fairRow, decorationUnderTheStrip, fixedOffTheEdge}, &failure));
+    EXPECT_EQ(placement::unfairFixedRows({fairRow, fixedOffTheEdge}),
+              std::vector<std::string>{"Red candle"});
+    EXPECT_FALSE(placement::startViewHolds({fairRow, freeOffTheEdge}, &failure));
+    EXPECT_EQ(failure, "Crow");
+}
+
+TEST(ScenePlan, ThingsRestOnTheSupportsOfTheirKind) {
+    using assetgen::Place;
+    using assetgen::SupportType;
+    // Level 1's fireplace has its mantel 320 above the floor line at 650, from x 495 to 925.
+    const std::vector<assetgen::Support> supports = assetgen::supportsFor(1);
+    const float size = 60, onTheMantel = 330 - size + assetgen::footInset(size);
+    struct Case {
+        Place place;
+        float left, top;
+        bool rests;
+        SupportType type;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Place::Surface, 680, onTheMantel, true, SupportType::Ledge, "a cup on the mantel"},
+        {Place::Surface, 680, onTheMantel - 20, true, SupportType::Bracket,
+         "a cup above the mantel gets a shelf"},
+        {Place::Floor, 680, onTheMantel, false, SupportType::Ground, "a broom on the mantel"},
+        {Place::Floor, 680, 660, true, SupportType::Ground, "a broom on the floor"},
+        {Place::Sky, 680, 660, false, SupportType::Air, "a bat on the floor"},
+        {Place::Sky, 680, 120, true, SupportType::Air, "a bat under the ceiling"},
+        {Place::Wall, 680, 200, true, SupportType::Hook, "a picture on the wall"},
+    };
+    for (const Case& c : cases) {
+        const assetgen::Support* s =
+            assetgen::restingSupport(supports, c.place, c.left, c.top, size);
+        ASSERT_EQ(s != nullptr, c.rests) << c.why;
+        if (s) {
+            EXPECT_EQ(s->type, c.type) << c.why;
+        }
+    }
+}
+
+TEST(ScenePlacer, EveryLevelIsPlacedOnItsSupportsByTheRulesAndTheSameEachTime) {
+    for (const placement::LevelScene& scene : placement::levelScenes()) {
+        placement::ScenePlacer placer(7919u * unsigned(scene.level));
+        const auto rows = placer.place(scene, placement::fixedPlaces());
+        ASSERT_TRUE(rows) << "level " << scene.level;
+        std::string failure;
+        EXPECT_TRUE(placement::coverageHolds(*rows, &failure)) << scene.level << " " << failure;
+        EXPECT_TRUE(placement::startViewHolds(*rows, &failure)) << scene.level << " " << failure;
+        const std::vector<assetgen::Support> supports = assetgen::supportsFor(scene.level);
+        for (const PlacedRow& row : *rows) {
+            if (row.fixed)
+                continue;
+            const assetgen::ObjectArt* art = assetgen::findObjectArt(row.name);
+            ASSERT_NE(art, nullptr) << row.name;
+            EXPECT_NE(assetgen::restingSupport(supports, art->place, float(row.x),
+                                               float(900 - row.y), float(row.size)),
+                      nullptr)
+                << "level " << scene.level << " " << row.name << " rests on nothing";
+        }
+        placement::ScenePlacer again(7919u * unsigned(scene.level));
+        const auto second = again.place(scene, placement::fixedPlaces());
+        ASSERT_TRUE(second);
+        for (size_t i = 0; i < rows->size(); ++i) {
+            EXPECT_EQ((*rows)[i].x, (*second)[i].x) << (*rows)[i].name;
+            EXPECT_EQ((*rows)[i].y, (*second)[i].y) << (*rows)[i].name;
+        }
+    }
+}
+
+}  // namespace
