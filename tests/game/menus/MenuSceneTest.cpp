@@ -164,7 +164,7 @@ TEST_F(MenuSceneTest, WhileAPanelOrThePopUpIsShownTheMenuButtonsDoNotReact) {
     EXPECT_FALSE(LuLoader::getInstance()->isLoading());
 }
 
-TEST_F(MenuSceneTest, TheMoreGamesButtonGoesThroughTheLoadersOwnSceneOnce) {
+TEST_F(MenuSceneTest, TheMoreGamesButtonGoesThroughTheLoadersOwnScene) {
     startMenu();
     tapNode("moreGamesButton");
     harness.runFrames(2);
