@@ -1,27 +1,24 @@
 #include "desktop/Automation.h"
 
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
+#include "desktop/FrameStats.h"
 #include "desktop/SceneDump.h"
 #include "desktop/SettingsDump.h"
-#include "desktop/TouchFeed.h"
 #include "engine/core/Clock.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/PngWriter.h"
 #include "engine/runtime/Director.h"
-#include "engine/storage/Settings.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Settings.h"
 
 namespace desktop {
 
 namespace {
 
 using Kind = ScriptCommand::Kind;
-
-constexpr int kTapFinger = TouchFeed::kSingleFinger;
 
 }  // namespace
 
@@ -48,10 +45,6 @@ int Automation::run(std::istream& in) {
     return kDone;
 }
 
-int Automation::_framesFor(double seconds) const {
-    return static_cast<int>(std::ceil(seconds / _host.frameInterval - 1e-6));
-}
-
 bool Automation::_frames(int count) {
     for (int i = 0; i < count && !_ending; ++i)
         _ending = !_host.runFrame();
@@ -74,68 +67,37 @@ bool Automation::_write(const std::string& text, const std::string& file, std::s
 }
 
 bool Automation::_execute(const ScriptCommand& c, std::string& error) {
-    TouchFeed& touches = _host.touches;
     engine::Director* director = engine::Director::getInstance();
     switch (c.kind) {
         case Kind::WAIT:
-            _frames(_framesFor(c.seconds));
+            _frames(_gestures.framesFor(c.seconds));
             return true;
         case Kind::FRAMES:
             _frames(c.count);
             return true;
         case Kind::TAP:
-            touches.down(kTapFinger, c.from);
-            _frames(1);
-            touches.up(kTapFinger, c.from);
-            _frames(1);
+            _gestures.tap(c.from);
             return true;
         case Kind::DOWN:
-            touches.down(c.count, c.from);
-            _frames(1);
+            _gestures.touchDown(c.count, c.from);
             return true;
         case Kind::MOVE:
-            touches.move(c.count, c.from);
-            _frames(1);
+            _gestures.touchMove(c.count, c.from);
             return true;
         case Kind::UP:
-            touches.up(c.count, c.from);
-            _frames(1);
+            _gestures.touchUp(c.count, c.from);
             return true;
         case Kind::CANCEL:
-            touches.cancelAll();
-            _frames(1);
+            _gestures.touchCancel();
             return true;
-        case Kind::DRAG: {
-            touches.down(kTapFinger, c.from);
-            _frames(1);
-            const int steps = std::max(1, _framesFor(c.seconds));
-            for (int i = 1; i <= steps; ++i) {
-                touches.move(kTapFinger,
-                             c.from + (c.to - c.from) * (static_cast<float>(i) / steps));
-                _frames(1);
-            }
-            touches.up(kTapFinger, c.to);
-            _frames(1);
+        case Kind::DRAG:
+            _gestures.drag(c.from, c.to, c.seconds);
             return true;
-        }
-        case Kind::PINCH: {
-            touches.downAll(TouchFeed::pinchFingers(c.from, c.startDistance));
-            _frames(1);
-            const int steps = std::max(1, _framesFor(c.seconds));
-            for (int i = 1; i <= steps; ++i) {
-                const float t = static_cast<float>(i) / steps;
-                touches.moveAll(TouchFeed::pinchFingers(
-                    c.from, c.startDistance + (c.endDistance - c.startDistance) * t));
-                _frames(1);
-            }
-            touches.upAll(TouchFeed::pinchFingers(c.from, c.endDistance));
-            _frames(1);
+        case Kind::PINCH:
+            _gestures.pinch(c.from, c.startDistance, c.endDistance, c.seconds);
             return true;
-        }
         case Kind::KEY_BACK:
-            touches.backKey(true);
-            touches.backKey(false);
-            _frames(1);
+            _gestures.pressKey(engine::EventKeyboard::KeyCode::KEY_BACK);
             return true;
         case Kind::DUMP: {
             const engine::Scene* scene = director->getRunningScene();
@@ -160,6 +122,8 @@ bool Automation::_execute(const ScriptCommand& c, std::string& error) {
         case Kind::SETTINGS:
             return _write(SettingsDump::toJson(engine::Settings::getInstance()->getAllEntries()),
                           c.file, error);
+        case Kind::STATS:
+            return _write(_host.frameStats.report(director->getRunningScene()), c.file, error);
         case Kind::CLOCK:
             if (!_host.clock) {
                 error = "clock +SECONDS needs --headless (the window runs on the real clock)";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "desktop/ScriptCommand.h"
+#include "engine/runtime/GesturePlayer.h"
 
 namespace engine {
 class VirtualClock;
@@ -12,18 +13,18 @@ class VirtualClock;
 
 namespace desktop {
 
-class TouchFeed;
-
 // Runs automation commands against the running program, one line at a time, so that a driver
 // on standard input can read each answer before it writes the next command.
+class FrameStats;
+
 class Automation {
 public:
     struct Host {
-        std::function<bool()> runFrame;  // one frame; false once the program is ending
-        TouchFeed& touches;
+        std::function<bool()> runFrame;         // one frame; false once the program is ending
         engine::VirtualClock* clock = nullptr;  // headless only
         double frameInterval = 1.0 / 60;
-        std::ostream& out;  // where dump and settings go without a FILE
+        std::ostream& out;       // where dump, settings and stats go without a FILE
+        FrameStats& frameStats;  // the frames that runFrame ran
     };
 
     // Exit statuses of run().
@@ -31,7 +32,8 @@ public:
     static constexpr int kFailed = 1;     // a command could not do its work
     static constexpr int kBadScript = 2;  // an unknown command or a malformed line
 
-    explicit Automation(Host host) : _host(host) {}
+    explicit Automation(Host host)
+        : _host(host), _gestures(host.frameInterval, [this] { return _frames(1); }) {}
 
     // Reads and runs commands until the end of `in`. A bad line stops it with a message on
     // standard error naming the line.
@@ -40,10 +42,10 @@ public:
 private:
     bool _execute(const ScriptCommand& command, std::string& error);
     bool _frames(int count);  // false once the program is ending
-    int _framesFor(double seconds) const;
     bool _write(const std::string& text, const std::string& file, std::string& error);
 
     Host _host;
+    engine::GesturePlayer _gestures;
     bool _ending = false;  // the program ended under the script (window closed, quit)
 };
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/TouchFeed.h"
 #include "desktop/WindowView.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/GesturePlayer.h"
 
 namespace desktop {
 
@@ -17,6 +17,13 @@ constexpr float kPinchDistance = 200;          // finger spacing when a pinch st
 constexpr float kWheelStep = 1.1f;             // spacing factor per wheel notch
 constexpr float kDragPixelsPerDoubling = 200;  // right-drag: window pixels that double the spacing
 
+using Code = engine::EventTouch::EventCode;
+constexpr int kFinger = engine::GesturePlayer::kSingleFinger;
+
+void queue(Code code, std::vector<engine::TouchPoint> points) {
+    engine::Director::getInstance()->queueTouches(code, std::move(points));
+}
+
 }  // namespace
 
 engine::Vec2 InputMapper::_toDesign(int x, int y) const {
@@ -24,7 +31,7 @@ engine::Vec2 InputMapper::_toDesign(int x, int y) const {
 }
 
 std::vector<engine::TouchPoint> InputMapper::_pinchFingers(float distance) const {
-    return TouchFeed::pinchFingers(_pinchCentre, distance);
+    return engine::GesturePlayer::pinchFingers(_pinchCentre, distance);
 }
 
 // Dragging right or up spreads the fingers, left or down brings them together.
@@ -38,9 +45,9 @@ void InputMapper::_wheel(float notches, int x, int y) {
         return;
     _pinchCentre = _toDesign(x, y);
     const float spread = kPinchDistance * std::pow(kWheelStep, std::clamp(notches, -5.0f, 5.0f));
-    _feed.downAll(_pinchFingers(kPinchDistance));
-    _feed.moveAll(_pinchFingers(spread));
-    _feed.upAll(_pinchFingers(spread));
+    queue(Code::BEGAN, _pinchFingers(kPinchDistance));
+    queue(Code::MOVED, _pinchFingers(spread));
+    queue(Code::ENDED, _pinchFingers(spread));
 }
 
 void InputMapper::handle(const SDL_Event& event) {
@@ -48,27 +55,29 @@ void InputMapper::handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && !_leftDown) {
                 _leftDown = true;
-                _feed.down(TouchFeed::kSingleFinger, _toDesign(event.button.x, event.button.y));
+                queue(Code::BEGAN, {{kFinger, _toDesign(event.button.x, event.button.y)}});
             } else if (event.button.button == SDL_BUTTON_RIGHT && !_rightDown) {
                 _rightDown = true;
                 _rightStartX = event.button.x, _rightStartY = event.button.y;
                 _pinchCentre = _toDesign(event.button.x, event.button.y);
-                _feed.downAll(_pinchFingers(kPinchDistance));
+                queue(Code::BEGAN, _pinchFingers(kPinchDistance));
             }
             break;
         case SDL_MOUSEMOTION:
             if (_leftDown)
-                _feed.move(TouchFeed::kSingleFinger, _toDesign(event.motion.x, event.motion.y));
+                queue(Code::MOVED, {{kFinger, _toDesign(event.motion.x, event.motion.y)}});
             if (_rightDown)
-                _feed.moveAll(_pinchFingers(_rightDragDistance(event.motion.x, event.motion.y)));
+                queue(Code::MOVED,
+                      _pinchFingers(_rightDragDistance(event.motion.x, event.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && _leftDown) {
                 _leftDown = false;
-                _feed.up(TouchFeed::kSingleFinger, _toDesign(event.button.x, event.button.y));
+                queue(Code::ENDED, {{kFinger, _toDesign(event.button.x, event.button.y)}});
             } else if (event.button.button == SDL_BUTTON_RIGHT && _rightDown) {
                 _rightDown = false;
-                _feed.upAll(_pinchFingers(_rightDragDistance(event.button.x, event.button.y)));
+                queue(Code::ENDED,
+                      _pinchFingers(_rightDragDistance(event.button.x, event.button.y)));
             }
             break;
         case SDL_MOUSEWHEEL: {
@@ -85,7 +94,8 @@ void InputMapper::handle(const SDL_Event& event) {
             const bool down = event.type == SDL_KEYDOWN;
             if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
                 if (!event.key.repeat)
-                    _feed.backKey(down);
+                    engine::Director::getInstance()->queueKey(
+                        engine::EventKeyboard::KeyCode::KEY_BACK, down);
             } else if (key == SDLK_F11 && down && !event.key.repeat) {
                 _view.toggleFullScreen();
             }

@@ -8,15 +8,15 @@ union SDL_Event;
 
 namespace desktop {
 
-class TouchFeed;
 class WindowView;
 
 // Maps the mouse and keyboard onto a phone's input: the left button is one finger; the wheel
 // and a right-button drag pinch about the pointer with two synthetic fingers; Escape and
-// Backspace are the back key; F11 toggles full screen.
+// Backspace are the back key; F11 toggles full screen. Fingers and keys go to the director's
+// input queue, with the fingers the gesture player uses.
 class InputMapper {
 public:
-    InputMapper(WindowView& view, TouchFeed& feed) : _view(view), _feed(feed) {}
+    explicit InputMapper(WindowView& view) : _view(view) {}
 
     void handle(const SDL_Event& event);
 
@@ -27,7 +27,6 @@ private:
     void _wheel(float notches, int x, int y);
 
     WindowView& _view;
-    TouchFeed& _feed;
     bool _leftDown = false;
     bool _rightDown = false;
     engine::Vec2 _pinchCentre;  // design points

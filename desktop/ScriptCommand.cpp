@@ -32,6 +32,7 @@ const Syntax kSyntax[] = {
     {"shot", Kind::SHOT, "FILE.png"},
     {"settings", Kind::SETTINGS, "[FILE]"},
     {"clock", Kind::CLOCK, "+SECONDS"},
+    {"stats", Kind::STATS, "[FILE]"},
     {"quit", Kind::QUIT, ""},
 };
 
@@ -70,6 +71,7 @@ bool _fill(ScriptCommand& command, const std::vector<std::string>& words) {
             return arguments == 1 && words[1] == "back";
         case Kind::DUMP:
         case Kind::SETTINGS:
+        case Kind::STATS:
             if (arguments == 1)
                 command.file = words[1];
             return arguments <= 1;

@@ -24,6 +24,7 @@ struct ScriptCommand {
         SHOT,
         SETTINGS,
         CLOCK,
+        STATS,
         QUIT
     };
 
@@ -34,7 +35,7 @@ struct ScriptCommand {
     engine::Vec2 from;                         // tap, down/move/up, drag start, pinch centre
     engine::Vec2 to;                           // drag end
     float startDistance = 0, endDistance = 0;  // pinch: finger spacing at start and end
-    std::string file;                          // dump, settings (empty: standard output), shot
+    std::string file;  // dump, settings, stats (empty: standard output), shot
 
     // The command on one line, or none for a blank or comment line ('#' starts a comment).
     // Sets `error` (naming the line and what is wrong) and returns none for a bad line.

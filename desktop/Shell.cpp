@@ -12,9 +12,9 @@
 
 #include "desktop/Automation.h"
 #include "desktop/FirstApplication.h"
+#include "desktop/FrameStats.h"
 #include "desktop/InputMapper.h"
 #include "desktop/TerminationSignals.h"
-#include "desktop/TouchFeed.h"
 #include "desktop/WindowView.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/MixerAudioBackend.h"
@@ -73,10 +73,10 @@ float _zoomToFit(const engine::Size& frame, float wanted) {
 // Runs frames at the frame interval: in a window on the real clock, headless as fast as it can.
 class FrameLoop {
 public:
-    FrameLoop(WindowView* window, TouchFeed& touches, engine::Application& application)
+    FrameLoop(WindowView* window, engine::Application& application)
         : _window(window), _application(application) {
         if (window)
-            _mapper = std::make_unique<InputMapper>(*window, touches);
+            _mapper = std::make_unique<InputMapper>(*window);
         _next = engine::Clock::get().monotonicSeconds();
     }
 
@@ -87,11 +87,15 @@ public:
             _pumpEvents();
         if (TerminationSignals::received())
             director->end();  // as the back key's second press does
+        const double start = _realClock.monotonicSeconds();
         director->mainLoop();
+        _stats.add(_realClock.monotonicSeconds() - start);
         if (_window)
             _pace();
         return !director->isEndRequested() && !(_window && _window->isClosed());
     }
+
+    FrameStats& stats() { return _stats; }
 
 private:
     void _pumpEvents() {
@@ -124,6 +128,8 @@ private:
     std::unique_ptr<InputMapper> _mapper;
     double _next = 0;
     bool _background = false;
+    engine::SystemClock _realClock;  // frame times are real even when the game's clock is not
+    FrameStats _stats;
 };
 
 }  // namespace
@@ -207,8 +213,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
         std::cerr << "hollowseek: the application did not start" << std::endl;
         status = 1;
     } else {
-        TouchFeed touches;
-        FrameLoop loop(window.get(), touches, *application);
+        FrameLoop loop(window.get(), *application);
         if (commandLine.script.empty()) {
             while (loop.step()) {
             }
@@ -222,8 +227,8 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
                           << std::endl;
                 status = Automation::kBadScript;
             } else if (loop.step()) {  // the first scene on the stage before the first command
-                Automation automation(
-                    {[&] { return loop.step(); }, touches, clock.get(), kFrameInterval, std::cout});
+                Automation automation({[&] { return loop.step(); }, clock.get(), kFrameInterval,
+                                       std::cout, loop.stats()});
                 status = automation.run(in);
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -20,13 +21,22 @@ class Texture : public Ref {
 public:
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
+    int64_t getBytes() const { return int64_t{_pixelsWide} * _pixelsHigh * 4; }
+
+    // What every texture alive holds together, whoever holds it (caches, labels, tests).
+    static int64_t getLiveBytes() { return _liveBytes.load(std::memory_order_relaxed); }
+
+    ~Texture() override { _liveBytes -= getBytes(); }
 
 protected:
-    Texture(int pixelsWide, int pixelsHigh) : _pixelsWide(pixelsWide), _pixelsHigh(pixelsHigh) {}
+    Texture(int pixelsWide, int pixelsHigh) : _pixelsWide(pixelsWide), _pixelsHigh(pixelsHigh) {
+        _liveBytes += getBytes();
+    }
 
 private:
     int _pixelsWide;
     int _pixelsHigh;
+    static inline std::atomic<int64_t> _liveBytes{0};
 };
 
 }  // namespace engine

@@ -139,7 +139,7 @@ void TextureCache::addImageAsync(const std::string& path, Completion completion)
         return;  // already decoding
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _queue.push_back(Request{fullPath, scheduler, _epoch});
+        _queue.push_back(Request{fullPath, scheduler, scheduler->expectTask(), _epoch});
         if (_workers.empty()) {
             for (int i = 0; i < workerCount(); ++i)
                 _workers.emplace_back([this] { _work(); });
@@ -169,7 +169,7 @@ void TextureCache::_work() {
         if (request.epoch != _epoch)
             continue;
         request.scheduler->performFunctionInMainThread(
-            [this, alive, path = request.fullPath, image, decoded] {
+            request.ticket, [this, alive, path = request.fullPath, image, decoded] {
                 if (alive.lock())
                     _finish(path, decoded ? image.get() : nullptr);
             });

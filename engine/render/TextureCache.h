@@ -61,6 +61,7 @@ private:
     struct Request {
         std::string fullPath;
         Scheduler* scheduler;  // where the result goes back to the main thread
+        uint64_t ticket;       // its place among the results the scheduler expects
         unsigned epoch;        // results of an older epoch than _epoch are dropped
     };
 

@@ -105,9 +105,13 @@ void Director::mainLoop() {
     if (!_animating || _endRequested)
         return;
     _retired.clear();
-    _advanceTime();
+    const bool virtualTime = _advanceTime();
     if (_nextScene)
         _setNextScene();
+    // On virtual time a frame must not depend on how fast the workers were: it takes the
+    // results of every decode or extraction asked for up to now.
+    if (virtualTime)
+        _scheduler->awaitExpectedTasks(kResultWaitLimitSeconds);
     _scheduler->runMainThreadTasks();
     std::vector<std::function<void()>> input;
     input.swap(_input);
@@ -119,7 +123,7 @@ void Director::mainLoop() {
     ++_totalFrames;
 }
 
-void Director::_advanceTime() {
+bool Director::_advanceTime() {
     if (auto* virtualClock = dynamic_cast<VirtualClock*>(&Clock::get())) {
         // The clock counts whole microseconds: carry the rest so that long runs stay exact.
         const double wanted = _animationInterval + _virtualClockCarry;
@@ -127,12 +131,13 @@ void Director::_advanceTime() {
         virtualClock->advance(wanted);
         _virtualClockCarry = wanted - (virtualClock->monotonicSeconds() - before);
         _deltaTime = static_cast<float>(_animationInterval);
-        return;
+        return true;
     }
     const double now = Clock::get().monotonicSeconds();
     _deltaTime = _lastFrameTime < 0 ? static_cast<float>(_animationInterval)
                                     : static_cast<float>(std::max(0.0, now - _lastFrameTime));
     _lastFrameTime = now;
+    return false;
 }
 
 void Director::_drawScene() {

@@ -50,8 +50,10 @@ public:
     bool isEndRequested() const { return _endRequested; }
 
     // One frame: scene change, main-thread tasks, queued input, updates by priority, actions,
-    // drawing. With a virtual clock installed (headless) dt is exactly the frame interval and
-    // the clock advances by it.
+    // drawing. With a virtual clock installed (headless) dt is exactly the frame interval, the
+    // clock advances by it, and the task step first waits for the results of the work that the
+    // scheduler was told to expect (picture decodes, archive extractions), so that a headless
+    // run sees the same state at the same virtual time on any machine.
     void mainLoop();
     float getDeltaTime() const { return _deltaTime; }
     unsigned getTotalFrames() const { return _totalFrames; }
@@ -84,7 +86,10 @@ private:
     Director();
     ~Director();
 
-    void _advanceTime();
+    // A worker that has not delivered by then is taken as stuck: the frame goes on without it.
+    static constexpr double kResultWaitLimitSeconds = 60;
+
+    bool _advanceTime();  // true on a virtual clock
     void _setNextScene();
     void _drawScene();
 

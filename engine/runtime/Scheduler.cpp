@@ -1,6 +1,10 @@
 #include "engine/runtime/Scheduler.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -45,11 +49,75 @@ void Scheduler::performFunctionInMainThread(std::function<void()> task) {
     _tasks.push_back(std::move(task));
 }
 
+Scheduler::Ticket Scheduler::expectTask() {
+    // Unique across schedulers, so that a late result never fills another scheduler's place.
+    static std::atomic<Ticket> next{1};
+    const Ticket ticket = next++;
+    std::lock_guard lock(_tasksMutex);
+    _expected.emplace(ticket, nullptr);
+    return ticket;
+}
+
+void Scheduler::performFunctionInMainThread(Ticket ticket, std::function<void()> task) {
+    if (!task)
+        task = [] {};  // an empty function marks a place still waiting
+    {
+        std::lock_guard lock(_tasksMutex);
+        auto place = _expected.find(ticket);
+        if (place == _expected.end())
+            _tasks.push_back(std::move(task));
+        else
+            place->second = std::move(task);
+    }
+    _taskArrived.notify_all();
+}
+
+void Scheduler::forgetTask(Ticket ticket) {
+    {
+        std::lock_guard lock(_tasksMutex);
+        _expected.erase(ticket);
+    }
+    _taskArrived.notify_all();
+}
+
+size_t Scheduler::getExpectedTaskCount() const {
+    std::lock_guard lock(_tasksMutex);
+    return _expected.size();
+}
+
+bool Scheduler::awaitExpectedTasks(double timeoutSeconds) {
+    std::unique_lock lock(_tasksMutex);
+    if (_expected.empty())
+        return true;
+    const Ticket last = _expected.rbegin()->first;
+    const bool arrived =
+        _taskArrived.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [this, last] {
+            return std::all_of(_expected.begin(), _expected.upper_bound(last),
+                               [](const auto& place) { return bool(place.second); });
+        });
+    if (!arrived) {
+        logAt(LogLevel::WARNING, "Scheduler",
+              "results of work on other threads did not arrive within %.0f s; the frame goes on",
+              timeoutSeconds);
+    }
+    return arrived;
+}
+
 void Scheduler::runMainThreadTasks() {
     std::vector<std::function<void()>> tasks;
     {
         std::lock_guard lock(_tasksMutex);
-        tasks.swap(_tasks);
+        for (auto place = _expected.begin(); place != _expected.end();) {
+            if (!place->second) {
+                ++place;
+                continue;
+            }
+            tasks.push_back(std::move(place->second));
+            place = _expected.erase(place);
+        }
+        tasks.insert(tasks.end(), std::make_move_iterator(_tasks.begin()),
+                     std::make_move_iterator(_tasks.end()));
+        _tasks.clear();
     }
     for (auto& task : tasks)
         task();

@@ -1,20 +1,19 @@
 #include "engine/testing/Harness.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/render/sdl/RendererBackends.h"
-#include "engine/audio/Audio.h"
 #include "engine/runtime/Director.h"
-#include "engine/storage/Files.h"
-#include "engine/audio/RecordingAudioBackend.h"
-#include "engine/storage/Settings.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Settings.h"
 
 namespace engine {
 
@@ -29,16 +28,16 @@ std::string _makeTemporaryDirectory() {
     return pattern + "/";
 }
 
-int _framesFor(double seconds, double interval) {
-    return std::max(0, static_cast<int>(std::ceil(seconds / interval - 1e-9)));
-}
 }  // namespace
 
 Harness::Harness() : Harness(Options()) {}
 
 Harness::Harness(const Options& options)
     : _clock(std::make_shared<VirtualClock>(options.clockStart)),
-      _frameInterval(options.frameInterval) {
+      _gestures(options.frameInterval, [this] {
+          runFrames(1);
+          return true;
+      }) {
     Director::destroyInstance();  // a clean slate even if an earlier test left one
     Clock::install(_clock);
     _writablePath = _makeTemporaryDirectory();
@@ -97,64 +96,39 @@ void Harness::runFrames(int frames) {
 }
 
 void Harness::runSeconds(double seconds) {
-    runFrames(_framesFor(seconds, _frameInterval));
+    runFrames(_gestures.framesFor(seconds));
 }
 
 void Harness::touchDown(int id, Vec2 location) {
-    director().queueTouches(EventTouch::EventCode::BEGAN, {{id, location}});
-    runFrames(1);
+    _gestures.touchDown(id, location);
 }
 
 void Harness::touchMove(int id, Vec2 location) {
-    director().queueTouches(EventTouch::EventCode::MOVED, {{id, location}});
-    runFrames(1);
+    _gestures.touchMove(id, location);
 }
 
 void Harness::touchUp(int id, Vec2 location) {
-    director().queueTouches(EventTouch::EventCode::ENDED, {{id, location}});
-    runFrames(1);
+    _gestures.touchUp(id, location);
 }
 
 void Harness::touchCancel() {
-    director().queueInput(
-        [d = &director()] { d->getTouchInput().cancelAll(*d->getEventDispatcher()); });
-    runFrames(1);
+    _gestures.touchCancel();
 }
 
 void Harness::tap(Vec2 location) {
-    touchDown(0, location);
-    touchUp(0, location);
+    _gestures.tap(location);
 }
 
 void Harness::drag(Vec2 from, Vec2 to, double seconds) {
-    touchDown(0, from);
-    const int steps = std::max(1, _framesFor(seconds, _frameInterval));
-    for (int i = 1; i <= steps; ++i)
-        touchMove(0, from + (to - from) * (static_cast<float>(i) / steps));
-    touchUp(0, to);
+    _gestures.drag(from, to, seconds);
 }
 
 void Harness::pinch(Vec2 centre, float fromDistance, float toDistance, double seconds) {
-    auto fingers = [&](float distance) {
-        const Vec2 half(distance / 2, 0);
-        return std::vector<TouchPoint>{{0, centre - half}, {1, centre + half}};
-    };
-    director().queueTouches(EventTouch::EventCode::BEGAN, fingers(fromDistance));
-    runFrames(1);
-    const int steps = std::max(1, _framesFor(seconds, _frameInterval));
-    for (int i = 1; i <= steps; ++i) {
-        const float distance = fromDistance + (toDistance - fromDistance) * i / steps;
-        director().queueTouches(EventTouch::EventCode::MOVED, fingers(distance));
-        runFrames(1);
-    }
-    director().queueTouches(EventTouch::EventCode::ENDED, fingers(toDistance));
-    runFrames(1);
+    _gestures.pinch(centre, fromDistance, toDistance, seconds);
 }
 
 void Harness::pressKey(EventKeyboard::KeyCode key) {
-    director().queueKey(key, true);
-    director().queueKey(key, false);
-    runFrames(1);
+    _gestures.pressKey(key);
 }
 
 Node* Harness::findNode(const std::string& path) const {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/events/EventKeyboard.h"
+#include "engine/runtime/GesturePlayer.h"
 
 namespace engine {
 
@@ -60,8 +61,8 @@ public:
     void touchCancel();                             // every finger that is down
     void tap(Vec2 location);                        // down, a frame, up, a frame
     void drag(Vec2 from, Vec2 to, double seconds);  // one move a frame, evenly
-    // Two fingers on a horizontal line through `centre`, from `fromDistance` apart to
-    // `toDistance` apart, one move a frame.
+    // Two fingers (GesturePlayer::pinchFingers) on a horizontal line through `centre`, from
+    // `fromDistance` apart to `toDistance` apart, one move a frame.
     void pinch(Vec2 centre, float fromDistance, float toDistance, double seconds);
     void pressKey(EventKeyboard::KeyCode key = EventKeyboard::KeyCode::KEY_BACK);  // down and up
 
@@ -76,7 +77,7 @@ private:
     LogCapture _logs;
     Ptr<HeadlessView> _view;
     std::string _writablePath;
-    double _frameInterval;
+    GesturePlayer _gestures;
 };
 
 }  // namespace engine

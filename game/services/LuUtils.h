@@ -48,5 +48,6 @@ private:
     friend class LuSingleton<LuUtils>;
 
     LuUtils() = default;
-    void _decompress(std::string zipPath, std::string root, std::function<void(bool)> callback);
+    void _decompress(std::string zipPath, std::string root, uint64_t ticket,
+                     std::function<void(bool)> callback);
 };

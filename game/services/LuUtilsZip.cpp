@@ -172,18 +172,20 @@ void LuUtils::decompressAsync(const std::string& zipPath, const std::string& roo
                               std::function<void(bool)> callback) {
     // The worker keeps this object alive even if the instance is destroyed meanwhile, and finds
     // the director that exists by now (it is never created off the main thread).
-    engine::Director::getInstance();
+    // The scheduler expects the result, so that a headless frame waits for it.
+    const engine::Scheduler::Ticket ticket =
+        engine::Director::getInstance()->getScheduler()->expectTask();
     engine::Ptr<LuUtils> self(this);
-    std::thread([self, zipPath, root, callback = std::move(callback)]() mutable {
-        self->_decompress(std::move(zipPath), std::move(root), std::move(callback));
+    std::thread([self, zipPath, root, ticket, callback = std::move(callback)]() mutable {
+        self->_decompress(std::move(zipPath), std::move(root), ticket, std::move(callback));
     }).detach();
 }
 
-void LuUtils::_decompress(std::string zipPath, std::string root,
+void LuUtils::_decompress(std::string zipPath, std::string root, uint64_t ticket,
                           std::function<void(bool)> callback) {
     bool ok = decompress(zipPath, root);
     engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
-        [callback = std::move(callback), ok]() {
+        ticket, [callback = std::move(callback), ok]() {
             if (callback)
                 callback(ok);
         });

@@ -1,12 +1,24 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/testing/TempDir.h"
@@ -100,6 +112,116 @@ TEST_F(DesktopProgram, HeadlessScriptDumpsTheSceneAndTheSettingsAndShoots) {
     char magic[8] = {};
     png.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+// A machine that has little time for the program: while it lives, this thread and the programs
+// it starts share one core with a thread that keeps that core busy. The other cores (and the
+// tests running on them) are left alone.
+class BusyCore {
+public:
+    BusyCore() {
+        sched_getaffinity(0, sizeof _before, &_before);
+        int core = 0;
+        while (core < CPU_SETSIZE && !CPU_ISSET(core, &_before))
+            ++core;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(core, &one);
+        sched_setaffinity(0, sizeof one, &one);  // new threads and programs inherit it
+        _spinner = std::thread([this] {
+            volatile unsigned long spin = 0;
+            while (!_stop.load(std::memory_order_relaxed))
+                spin = spin + 1;
+        });
+    }
+    ~BusyCore() {
+        _stop = true;
+        _spinner.join();
+        sched_setaffinity(0, sizeof _before, &_before);
+    }
+
+private:
+    cpu_set_t _before;
+    std::atomic<bool> _stop{false};
+    std::thread _spinner;
+};
+
+TEST_F(DesktopProgram, HeadlessRunsSeeTheSameStateAtTheSameVirtualTimeOnABusyMachine) {
+    // Dumps while the loading screen's pictures decode and while its bar runs.
+    const std::vector<std::string> steps = {"frames 1", "frames 1", "wait 1"};
+    auto script = [&](const std::string& name) {
+        fs::create_directories(dir / name);
+        std::string text;
+        for (size_t i = 0; i < steps.size(); ++i)
+            text += steps[i] + "\ndump " + (dir / name / std::to_string(i)).string() + "\n";
+        return text;
+    };
+    auto read = [&](const std::string& name) {
+        std::vector<std::string> dumps;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            std::ifstream in(dir / name / std::to_string(i));
+            dumps.emplace_back(std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>());
+        }
+        return dumps;
+    };
+
+    const std::vector<std::string> flags = {"--headless", "--clock-start", "1700000000"};
+    ASSERT_EQ(launch(flags, script("calm")).status, 0);
+    fs::remove_all(dir / "data");
+    {
+        BusyCore busy;
+        ASSERT_EQ(launch(flags, script("busy")).status, 0);
+    }
+    const std::vector<std::string> calm = read("calm");
+    EXPECT_EQ(calm, read("busy"));
+    // The pictures asked for in the first frame are there in the second, whatever the machine,
+    // and the bar runs on from there.
+    EXPECT_NE(calm[1].find("\"percent\":2.9"), std::string::npos) << calm[1];
+    EXPECT_NE(calm[2].find("\"type\":\"LoadingScene\""), std::string::npos) << calm[2];
+}
+
+TEST_F(DesktopProgram, StatsCountTheFramesSinceTheLastStatsAndWhatTheStageHolds) {
+    const fs::path file = dir / "stats.json";
+    const ProgramRun run =
+        launch({"--headless"}, "frames 9\nstats\nwait 1\nstats " + file.string() + "\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    // The first period also holds the frame that puts the first scene on the stage.
+    EXPECT_NE(run.out.find("{\"frames\":10,\"frameMilliseconds\":{\"median\":"), std::string::npos)
+        << run.out;
+    std::ifstream in(file);
+    const std::string second{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(second.rfind("{\"frames\":60,\"frameMilliseconds\":{\"median\":", 0), 0u) << second;
+    // The loading screen's pictures are textures by now; its logo, bar and frame are nodes.
+    EXPECT_EQ(second.find("\"textureBytes\":0,"), std::string::npos) << second;
+    EXPECT_NE(second.find("\"nodes\":6}"), std::string::npos) << second;
+}
+
+// The largest resident size of any program this test process has waited for, in kilobytes.
+long largestChildResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(DesktopProgram, AHeadlessRunKeepsItsMemoryFlatHoweverLongItRuns) {
+    // Without the address checker's store of freed blocks, which fills up as a run goes on.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS",
+           ((asan ? std::string(asan) + ":" : std::string()) + "quarantine_size_mb=0").c_str(), 1);
+    // A drawn play, past the loading screen: a short run, then a run ten times as long.
+    const std::vector<std::string> flags = {"--headless", "--level",       "1",         "--mode",
+                                            "image",      "--clock-start", "1700000000"};
+    ASSERT_EQ(launch(flags, "wait 8\nwait 2\nquit\n").status, 0);
+    const long shortRun = largestChildResidentKilobytes();
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(launch(flags, "wait 8\nwait 20\nquit\n").status, 0);
+    const long longRun = largestChildResidentKilobytes();  // the larger of the two
+    if (asan)
+        setenv("ASAN_OPTIONS", asan, 1);
+    else
+        unsetenv("ASAN_OPTIONS");
+    EXPECT_LT(longRun - shortRun, 30 * 1024) << shortRun << " kB, then " << longRun << " kB";
 }
 
 // A run that would go on for years of virtual time, or waits for its next script line on standard

@@ -40,6 +40,8 @@ TEST(DesktopScriptCommand, ReadsEveryCommand) {
     EXPECT_EQ(parsed("shot menu.png").file, "menu.png");
     EXPECT_EQ(parsed("settings").kind, Kind::SETTINGS);
     EXPECT_EQ(parsed("clock +86400").seconds, 86400);
+    EXPECT_EQ(parsed("stats").kind, Kind::STATS);
+    EXPECT_EQ(parsed("stats frames.json").file, "frames.json");
     EXPECT_EQ(parsed("quit").kind, Kind::QUIT);
 }
 
@@ -70,6 +72,7 @@ TEST(DesktopScriptCommand, BadLinesNameTheLineAndTheWantedForm) {
         {"key home", "malformed 'key' (want: key back)"},
         {"shot", "malformed 'shot' (want: shot FILE.png)"},
         {"dump a b", "malformed 'dump'"},
+        {"stats a b", "malformed 'stats' (want: stats [FILE])"},
         {"clock 60", "malformed 'clock' (want: clock +SECONDS)"},
         {"clock +-60", "malformed 'clock'"},
         {"cancel 1", "malformed 'cancel'"},

@@ -232,7 +232,7 @@ Vec2 SdlRenderer::_toPixels(Vec2 world) const {
             _viewport.origin.y + (_designSize.height - world.y) * sy};
 }
 
-void SdlRenderer::beginFrame() {
+void SdlRenderer::_beginOnDevice() {
     SDL_Renderer* renderer = _device->renderer;
     SDL_SetRenderTarget(renderer, _frame);
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -247,10 +247,8 @@ void SdlRenderer::beginFrame() {
     _applyClip();
 }
 
-void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+void SdlRenderer::_drawOnDevice(const Texture* texture, const Vertex* vertices, int vertexCount,
                                 const uint16_t* indices, int indexCount, BlendMode blend) {
-    if (vertexCount <= 0 || indexCount <= 0)
-        return;
     _sdlVertices.resize(vertexCount);
     bool opaqueColours = true;
     for (int i = 0; i < vertexCount; ++i) {
@@ -321,7 +319,7 @@ void SdlRenderer::_orderQuadsForSdl() {
     }
 }
 
-void SdlRenderer::pushClip(const Rect& worldRect) {
+void SdlRenderer::_pushClipOnDevice(const Rect& worldRect) {
     Vec2 topLeft = _toPixels({worldRect.getMinX(), worldRect.getMaxY()});
     Vec2 bottomRight = _toPixels({worldRect.getMaxX(), worldRect.getMinY()});
     const PixelRect& outer =
@@ -334,7 +332,7 @@ void SdlRenderer::pushClip(const Rect& worldRect) {
     _applyClip();
 }
 
-void SdlRenderer::popClip() {
+void SdlRenderer::_popClipOnDevice() {
     if (_clips.size() <= 1) {
         log("renderer: popClip without a matching pushClip");
         return;
@@ -356,14 +354,50 @@ void SdlRenderer::_applyClip() {
     SDL_RenderSetClipRect(_device->renderer, &rect);
 }
 
-void SdlRenderer::endFrame() {
-    SDL_Renderer* renderer = _device->renderer;
-    if (!_presents) {
-        // SDL gathers draw commands until a present; a frame that is never presented hands
-        // them over here, or they pile up frame after frame.
-        SDL_RenderFlush(renderer);
+// A frame that is presented goes to the device as it is drawn. One that is only ever read back
+// (offscreen, software) is kept as the list of its drawing calls and handed to the device when
+// its pixels are asked for: the driver never queues or rasterises the frames nobody looks at.
+void SdlRenderer::beginFrame() {
+    if (_presents) {
+        _beginOnDevice();
         return;
     }
+    _lastFrame.clear();
+    _lastFrameOnDevice = false;
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                                const uint16_t* indices, int indexCount, BlendMode blend) {
+    if (vertexCount <= 0 || indexCount <= 0)
+        return;
+    if (_presents) {
+        _drawOnDevice(texture, vertices, vertexCount, indices, indexCount, blend);
+        return;
+    }
+    _lastFrame.push_back({RecordedCall::DRAW, Ptr<Texture>(const_cast<Texture*>(texture)),
+                          std::vector<Vertex>(vertices, vertices + vertexCount),
+                          std::vector<uint16_t>(indices, indices + indexCount), blend, Rect()});
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+    if (_presents)
+        _pushClipOnDevice(worldRect);
+    else
+        _lastFrame.push_back(
+            {RecordedCall::PUSH_CLIP, nullptr, {}, {}, BlendMode::NORMAL, worldRect});
+}
+
+void SdlRenderer::popClip() {
+    if (_presents)
+        _popClipOnDevice();
+    else
+        _lastFrame.push_back({RecordedCall::POP_CLIP, nullptr, {}, {}, BlendMode::NORMAL, Rect()});
+}
+
+void SdlRenderer::endFrame() {
+    if (!_presents)
+        return;
+    SDL_Renderer* renderer = _device->renderer;
     if (_frame) {
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderSetClipRect(renderer, nullptr);
@@ -373,9 +407,32 @@ void SdlRenderer::endFrame() {
     SDL_RenderPresent(renderer);
 }
 
+void SdlRenderer::_putLastFrameOnDevice() {
+    if (_presents || _lastFrameOnDevice)
+        return;
+    _beginOnDevice();
+    for (const RecordedCall& call : _lastFrame) {
+        switch (call.kind) {
+            case RecordedCall::DRAW:
+                _drawOnDevice(call.texture.get(), call.vertices.data(),
+                              static_cast<int>(call.vertices.size()), call.indices.data(),
+                              static_cast<int>(call.indices.size()), call.blend);
+                break;
+            case RecordedCall::PUSH_CLIP:
+                _pushClipOnDevice(call.clip);
+                break;
+            case RecordedCall::POP_CLIP:
+                _popClipOnDevice();
+                break;
+        }
+    }
+    _lastFrameOnDevice = true;
+}
+
 bool SdlRenderer::readPixels(Image& out) {
     if (!_frame)
         return false;
+    _putLastFrameOnDevice();
     SDL_Renderer* renderer = _device->renderer;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
     SDL_SetRenderTarget(renderer, _frame);

@@ -15,7 +15,9 @@ struct SDL_Surface;
 namespace engine {
 
 // The renderer on SDL2's 2-D renderer. Every frame is drawn into a frame-sized target texture
-// (kept for screenshots) and, in a window, copied to the screen when it ends.
+// (kept for screenshots) and, in a window, copied to the screen when it ends. Offscreen and in
+// software, where frames are only read back, the last frame's drawing is kept and drawn when its
+// pixels are read.
 class SdlRenderer : public Renderer {
 public:
     // In a window made by the platform's view: its own SDL renderer, hardware first.
@@ -51,6 +53,22 @@ private:
     Vec2 _toPixels(Vec2 world) const;
     void _applyClip();
     void _orderQuadsForSdl();
+    void _beginOnDevice();
+    void _drawOnDevice(const Texture* texture, const Vertex* vertices, int vertexCount,
+                       const uint16_t* indices, int indexCount, BlendMode blend);
+    void _pushClipOnDevice(const Rect& worldRect);
+    void _popClipOnDevice();
+    void _putLastFrameOnDevice();
+
+    // One drawing call of a frame that is drawn only when it is read.
+    struct RecordedCall {
+        enum Kind { DRAW, PUSH_CLIP, POP_CLIP } kind;
+        Ptr<Texture> texture;  // held until the frame is replaced
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        BlendMode blend;
+        Rect clip;
+    };
 
     std::shared_ptr<Device> _device;
     SDL_Window* _ownWindow = nullptr;  // the offscreen renderer's hidden window
@@ -68,6 +86,8 @@ private:
     std::vector<PixelRect> _clips;  // bottom: the viewport itself, so letterbox bars stay black
     std::vector<SDL_Vertex> _sdlVertices;
     std::vector<int> _sdlIndices;
+    std::vector<RecordedCall> _lastFrame;  // when not presenting
+    bool _lastFrameOnDevice = false;
 };
 
 }  // namespace engine

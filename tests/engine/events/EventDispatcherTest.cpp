@@ -130,7 +130,8 @@ TEST_F(Events, AllAtOnceHearsEachEventOnceWithEveryUnswallowedTouch) {
     log.clear();
     auto secondFinger = EventListenerTouchOneByOne::create();
     secondFinger->setSwallowTouches(true);
-    secondFinger->onTouchBegan = [](Touch* t, Event*) { return t->getId() == 1; };
+    const int second = GesturePlayer::pinchFingers({}, 1)[1].id;
+    secondFinger->onTouchBegan = [second](Touch* t, Event*) { return t->getId() == second; };
     dispatcher().addEventListenerWithSceneGraphPriority(secondFinger, widget.get());
     h.pinch({700, 400}, 100, 200, 1 / 60.0);
     EXPECT_EQ(log, (Log{"all began x1", "all moved x1", "all ended x1"}));

@@ -1,6 +1,11 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#ifdef __SANITIZE_ADDRESS__
+extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the address checker's own count
+#endif
 
 #include "PixelProbe.h"
 #include "engine/render/sdl/RendererBackends.h"
@@ -9,6 +14,16 @@ using namespace engine;
 using namespace engine::testing_pixels;
 
 namespace {
+
+// Bytes the heap holds for the program now (not what the address checker keeps of freed blocks).
+long long liveHeapBytes() {
+#ifdef __SANITIZE_ADDRESS__
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
+}
 
 constexpr Color4B BLACK{0, 0, 0, 255};
 constexpr Color4B WHITE{255, 255, 255, 255};
@@ -136,6 +151,30 @@ TEST_P(SdlRendererTest, TexturesOutlivingTheirRendererAreHarmless) {
     ASSERT_TRUE(texture);
     renderer.reset();
     texture.reset();  // must not touch the destroyed SDL renderer
+}
+
+// A headless run draws frames that nobody presents; the drawing must not pile up behind them.
+TEST_P(SdlRendererTest, FramesThatAreNeverPresentedKeepNoMemory) {
+    auto frameSized = RendererBackends::create({GetParam()}, 1280, 720);
+    ASSERT_TRUE(frameSized.renderer);
+    Renderer& r = *frameSized.renderer;
+    r.setViewport({1420, 800}, {1280, 720}, {0, 0, 1280, 720});
+    Ptr<Texture> picture = r.createTexture(solidImage(64, 64, {200, 100, 50, 200}));
+    ASSERT_TRUE(picture);
+    auto drawFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            r.beginFrame();
+            drawQuad(r, picture.get(), {100, 100, 200, 100}, WHITE);
+            r.pushClip({300, 100, 100 + i % 100, 40});  // a progress bar's clip
+            drawQuad(r, picture.get(), {300, 100, 200, 40}, WHITE);
+            r.popClip();
+            r.endFrame();
+        }
+    };
+    drawFrames(300);  // the driver's own caches fill up first
+    const long long before = liveHeapBytes();
+    drawFrames(3000);
+    EXPECT_LT(liveHeapBytes() - before, 4 << 20) << "bytes kept over 3000 frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SdlRendererTest,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -56,4 +57,45 @@ TEST(RuntimeScheduler, TasksFromOtherThreadsRunOnTheMainThread) {
     EXPECT_EQ(ran, 0);
     s.runMainThreadTasks();
     EXPECT_EQ(ran, 100);
+}
+
+TEST(RuntimeScheduler, ExpectedResultsRunInTheOrderTheirPlacesWereTaken) {
+    Scheduler s;
+    std::string order;
+    const Scheduler::Ticket first = s.expectTask(), second = s.expectTask(),
+                            abandoned = s.expectTask();
+    EXPECT_EQ(s.getExpectedTaskCount(), 3u);
+
+    // The second arrives first and runs alone: a frame that does not wait takes what is there.
+    std::thread([&] { s.performFunctionInMainThread(second, [&] { order += '2'; }); }).join();
+    s.performFunctionInMainThread([&] { order += 'p'; });  // an ordinary task runs after them
+    s.runMainThreadTasks();
+    EXPECT_EQ(order, "2p");
+
+    // A waiting frame holds until every place is filled or given up, then runs them in order.
+    order.clear();
+    const Scheduler::Ticket third = s.expectTask();
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        s.performFunctionInMainThread(third, [&] { order += '3'; });
+        s.forgetTask(abandoned);
+        s.performFunctionInMainThread(first, [&] { order += '1'; });
+    });
+    EXPECT_TRUE(s.awaitExpectedTasks(30));
+    late.join();
+    s.runMainThreadTasks();
+    EXPECT_EQ(order, "13");
+    EXPECT_EQ(s.getExpectedTaskCount(), 0u);
+
+    // A ticket of another scheduler is an ordinary task here; a place never filled ends the
+    // wait at its limit, and the frame goes on.
+    order.clear();
+    Scheduler other;
+    s.performFunctionInMainThread(other.expectTask(), [&] { order += 'o'; });
+    const Scheduler::Ticket stuck = s.expectTask();
+    EXPECT_FALSE(s.awaitExpectedTasks(0.05));
+    s.runMainThreadTasks();
+    EXPECT_EQ(order, "o");
+    EXPECT_EQ(s.getExpectedTaskCount(), 1u);
+    s.forgetTask(stuck);
 }
