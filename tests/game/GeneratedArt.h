@@ -1,13 +1,13 @@
 #pragma once
 
-// The generated art at 720p for game tests: the harness options that point the resource root at
-// it, and the two interface sheets loaded as the loading scene would load them, forgotten again
-// at the end of the test. A test folder that uses it depends on the "assets" target.
-
-#include <gtest/gtest.h>
+// The generated art for game tests and benchmarks (720p unless asked otherwise): the harness
+// options that point the resource root at it, and the two interface sheets loaded as the loading
+// scene would load them, forgotten again at the end. A test folder or benchmark that uses it
+// depends on the "assets" target.
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/Files.h"
@@ -23,12 +23,15 @@ inline engine::Harness::Options generatedArtOptions() {
 
 class GeneratedSheets {
 public:
-    GeneratedSheets() {
-        engine::Files::getInstance()->setSearchPaths({"720p"});
+    explicit GeneratedSheets(const std::string& profile = "720p") {
+        engine::Files::getInstance()->setSearchPaths({profile});
         for (const char* sheet : {"ui1", "ui2"}) {
             engine::Texture* texture =
                 engine::TextureCache::getInstance()->addImage(std::string(sheet) + ".webp");
-            EXPECT_NE(texture, nullptr) << sheet;
+            if (!texture) {
+                engine::log("generated art: no %s sheet in %s", sheet, profile.c_str());
+                _loaded = false;
+            }
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
                 std::string(sheet) + ".plist", texture);
         }
@@ -40,6 +43,11 @@ public:
     }
     GeneratedSheets(const GeneratedSheets&) = delete;
     GeneratedSheets& operator=(const GeneratedSheets&) = delete;
+
+    bool loaded() const { return _loaded; }  // both sheets decoded
+
+private:
+    bool _loaded = true;
 };
 
 }  // namespace game_test

@@ -29,6 +29,7 @@ namespace home_test {
 class HomeFixture : public ::testing::Test {
 protected:
     HomeFixture() {
+        EXPECT_TRUE(sheets.loaded());
         LuGamesManager::setCatalogBaseUrl("http://127.0.0.1:9");
         // Freshly checked: the games manager asks no server.
         engine::Settings::getInstance()->setDoubleForKey(

@@ -32,6 +32,7 @@ namespace {
 class AdPopUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(sheets.loaded());
         // Freshly checked: the games manager asks no server.
         engine::Settings::getInstance()->setDoubleForKey(
             "LuGamesManager.lastCheckedUpdate",

@@ -1,8 +1,7 @@
 #pragma once
 
-// A play of a level on the generated 720p art, headless: the interface sheets loaded as the
-// loading scene would, the progress store fresh, and helpers that find the play's parts and
-// touch its objects.
+// A play of a level on the generated 720p art, headless (see PlaySetup), the progress store
+// fresh, and helpers that find the play's parts and touch its objects.
 
 #include <gtest/gtest.h>
 
@@ -30,33 +29,19 @@
 #include "game/play/ObjectScroll.h"
 #include "game/play/PanZoomLayer.h"
 #include "game/play/PlayScene.h"
-#include "tests/game/GeneratedArt.h"
+#include "tests/game/play/PlaySetup.h"
 
 namespace play_test {
 
-class PlayFixture : public ::testing::Test {
+class PlayFixture : public ::testing::Test, protected PlaySetup {
 protected:
     static constexpr float kLowestReach = 125;   // the strip's list ends at 120
     static constexpr float kHighestReach = 797;  // the screen at 800
-    PlayFixture() {
-        engine::Plugins::getInstance()->registerPlugin("AdsAdmob", ads);
-        // Freshly checked: the dialogs' promotion asks the games manager, which asks no server.
-        engine::Settings::getInstance()->setDoubleForKey(
-            "LuGamesManager.lastCheckedUpdate",
-            static_cast<double>(harness.clock().wallTime().seconds));
-    }
-    ~PlayFixture() override {
-        LuGamesManager::destroyInstance();  // its downloads end before the harness's director
-        LuAdsManager::destroyInstance();    // it keeps the plug-in it found first
-    }
+    PlayFixture() { EXPECT_TRUE(sheets.loaded()); }
 
     // Starts a play of `level` in `mode`; `playedBefore` skips the first-play tutorial.
     PlayScene* startPlay(int level = 1, int mode = IMAGE_MODE, bool playedBefore = true) {
-        GameData* data = GameData::getInstance();
-        data->setPlayingLevel(level);
-        data->setPlayingMode(mode);
-        if (playedBefore)
-            data->setLoaded();
+        choosePlay(level, mode, playedBefore);
         startFrame = harness.director().getTotalFrames();
         harness.runScene(PlayScene::createScene());
         sprites.clear();
@@ -202,11 +187,8 @@ protected:
         return false;
     }
 
-    engine::Ptr<engine::RecordingAdsPlugin> ads = engine::makeRef<engine::RecordingAdsPlugin>();
     unsigned startFrame = 0;
     std::map<std::string, engine::Sprite*> sprites;  // the objects to find of the current play
-    engine::Harness harness{game_test::generatedArtOptions()};
-    game_test::GeneratedSheets sheets;
 };
 
 }  // namespace play_test
