@@ -13,6 +13,7 @@
 #include "game/menus/MenuScene.h"
 #include "game/moregames/GameCenterScene.h"
 #include "game/moregames/PromotionPicture.h"
+#include "game/play/PlayPictures.h"
 #include "game/play/PlayScene.h"
 #include "game/services/SceneChange.h"
 
@@ -58,6 +59,7 @@ bool ClearLevel::buildContent() {
             addButton("main-menu-button", "mainMenuButton", dialog::kLeftButton, toMainMenu);
     } else {
         closeButton = addButton("close-button", "closeButton", dialog::kCloseButton, [this] {
+            PlayPictures::getInstance()->preload(GameData::getInstance()->getPlayingLevel() + 1);
             showLoading();
             runAction(
                 engine::Sequence::create(engine::DelayTime::create(kNextLevelDelay),

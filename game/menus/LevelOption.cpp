@@ -9,6 +9,7 @@
 #include "game/dialogs/LoadingScreen.h"
 #include "game/level/GameData.h"
 #include "game/level/LevelTables.h"
+#include "game/play/PlayPictures.h"
 #include "game/play/PlayScene.h"
 #include "game/services/SceneChange.h"
 #include "game/services/TapButton.h"
@@ -149,6 +150,7 @@ void LevelOption::showLoading() {
 
 void LevelOption::_play(int level) {
     GameData::getInstance()->setPlayingLevel(level);
+    PlayPictures::getInstance()->preload(level);
     runAction(engine::Sequence::create(
         engine::CallFunc::create([this] { showLoading(); }),
         engine::DelayTime::create(levelSelect::kWaitBeforePlay),

@@ -13,9 +13,9 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
-#include "game/app/LuFramework.h"
 #include "game/app/ScreenLayout.h"
 #include "game/level/GameData.h"
+#include "game/play/PlayPictures.h"
 
 namespace {
 
@@ -63,13 +63,13 @@ bool ObjectScroll::init() {
 void ObjectScroll::_addThumbnails() {
     GameData* data = GameData::getInstance();
     const int mode = data->getPlayingMode();
-    const std::string folder = "object/" + std::to_string(data->getPlayingLevel()) + "/thumb-";
+    const int level = data->getPlayingLevel();
     const float y = layout::play::kListHeight / 2;
 
     float x = 0;
     for (const auto& object : data->getHiddenObjects()) {
         auto thumbnail =
-            engine::Sprite::create(folder + object->getFilename() + LuFramework::getImageExt());
+            engine::Sprite::create(PlayPictures::thumbnailPath(level, object->getFilename()));
         if (!thumbnail)
             thumbnail = engine::Sprite::create();  // keeps the object's place and its tick
         thumbnail->setName(object->getName());

@@ -18,6 +18,7 @@
 #include "game/level/GameData.h"
 #include "game/play/Ingame.h"
 #include "game/play/ObjectScroll.h"
+#include "game/play/PlayPictures.h"
 #include "game/play/PlayScene.h"
 #include "game/services/LuAudioManager.h"
 
@@ -83,15 +84,14 @@ void PanZoomLayer::_placeObjects() {
     // The picture is centred on the screen; the tables place objects on the whole picture.
     const engine::Vec2 offset((kPictureSize.width - visible.width) * 0.5f,
                               (kPictureSize.height - visible.height) * 0.5f);
-    const std::string levelName = std::to_string(level);
 
-    if (auto background = engine::Sprite::create("background/" + levelName + ".jpg")) {
+    if (auto background = engine::Sprite::create(PlayPictures::backgroundPath(level))) {
         background->setPosition(visible.width / 2, visible.height / 2);
         addChild(background);
     }
     for (const auto& object : objects) {
-        auto sprite = engine::Sprite::create("object/" + levelName + "/" + object->getFilename() +
-                                             LuFramework::getImageExt());
+        auto sprite =
+            engine::Sprite::create(PlayPictures::objectPath(level, object->getFilename()));
         if (!sprite)
             continue;
         sprite->setPosition(engine::Vec2(object->getInitPosX(), object->getInitPosY()) - offset);

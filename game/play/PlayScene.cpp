@@ -14,6 +14,7 @@
 #include "game/play/Ingame.h"
 #include "game/play/ObjectScroll.h"
 #include "game/play/PanZoomLayer.h"
+#include "game/play/PlayPictures.h"
 #include "game/services/LuAudioManager.h"
 #include "game/services/SceneChange.h"
 
@@ -54,6 +55,7 @@ engine::Ptr<PlayScene> PlayScene::create() {
 bool PlayScene::init() {
     if (!engine::Scene::init())
         return false;
+    PlayPictures::getInstance()->stop();
     GameData* data = GameData::getInstance();
     remainingTime = data->getPlayTime();
     isDangerPlaying = false;

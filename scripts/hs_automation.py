@@ -1,0 +1,160 @@
+"""Drives the desktop program's headless automation from Python: one run fed commands through
+its standard input, the scene dump's helpers, and a play's objects found by tapping them.
+Shared by the scripts beside it (screenshots, frame-budget)."""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+BAND = (150, 790)  # the part of the screen above the play's strip where objects can be tapped
+
+
+class Program:
+    """One headless run of the program, fed commands through its standard input."""
+
+    def __init__(self, binary, writable, extra, frame_size="1280x720"):
+        self.errors = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(
+            [binary, "--headless", "--script", "-", "--frame-size", frame_size,
+             "--clock-start", "1700000000", "--writable", writable,
+             "--catalog-url", "http://127.0.0.1:9"] + extra,
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.errors, text=True)
+
+    def send(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+
+    def answer(self, command):
+        """Sends a command that prints one JSON line and returns it parsed."""
+        self.send(command)
+        line = self.process.stdout.readline()
+        if not line:
+            self.errors.seek(0)
+            sys.exit("the program ended early:\n" + self.errors.read().decode(errors="replace"))
+        return json.loads(line)
+
+    def dump(self):
+        return self.answer("dump")
+
+    def stats(self):
+        """The frames since the previous stats: count, real milliseconds, texture bytes, nodes."""
+        return self.answer("stats")
+
+    def wait(self, seconds):
+        self.send("wait %g" % seconds)
+
+    def tap(self, point):
+        self.send("tap %g %g" % point)
+
+    def shot(self, path):
+        self.send("shot " + path)
+        self.dump()  # the shot is written once the next answer comes
+        print("wrote", os.path.relpath(path))
+
+    def wait_for(self, done, seconds=15):
+        """Runs the program in small steps (with real pauses, for the pictures being decoded)
+        until the dump satisfies done."""
+        waited = 0
+        dump = self.dump()
+        while not done(dump):
+            if waited > seconds:
+                sys.exit("gave up waiting after %g s" % seconds)
+            self.wait(0.25)
+            time.sleep(0.02)
+            waited += 0.25
+            dump = self.dump()
+        return dump
+
+    def wait_for_screen(self, kind, seconds=15):
+        return self.wait_for(lambda d: screen(d) == kind, seconds)
+
+    def tap_named(self, name):
+        node = find(self.dump(), lambda n: n["name"] == name)
+        if node is None:
+            sys.exit("no node named " + name)
+        self.tap(centre(node))
+
+    def close(self):
+        self.send("quit")
+        self.process.wait()
+
+
+def walk(node):
+    yield node
+    for child in node.get("children", []):
+        yield from walk(child)
+
+
+def find(root, matches):
+    return next((n for n in walk(root) if matches(n)), None)
+
+
+def screen(dump):
+    children = dump.get("children", [])
+    return children[0]["type"] if dump["type"] == "Scene" and children else dump["type"]
+
+
+def shown(node):
+    return node is not None and node["visible"]
+
+
+def centre(node):
+    x0, y0, x1, y1 = node["bbox"]
+    return ((x0 + x1) / 2, (y0 + y1) / 2)
+
+
+def inside(node, point):
+    x0, y0, x1, y1 = node["bbox"]
+    return x0 <= point[0] <= x1 and y0 <= point[1] <= y1
+
+
+def targets(dump):
+    """The play's objects still to find, in drawing order."""
+    picture = find(dump, lambda n: n["name"] == "PanZoomLayer")
+    strip = find(dump, lambda n: n["name"] == "ObjectScroll")
+    names = {n["name"] for n in walk(strip) if n["name"] and n["name"] != "ObjectScroll"}
+    return [n for n in picture["children"] if n["name"] in names and n["name"] != "tick"]
+
+
+def free_point(objects, index):
+    """A point on objects[index] in the tappable band that no later object covers."""
+    x0, y0, x1, y1 = objects[index]["bbox"]
+    y = y0 + 4
+    while y < y1:
+        x = x0 + 4
+        while x < x1:
+            point = (x, y)
+            if BAND[0] <= y <= BAND[1] and 10 <= x <= 1410 and not any(
+                    inside(other, point) for other in objects[index + 1:]):
+                return point
+            x += 6
+        y += 6
+    return None
+
+
+def find_objects(program, leave):
+    """Taps objects to find (dragging the picture to reach the hidden parts) until only
+    `leave` remain, or the cleared dialog shows when leave is 0."""
+    for _ in range(80):
+        dump = program.dump()
+        if shown(find(dump, lambda n: n["type"] == "ClearLevel")):
+            return
+        objects = targets(dump)
+        if len(objects) <= leave and leave > 0:
+            return
+        point = next((p for p in (free_point(objects, i) for i in range(len(objects))) if p),
+                     None)
+        if point:
+            program.tap(point)
+            program.wait(0.1)
+            continue
+        if not objects:
+            program.wait(0.5)
+            continue
+        x, y = centre(objects[0])
+        program.send("drag 710 450 %g %g 0.3" % (710 + (710 - x) * 0.8, 450 + (450 - y) * 0.8))
+        program.wait(0.6)
+    sys.exit("the play did not clear")
