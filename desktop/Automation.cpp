@@ -1,16 +1,20 @@
 #include "desktop/Automation.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "desktop/FrameStats.h"
 #include "desktop/SceneDump.h"
 #include "desktop/SettingsDump.h"
 #include "engine/core/Clock.h"
+#include "engine/net/Downloader.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/PngWriter.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Settings.h"
 
@@ -49,6 +53,38 @@ bool Automation::_frames(int count) {
     for (int i = 0; i < count && !_ending; ++i)
         _ending = !_host.runFrame();
     return !_ending;
+}
+
+bool Automation::_idle(double limitSeconds, std::string& error) {
+    const engine::SystemClock real;
+    const double start = real.monotonicSeconds();
+    double next = start;
+    for (;;) {
+        const int transfers = engine::Downloader::getTransfersInFlight();
+        const size_t results =
+            engine::Director::getInstance()->getScheduler()->getExpectedTaskCount();
+        if (transfers == 0 && results == 0)
+            return true;
+        if (real.monotonicSeconds() - start >= limitSeconds) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "idle: after %g s still %d downloads and %zu picture decodes or zip "
+                          "extractions in flight",
+                          limitSeconds, transfers, results);
+            error = text;
+            return false;
+        }
+        if (!_frames(1))
+            return true;  // the program is ending
+        // One frame interval of real time a frame, so that the virtual clock follows real time
+        // while the transfers run at theirs.
+        next += _host.frameInterval;
+        const double ahead = next - real.monotonicSeconds();
+        if (ahead > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+        else
+            next = real.monotonicSeconds();
+    }
 }
 
 bool Automation::_write(const std::string& text, const std::string& file, std::string& error) {
@@ -122,6 +158,8 @@ bool Automation::_execute(const ScriptCommand& c, std::string& error) {
         case Kind::SETTINGS:
             return _write(SettingsDump::toJson(engine::Settings::getInstance()->getAllEntries()),
                           c.file, error);
+        case Kind::IDLE:
+            return _idle(c.seconds, error);
         case Kind::STATS:
             return _write(_host.frameStats.report(director->getRunningScene()), c.file, error);
         case Kind::CLOCK:

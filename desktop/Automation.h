@@ -42,6 +42,9 @@ public:
 private:
     bool _execute(const ScriptCommand& command, std::string& error);
     bool _frames(int count);  // false once the program is ending
+    // Frames on real time until no transfer, decode or extraction is in flight; false (with
+    // `error`) when `limitSeconds` of real time run out first.
+    bool _idle(double limitSeconds, std::string& error);
     bool _write(const std::string& text, const std::string& file, std::string& error);
 
     Host _host;

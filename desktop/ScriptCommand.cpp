@@ -33,6 +33,7 @@ const Syntax kSyntax[] = {
     {"settings", Kind::SETTINGS, "[FILE]"},
     {"clock", Kind::CLOCK, "+SECONDS"},
     {"stats", Kind::STATS, "[FILE]"},
+    {"idle", Kind::IDLE, "[SECONDS]"},
     {"quit", Kind::QUIT, ""},
 };
 
@@ -89,6 +90,14 @@ bool _fill(ScriptCommand& command, const std::vector<std::string>& words) {
                 return true;
             }
             return false;
+        case Kind::IDLE:
+            command.seconds = ScriptCommand::kIdleLimitSeconds;
+            if (arguments == 0)
+                return true;
+            if (arguments != 1 || !_numbers(words, v) || v[0] <= 0)
+                return false;
+            command.seconds = v[0];
+            return true;
         case Kind::WAIT:
             if (arguments != 1 || !_numbers(words, v) || v[0] < 0)
                 return false;
