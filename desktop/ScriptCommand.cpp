@@ -1,7 +1,10 @@
 #include "desktop/ScriptCommand.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -77,7 +80,8 @@ bool _fill(ScriptCommand& command, const std::vector<std::string>& words) {
                 command.file = words[1];
             return arguments <= 1;
         case Kind::SHOT:
-            if (arguments != 1)
+            if (arguments != 1 ||
+                !(ScriptCommand::isPngName(words[1]) || ScriptCommand::isJpegName(words[1])))
                 return false;
             command.file = words[1];
             return true;
@@ -167,6 +171,31 @@ std::optional<ScriptCommand> ScriptCommand::parse(const std::string& text, int l
     }
     error = "line " + std::to_string(line) + ": unknown command '" + words[0] + "': " + text;
     return std::nullopt;
+}
+
+}  // namespace desktop
+
+namespace desktop {
+
+namespace {
+
+bool _endsWith(const std::string& name, const char* suffix) {
+    const size_t length = std::strlen(suffix);
+    if (name.size() <= length)
+        return false;
+    return std::equal(
+        name.end() - static_cast<std::ptrdiff_t>(length), name.end(), suffix,
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+}  // namespace
+
+bool ScriptCommand::isPngName(const std::string& file) {
+    return _endsWith(file, ".png");
+}
+
+bool ScriptCommand::isJpegName(const std::string& file) {
+    return _endsWith(file, ".jpg") || _endsWith(file, ".jpeg");
 }
 
 }  // namespace desktop

@@ -39,6 +39,9 @@ struct ScriptCommand {
     std::string file;  // dump, settings, stats (empty: standard output), shot
 
     static constexpr double kIdleLimitSeconds = 30;  // idle without SECONDS
+    // The picture formats a shot writes, by the file name's ending (any case).
+    static bool isPngName(const std::string& file);
+    static bool isJpegName(const std::string& file);
 
     // The command on one line, or none for a blank or comment line ('#' starts a comment).
     // Sets `error` (naming the line and what is wrong) and returns none for a bad line.

@@ -314,3 +314,39 @@ TEST_F(DesktopProgram, IdleThatRunsOutOfTimeFailsNamingItsLine) {
     EXPECT_NE(run.out.find("script line 2: idle: after 1 s still 1 downloads"), std::string::npos)
         << run.out;
 }
+
+TEST_F(DesktopProgram, AScriptFileIsCheckedWholeBeforeItsFirstLineRuns) {
+    const fs::path dumped = dir / "dumped.json";
+    const ProgramRun run =
+        launch({"--headless"}, "frames 2\ndump " + dumped.string() + "\nfly 1 2\nquit\n");
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("line 3: unknown command 'fly'"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(dumped)) << "line 2 ran";
+}
+
+TEST_F(DesktopProgram, AShotWritesTheFormatItsNameSays) {
+    const fs::path png = dir / "frame.png", jpeg = dir / "frame.JPG";
+    const ProgramRun run = launch(
+        {"--headless"}, "frames 3\nshot " + png.string() + "\nshot " + jpeg.string() + "\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto head = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes(4, '\0');
+        in.read(bytes.data(), 4);
+        return bytes;
+    };
+    EXPECT_EQ(head(png), "\x89PNG");
+    EXPECT_EQ(head(jpeg).substr(0, 3), "\xff\xd8\xff");
+}
+
+TEST_F(DesktopProgram, AResourceRootWithoutArtStopsAtOnceWithStatusTwo) {
+    for (const fs::path& root : {dir / "nonexistent", dir}) {
+        SCOPED_TRACE(root.string());
+        const ProgramRun run = launch({"--headless", "--resources", root.string()}, "wait 1\n");
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(
+            run.out.find("hollowseek: the resource root '" + root.string() + "' holds no art"),
+            std::string::npos)
+            << run.out;
+    }
+}

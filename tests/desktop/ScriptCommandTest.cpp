@@ -38,6 +38,8 @@ TEST(DesktopScriptCommand, ReadsEveryCommand) {
     EXPECT_EQ(parsed("dump").file, "");
     EXPECT_EQ(parsed("dump out/scene.json").file, "out/scene.json");
     EXPECT_EQ(parsed("shot menu.png").file, "menu.png");
+    EXPECT_EQ(parsed("shot menu.JPG").file, "menu.JPG");
+    EXPECT_EQ(parsed("shot out/menu.jpeg").file, "out/menu.jpeg");
     EXPECT_EQ(parsed("settings").kind, Kind::SETTINGS);
     EXPECT_EQ(parsed("clock +86400").seconds, 86400);
     EXPECT_EQ(parsed("stats").kind, Kind::STATS);
@@ -76,6 +78,8 @@ TEST(DesktopScriptCommand, BadLinesNameTheLineAndTheWantedForm) {
         {"dump a b", "malformed 'dump'"},
         {"stats a b", "malformed 'stats' (want: stats [FILE])"},
         {"idle 0", "malformed 'idle' (want: idle [SECONDS])"},
+        {"shot menu.gif", "malformed 'shot' (want: shot FILE.png)"},
+        {"shot .png", "malformed 'shot'"},
         {"idle soon", "malformed 'idle'"},
         {"clock 60", "malformed 'clock' (want: clock +SECONDS)"},
         {"clock +-60", "malformed 'clock'"},
