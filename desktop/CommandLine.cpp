@@ -165,7 +165,9 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 
 const char* CommandLine::usage() {
     return "usage: hollowseek [flags]\n"
-           "  --resources DIR        resource root (default: the assets beside the program)\n"
+           "  --resources DIR        resource root (default: " HS_INSTALLED_RESOURCES
+           " from the program,\n"
+           "                         or the assets beside it or one folder up)\n"
            "  --writable DIR         writable directory (default: $XDG_DATA_HOME/hollowseek/)\n"
            "  --catalog-url URL      catalog server base address\n"
            "  --frame-size WxH       frame size in pixels (default 1280x720)\n"

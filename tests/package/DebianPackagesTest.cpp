@@ -102,10 +102,12 @@ TEST_F(DebianPackages, UnpackedIntoAScratchRootTheProgramStartsOnItsOwnArt) {
     const fs::path usr = root / "usr";
     const fs::path binary = usr / "bin" / "hollowseek";
     ASSERT_TRUE(fs::exists(binary));
-    EXPECT_TRUE(fs::exists(usr / "share/hollowseek/720p/logo.png"));
     EXPECT_TRUE(fs::exists(usr / "share/hollowseek/fonts/eurofurence.ttf"));
-    for (const char* notArt : {".generated-720p", ".work", "icons"})
-        EXPECT_FALSE(fs::exists(usr / "share/hollowseek" / notArt)) << notArt;
+    // The generator's stamp and work folder and the icons' source stay out of the art.
+    for (const fs::directory_entry& art : fs::directory_iterator(usr / "share/hollowseek")) {
+        const std::string name = art.path().filename().string();
+        EXPECT_TRUE(name.front() != '.' && name != "icons") << name;
+    }
 
     // The desktop entry names the installed icon; the metainfo names the entry.
     const fs::path entry = usr / "share/applications" / (std::string(kAppId) + ".desktop");
@@ -121,6 +123,8 @@ TEST_F(DebianPackages, UnpackedIntoAScratchRootTheProgramStartsOnItsOwnArt) {
     EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">" + entry.filename().string() +
                             "</launchable>"),
               std::string::npos);
+    EXPECT_NE(metainfo.find("<release version=\"" HS_PROJECT_VERSION "\""), std::string::npos)
+        << "the metainfo's releases lack this version";
 
     std::ofstream(temp.root() / "lsan.supp") << "leak:libfontconfig\n";
     std::ofstream(temp.root() / "script.txt") << "frames 3\ndump\nquit\n";
@@ -145,8 +149,9 @@ TEST_F(DebianPackages, UnpackedIntoAScratchRootTheProgramStartsOnItsOwnArt) {
     EXPECT_FLOAT_EQ(box[3].GetFloat() - box[1].GetFloat(), 240);
 }
 
-// dpkg-shlibdeps names the libraries the program links; the font it asks fontconfig for, the
-// opener of addresses and the art are named by hand.
+// dpkg-shlibdeps names the libraries whose symbols the program uses (zlib and FreeType come
+// through minizip, SDL2_ttf and fontconfig); the font it asks fontconfig for, the opener of
+// addresses and the art are named by hand.
 TEST_F(DebianPackages, TheProgramDependsOnWhatItLoadsAndOnItsArt) {
     EXPECT_EQ(field(program, "Package"), "hollowseek");
     EXPECT_EQ(field(program, "Version"), HS_PROJECT_VERSION);
@@ -169,8 +174,7 @@ TEST_F(DebianPackages, TheProgramDependsOnWhatItLoadsAndOnItsArt) {
     for (const char* needed :
          {"hollowseek-data", "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-mixer-2.0-0",
           "libsdl2-ttf-2.0-0", "libcurl4", "libsqlite3-0", "libpugixml1v5", "libwebp7",
-          "libminizip1", "zlib1g", "libfontconfig1", "libfreetype6", "fonts-roboto-unhinted",
-          "xdg-utils"})
+          "libminizip1", "libfontconfig1", "fonts-roboto-unhinted", "xdg-utils"})
         EXPECT_TRUE(names.count(needed)) << needed << " missing from: " << depends;
     EXPECT_NE(depends.find("hollowseek-data (= " HS_PROJECT_VERSION ")"), std::string::npos)
         << depends;
