@@ -1,5 +1,7 @@
 #include "game/moregames/LuDownloadManager.h"
 
+#include <unordered_set>
+
 #include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/runtime/Director.h"
@@ -71,17 +73,33 @@ void LuDownloadManager::_loadDownloadList() {
     if (!engine::Files::getInstance()->isFileExist(path)) {
         return;
     }
-    rapidjson::Document stored;
-    if (!LuUtils::parseJson(engine::Files::getInstance()->getStringFromFile(path), stored) ||
-        !stored.IsObject()) {
-        engine::log("LuDownloadManager : %s is not a download list; starting empty", path.c_str());
-        return;
+    readDownloadList(engine::Files::getInstance()->getStringFromFile(path), writablePath,
+                     _requestFilter, downloadList, path);
+    for (rapidjson::SizeType position = 0; position < downloadList.MemberCount(); ++position) {
+        const auto& name = (downloadList.MemberBegin() + position)->name;
+        positions[std::string(name.GetString(), name.GetStringLength())] = position;
+        waiting.insert(position);
     }
-    auto& allocator = downloadList.GetAllocator();
+}
+
+// Requests are kept only when they are whole and write inside the writable directory; a broken
+// one is dropped alone so that the others survive.
+bool LuDownloadManager::readDownloadList(const std::string& text, const std::string& writablePath,
+                                         const RequestFilter& filter, rapidjson::Document& list,
+                                         const std::string& sourceName) {
+    list.SetObject();
+    rapidjson::Document stored;
+    if (!LuUtils::parseJson(text, stored) || !stored.IsObject()) {
+        engine::log("LuDownloadManager : %s is not a download list; starting empty",
+                    sourceName.c_str());
+        return false;
+    }
+    auto& allocator = list.GetAllocator();
+    std::unordered_set<std::string> kept;
     size_t unwanted = 0;
     for (auto& member : stored.GetObject()) {
         const std::string id(member.name.GetString(), member.name.GetStringLength());
-        if (_requestFilter && !_requestFilter(id)) {
+        if (filter && !filter(id)) {
             ++unwanted;
             continue;
         }
@@ -91,34 +109,37 @@ void LuDownloadManager::_loadDownloadList() {
                            _text(request, "customId") == id && _isIdKeepable(id) &&
                            request.HasMember("resumeDownload") &&
                            request["resumeDownload"].IsBool();
-        if (!whole || _findRequest(id) != nullptr ||
-            !_isStoragePathSafe(_text(request, "storagePath"))) {
+        if (!whole || kept.count(id) > 0 ||
+            !_isStoragePathSafe(writablePath, _text(request, "storagePath"))) {
             engine::log("LuDownloadManager : dropped malformed request \"%s\" from %s", id.c_str(),
-                        path.c_str());
+                        sourceName.c_str());
             continue;
         }
-        rapidjson::Value kept(rapidjson::kObjectType);
-        kept.AddMember("srcUrl", rapidjson::Value(_text(request, "srcUrl").c_str(), allocator),
-                       allocator);
-        kept.AddMember("storagePath",
-                       rapidjson::Value(_text(request, "storagePath").c_str(), allocator),
-                       allocator);
-        kept.AddMember("customId", rapidjson::Value(id.c_str(), allocator), allocator);
-        kept.AddMember("resumeDownload", request["resumeDownload"].GetBool(), allocator);
+        kept.insert(id);
+        rapidjson::Value fresh(rapidjson::kObjectType);
+        fresh.AddMember("srcUrl", rapidjson::Value(_text(request, "srcUrl").c_str(), allocator),
+                        allocator);
+        fresh.AddMember("storagePath",
+                        rapidjson::Value(_text(request, "storagePath").c_str(), allocator),
+                        allocator);
+        fresh.AddMember("customId", rapidjson::Value(id.c_str(), allocator), allocator);
+        fresh.AddMember("resumeDownload", request["resumeDownload"].GetBool(), allocator);
         // Both are set afresh by resetQueue.
-        kept.AddMember("state", static_cast<int>(WAITING), allocator);
-        kept.AddMember("retry", kRetries, allocator);
-        _append(id, kept);
+        fresh.AddMember("state", static_cast<int>(WAITING), allocator);
+        fresh.AddMember("retry", kRetries, allocator);
+        list.AddMember(rapidjson::Value(id.c_str(), allocator), fresh, allocator);
     }
     if (unwanted > 0) {
         engine::log(
             "LuDownloadManager : dropped %zu requests from %s that nothing asks for any more",
-            unwanted, path.c_str());
+            unwanted, sourceName.c_str());
     }
+    return true;
 }
 
 // A stored or requested path must stay inside the writable directory.
-bool LuDownloadManager::_isStoragePathSafe(const std::string& storagePath) const {
+bool LuDownloadManager::_isStoragePathSafe(const std::string& writablePath,
+                                           const std::string& storagePath) {
     if (storagePath.compare(0, writablePath.size(), writablePath) != 0 ||
         storagePath.size() == writablePath.size()) {
         return false;
@@ -191,7 +212,7 @@ void LuDownloadManager::addToQueue(const std::string& srcUrl, const std::string&
                     customId.c_str());
         return;
     }
-    if (!_isStoragePathSafe(storagePath)) {
+    if (!_isStoragePathSafe(writablePath, storagePath)) {
         engine::log("LuDownloadManager : refused request \"%s\": %s is outside %s",
                     customId.c_str(), storagePath.c_str(), writablePath.c_str());
         return;

@@ -36,6 +36,13 @@ public:
     using RequestFilter = std::function<bool(const std::string& customId)>;
     static void setRequestFilter(RequestFilter filter);
 
+    // Fills `list` with the requests of a stored list that are whole, each once, write inside
+    // writablePath and pass the filter (none: all), each as a fresh waiting request. Logs what
+    // it drops, naming sourceName; false when the text is no list at all.
+    static bool readDownloadList(const std::string& text, const std::string& writablePath,
+                                 const RequestFilter& filter, rapidjson::Document& list,
+                                 const std::string& sourceName);
+
     // Records the request (once per customId) and starts what the limit allows.
     void downloadAsync(const std::string& srcUrl, const std::string& storagePath,
                        const std::string& customId, bool resumeDownload);
@@ -65,7 +72,7 @@ protected:
 
 private:
     void _loadDownloadList();
-    bool _isStoragePathSafe(const std::string& storagePath) const;
+    static bool _isStoragePathSafe(const std::string& writablePath, const std::string& storagePath);
     static bool _isIdKeepable(const std::string& customId);
     rapidjson::Value* _findRequest(const std::string& customId);
     void _append(const std::string& customId, rapidjson::Value& request);

@@ -1,0 +1,1 @@
+{"MANIFEST_ID":{"srcUrl":"http://127.0.0.1:9/data/android/manifest.js","storagePath":"/data/hollowseek/temp/manifest.js","customId":"MANIFEST_ID","resumeDownload":false,"state":0,"retry":5},"MANIFEST_ID":{"srcUrl":"a","storagePath":"/data/hollowseek/b","customId":"MANIFEST_ID","resumeDownload":false}}
