@@ -23,6 +23,7 @@
 #include "game/moregames/LuGamesManager.h"
 #include "game/play/ObjectScroll.h"
 #include "game/play/PlayScene.h"
+#include "tests/game/GeneratedArt.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ protected:
     MissingArtTest() {
         engine::Plugins::getInstance()->registerPlugin("AdsAdmob", ads);
         LuGamesManager::setCatalogBaseUrl("http://127.0.0.1:9");
-        // Freshly checked: the promotion pictures ask the games manager, which asks no server.
-        engine::Settings::getInstance()->setDoubleForKey(
-            "LuGamesManager.lastCheckedUpdate",
-            static_cast<double>(harness.clock().wallTime().seconds));
+        game_test::markCatalogChecked(harness);
     }
     ~MissingArtTest() override {
         LuGamesManager::destroyInstance();  // its downloads end before the harness's director
