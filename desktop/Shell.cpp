@@ -28,6 +28,7 @@
 #include "engine/runtime/View.h"
 #include "engine/runtime/ViewFactory.h"
 #include "engine/storage/Files.h"
+#include "game/app/ScreenProfile.h"
 
 #ifndef CATALOG_BASE_URL
 #define CATALOG_BASE_URL ""
@@ -140,8 +141,16 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     TerminationSignals termination;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     engine::Files* files = engine::Files::getInstance();
-    files->setResourceRoot(commandLine.resources.empty() ? _defaultResources(programPath)
-                                                         : commandLine.resources);
+    const std::string resources =
+        commandLine.resources.empty() ? _defaultResources(programPath) : commandLine.resources;
+    files->setResourceRoot(resources);
+    if (!ScreenProfile::resourcesHoldArt()) {
+        std::cerr << "hollowseek: the resource root '" << resources
+                  << "' holds no art (no 2k, 1080p, 720p or 480p folder); give the generated "
+                     "assets with --resources DIR"
+                  << std::endl;
+        return kNoResources;
+    }
     if (!commandLine.writable.empty())
         files->setWritablePath(commandLine.writable);  // otherwise the files' own default
 
@@ -229,7 +238,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
             } else if (loop.step()) {  // the first scene on the stage before the first command
                 Automation automation({[&] { return loop.step(); }, clock.get(), kFrameInterval,
                                        std::cout, loop.stats()});
-                status = automation.run(in);
+                status = automation.run(in, commandLine.script != "-");
             }
         }
     }

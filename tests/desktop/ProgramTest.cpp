@@ -1,7 +1,10 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +26,7 @@
 
 #include "engine/testing/TempDir.h"
 #include "tests/ProgramProcess.h"
+#include "tools/catalog/CatalogServer.h"
 
 namespace fs = std::filesystem;
 
@@ -251,5 +255,98 @@ TEST_F(DesktopProgram, TerminationSignalsEndARunThroughTheOrderlyShutDown) {
                   std::string::npos)
             << program->output();
         EXPECT_EQ(program->output().find("ending now"), std::string::npos) << program->output();
+    }
+}
+
+// A catalog server's tree (/data/android/): the seed's games and a new one, with its pictures.
+void writeServerCatalog(const fs::path& root) {
+    fs::create_directories(root / "manifest" / "720p");
+    std::ofstream(root / "manifest-version.js") << R"({"version":2})";
+    std::ofstream(root / "manifest.js")
+        << R"({"version":2,"frequency":86400,"games":{)"
+        << R"("ember-isle":{"title":"Ember Isle","bundleId":"com.example.emberisle",)"
+        << R"("type":"hidden","weight":5,"version":1}}})";
+    for (const char* kind : {"-icon.webp", "-feature.webp"}) {
+        fs::copy_file(fs::path(HS_ASSETS_DIR) / "720p" / "object" / "3" / "flower.webp",
+                      root / "manifest" / "720p" / (std::string("ember-isle") + kind));
+    }
+}
+
+TEST_F(DesktopProgram, IdleWaitsForACatalogUpdateFromTheServerToLandOnDisk) {
+    writeServerCatalog(dir / "server");
+    CatalogServer server((dir / "server").string());
+    const int port = server.bind(0);
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen(); });
+
+    const ProgramRun run =
+        launch({"--headless", "--catalog-url", "http://127.0.0.1:" + std::to_string(port)},
+               "idle 20\nsettings\nquit\n");
+    server.stop();
+    serving.join();
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::ifstream catalog(dir / "data" / "manifest.js");
+    const std::string merged{std::istreambuf_iterator<char>(catalog),
+                             std::istreambuf_iterator<char>()};
+    EXPECT_NE(merged.find("\"ember-isle\""), std::string::npos) << merged;
+    for (const char* kind : {"-icon.webp", "-feature.webp"}) {
+        EXPECT_EQ(fs::file_size(dir / "data" / "manifest" / (std::string("ember-isle") + kind)),
+                  fs::file_size(dir / "server" / "manifest" / "720p" / "ember-isle-icon.webp"));
+    }
+}
+
+TEST_F(DesktopProgram, IdleThatRunsOutOfTimeFailsNamingItsLine) {
+    // A server that takes the connection and never answers.
+    const int listening = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 8), 0);
+    ASSERT_EQ(getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+    const ProgramRun run = launch({"--headless", "--catalog-url",
+                                   "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port))},
+                                  "frames 2\nidle 1\nquit\n");
+    close(listening);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("script line 2: idle: after 1 s still 1 downloads"), std::string::npos)
+        << run.out;
+}
+
+TEST_F(DesktopProgram, AScriptFileIsCheckedWholeBeforeItsFirstLineRuns) {
+    const fs::path dumped = dir / "dumped.json";
+    const ProgramRun run =
+        launch({"--headless"}, "frames 2\ndump " + dumped.string() + "\nfly 1 2\nquit\n");
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("line 3: unknown command 'fly'"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(dumped)) << "line 2 ran";
+}
+
+TEST_F(DesktopProgram, AShotWritesTheFormatItsNameSays) {
+    const fs::path png = dir / "frame.png", jpeg = dir / "frame.JPG";
+    const ProgramRun run = launch(
+        {"--headless"}, "frames 3\nshot " + png.string() + "\nshot " + jpeg.string() + "\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto head = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes(4, '\0');
+        in.read(bytes.data(), 4);
+        return bytes;
+    };
+    EXPECT_EQ(head(png), "\x89PNG");
+    EXPECT_EQ(head(jpeg).substr(0, 3), "\xff\xd8\xff");
+}
+
+TEST_F(DesktopProgram, AResourceRootWithoutArtStopsAtOnceWithStatusTwo) {
+    for (const fs::path& root : {dir / "nonexistent", dir}) {
+        SCOPED_TRACE(root.string());
+        const ProgramRun run = launch({"--headless", "--resources", root.string()}, "wait 1\n");
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(
+            run.out.find("hollowseek: the resource root '" + root.string() + "' holds no art"),
+            std::string::npos)
+            << run.out;
     }
 }
