@@ -1,16 +1,22 @@
 #include "desktop/Automation.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <thread>
+#include <vector>
 
 #include "desktop/FrameStats.h"
 #include "desktop/SceneDump.h"
 #include "desktop/SettingsDump.h"
 #include "engine/core/Clock.h"
+#include "engine/net/Downloader.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/JpegWriter.h"
 #include "engine/render/sdl/PngWriter.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Settings.h"
 
@@ -20,35 +26,100 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
+constexpr int kJpegQuality = 92;  // a screenshot for people to look at
+
 }  // namespace
 
-int Automation::run(std::istream& in) {
-    std::string text;
-    for (int line = 1; !_ending && std::getline(in, text); ++line) {
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        std::string error;
-        const auto command = ScriptCommand::parse(text, line, error);
-        if (!command) {
-            if (error.empty())
-                continue;  // blank or comment
-            std::cerr << "hollowseek: script " << error << std::endl;
-            return kBadScript;
+int Automation::run(std::istream& in, bool checkWholeFirst) {
+    std::vector<ScriptCommand> checked;
+    if (checkWholeFirst) {
+        for (int line = 1; _nextCommand(in, line, checked); ++line) {
         }
-        if (command->kind == Kind::QUIT)
-            return kDone;
-        if (!_execute(*command, error)) {
-            std::cerr << "hollowseek: script line " << line << ": " << error << std::endl;
-            return command->kind == Kind::CLOCK ? kBadScript : kFailed;
+        if (_bad)
+            return kBadScript;
+        for (const ScriptCommand& command : checked) {
+            if (const int status = _run(command); status != kGoOn)
+                return status;
+        }
+        return kDone;
+    }
+    for (int line = 1; !_ending; ++line) {
+        std::vector<ScriptCommand> one;
+        if (!_nextCommand(in, line, one))
+            return _bad ? kBadScript : kDone;
+        if (!one.empty()) {
+            if (const int status = _run(one.front()); status != kGoOn)
+                return status;
         }
     }
     return kDone;
+}
+
+bool Automation::_nextCommand(std::istream& in, int line, std::vector<ScriptCommand>& commands) {
+    std::string text;
+    if (!std::getline(in, text))
+        return false;
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    std::string error;
+    auto command = ScriptCommand::parse(text, line, error);
+    if (command) {
+        commands.push_back(std::move(*command));
+    } else if (!error.empty()) {
+        std::cerr << "hollowseek: script " << error << std::endl;
+        _bad = true;
+        return false;
+    }
+    return true;  // blank or comment lines add nothing
+}
+
+int Automation::_run(const ScriptCommand& command) {
+    if (_ending || command.kind == Kind::QUIT)
+        return kDone;
+    std::string error;
+    if (!_execute(command, error)) {
+        std::cerr << "hollowseek: script line " << command.line << ": " << error << std::endl;
+        return command.kind == Kind::CLOCK ? kBadScript : kFailed;
+    }
+    return kGoOn;
 }
 
 bool Automation::_frames(int count) {
     for (int i = 0; i < count && !_ending; ++i)
         _ending = !_host.runFrame();
     return !_ending;
+}
+
+bool Automation::_idle(double limitSeconds, std::string& error) {
+    const engine::SystemClock real;
+    const double start = real.monotonicSeconds();
+    double next = start;
+    for (;;) {
+        const int transfers = engine::Downloader::getTransfersInFlight();
+        const size_t results =
+            engine::Director::getInstance()->getScheduler()->getExpectedTaskCount();
+        if (transfers == 0 && results == 0)
+            return true;
+        if (real.monotonicSeconds() - start >= limitSeconds) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "idle: after %g s still %d downloads and %zu picture decodes or zip "
+                          "extractions in flight",
+                          limitSeconds, transfers, results);
+            error = text;
+            return false;
+        }
+        if (!_frames(1))
+            return true;  // the program is ending
+        // One frame interval of real time a frame, so that the virtual clock follows real time
+        // while the transfers run at theirs.
+        next += _host.frameInterval;
+        const double ahead = next - real.monotonicSeconds();
+        if (ahead > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+        else
+            next = real.monotonicSeconds();
+    }
 }
 
 bool Automation::_write(const std::string& text, const std::string& file, std::string& error) {
@@ -79,13 +150,13 @@ bool Automation::_execute(const ScriptCommand& c, std::string& error) {
             _gestures.tap(c.from);
             return true;
         case Kind::DOWN:
-            _gestures.touchDown(c.count, c.from);
+            _gestures.touch(engine::EventTouch::EventCode::BEGAN, c.fingers);
             return true;
         case Kind::MOVE:
-            _gestures.touchMove(c.count, c.from);
+            _gestures.touch(engine::EventTouch::EventCode::MOVED, c.fingers);
             return true;
         case Kind::UP:
-            _gestures.touchUp(c.count, c.from);
+            _gestures.touch(engine::EventTouch::EventCode::ENDED, c.fingers);
             return true;
         case Kind::CANCEL:
             _gestures.touchCancel();
@@ -113,7 +184,10 @@ bool Automation::_execute(const ScriptCommand& c, std::string& error) {
                 error = "shot: this renderer keeps no pictures of its frames";
                 return false;
             }
-            if (!engine::PngWriter::write(image, c.file)) {
+            const bool written = ScriptCommand::isJpegName(c.file)
+                                     ? engine::JpegWriter::write(image, c.file, kJpegQuality)
+                                     : engine::PngWriter::write(image, c.file);
+            if (!written) {
                 error = "shot: cannot write '" + c.file + "'";
                 return false;
             }
@@ -122,6 +196,8 @@ bool Automation::_execute(const ScriptCommand& c, std::string& error) {
         case Kind::SETTINGS:
             return _write(SettingsDump::toJson(engine::Settings::getInstance()->getAllEntries()),
                           c.file, error);
+        case Kind::IDLE:
+            return _idle(c.seconds, error);
         case Kind::STATS:
             return _write(_host.frameStats.report(director->getRunningScene()), c.file, error);
         case Kind::CLOCK:

@@ -1,7 +1,10 @@
 #include "desktop/ScriptCommand.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -33,6 +36,7 @@ const Syntax kSyntax[] = {
     {"settings", Kind::SETTINGS, "[FILE]"},
     {"clock", Kind::CLOCK, "+SECONDS"},
     {"stats", Kind::STATS, "[FILE]"},
+    {"idle", Kind::IDLE, "[SECONDS]"},
     {"quit", Kind::QUIT, ""},
 };
 
@@ -76,7 +80,8 @@ bool _fill(ScriptCommand& command, const std::vector<std::string>& words) {
                 command.file = words[1];
             return arguments <= 1;
         case Kind::SHOT:
-            if (arguments != 1)
+            if (arguments != 1 ||
+                !(ScriptCommand::isPngName(words[1]) || ScriptCommand::isJpegName(words[1])))
                 return false;
             command.file = words[1];
             return true;
@@ -89,6 +94,14 @@ bool _fill(ScriptCommand& command, const std::vector<std::string>& words) {
                 return true;
             }
             return false;
+        case Kind::IDLE:
+            command.seconds = ScriptCommand::kIdleLimitSeconds;
+            if (arguments == 0)
+                return true;
+            if (arguments != 1 || !_numbers(words, v) || v[0] <= 0)
+                return false;
+            command.seconds = v[0];
+            return true;
         case Kind::WAIT:
             if (arguments != 1 || !_numbers(words, v) || v[0] < 0)
                 return false;
@@ -107,10 +120,18 @@ bool _fill(ScriptCommand& command, const std::vector<std::string>& words) {
         case Kind::DOWN:
         case Kind::MOVE:
         case Kind::UP:
-            if (arguments != 3 || !_numbers(words, v) || !_wholeNumber(v[0]))
+            // One finger, or several in one event (as two fingers of a pinch come).
+            if (arguments == 0 || arguments % 3 != 0 || !_numbers(words, v))
                 return false;
-            command.count = static_cast<int>(v[0]);
-            command.from = {static_cast<float>(v[1]), static_cast<float>(v[2])};
+            for (size_t i = 0; i < v.size(); i += 3) {
+                if (!_wholeNumber(v[i]))
+                    return false;
+                command.fingers.push_back(
+                    {static_cast<int>(v[i]),
+                     {static_cast<float>(v[i + 1]), static_cast<float>(v[i + 2])}});
+            }
+            command.count = command.fingers.front().id;
+            command.from = command.fingers.front().location;
             return true;
         case Kind::DRAG:
             if (arguments != 5 || !_numbers(words, v) || v[4] < 0)
@@ -158,6 +179,31 @@ std::optional<ScriptCommand> ScriptCommand::parse(const std::string& text, int l
     }
     error = "line " + std::to_string(line) + ": unknown command '" + words[0] + "': " + text;
     return std::nullopt;
+}
+
+}  // namespace desktop
+
+namespace desktop {
+
+namespace {
+
+bool _endsWith(const std::string& name, const char* suffix) {
+    const size_t length = std::strlen(suffix);
+    if (name.size() <= length)
+        return false;
+    return std::equal(
+        name.end() - static_cast<std::ptrdiff_t>(length), name.end(), suffix,
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+}  // namespace
+
+bool ScriptCommand::isPngName(const std::string& file) {
+    return _endsWith(file, ".png");
+}
+
+bool ScriptCommand::isJpegName(const std::string& file) {
+    return _endsWith(file, ".jpg") || _endsWith(file, ".jpeg");
 }
 
 }  // namespace desktop

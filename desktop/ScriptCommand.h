@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/events/TouchInput.h"
 
 namespace desktop {
 
@@ -25,17 +27,24 @@ struct ScriptCommand {
         SETTINGS,
         CLOCK,
         STATS,
+        IDLE,
         QUIT
     };
 
     Kind kind = Kind::WAIT;
     int line = 0;                              // 1-based line of the script
-    double seconds = 0;                        // wait, drag, pinch, clock
+    double seconds = 0;                        // wait, drag, pinch, clock, idle (its limit)
     int count = 0;                             // frames; touch id for down, move, up
     engine::Vec2 from;                         // tap, down/move/up, drag start, pinch centre
+    std::vector<engine::TouchPoint> fingers;   // down/move/up: every finger of the event
     engine::Vec2 to;                           // drag end
     float startDistance = 0, endDistance = 0;  // pinch: finger spacing at start and end
     std::string file;  // dump, settings, stats (empty: standard output), shot
+
+    static constexpr double kIdleLimitSeconds = 30;  // idle without SECONDS
+    // The picture formats a shot writes, by the file name's ending (any case).
+    static bool isPngName(const std::string& file);
+    static bool isJpegName(const std::string& file);
 
     // The command on one line, or none for a blank or comment line ('#' starts a comment).
     // Sets `error` (naming the line and what is wrong) and returns none for a bad line.

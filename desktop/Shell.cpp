@@ -14,6 +14,7 @@
 #include "desktop/FirstApplication.h"
 #include "desktop/FrameStats.h"
 #include "desktop/InputMapper.h"
+#include "desktop/SessionRecorder.h"
 #include "desktop/TerminationSignals.h"
 #include "desktop/WindowView.h"
 #include "engine/audio/Audio.h"
@@ -28,6 +29,7 @@
 #include "engine/runtime/View.h"
 #include "engine/runtime/ViewFactory.h"
 #include "engine/storage/Files.h"
+#include "game/app/ScreenProfile.h"
 
 #ifndef CATALOG_BASE_URL
 #define CATALOG_BASE_URL ""
@@ -140,8 +142,16 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     TerminationSignals termination;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     engine::Files* files = engine::Files::getInstance();
-    files->setResourceRoot(commandLine.resources.empty() ? _defaultResources(programPath)
-                                                         : commandLine.resources);
+    const std::string resources =
+        commandLine.resources.empty() ? _defaultResources(programPath) : commandLine.resources;
+    files->setResourceRoot(resources);
+    if (!ScreenProfile::resourcesHoldArt()) {
+        std::cerr << "hollowseek: the resource root '" << resources
+                  << "' holds no art (no 2k, 1080p, 720p or 480p folder); give the generated "
+                     "assets with --resources DIR"
+                  << std::endl;
+        return kNoResources;
+    }
     if (!commandLine.writable.empty())
         files->setWritablePath(commandLine.writable);  // otherwise the files' own default
 
@@ -213,6 +223,16 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
         std::cerr << "hollowseek: the application did not start" << std::endl;
         status = 1;
     } else {
+        std::unique_ptr<SessionRecorder> recorder;
+        if (!commandLine.record.empty()) {
+            const engine::WallTime now = engine::Clock::get().wallTime();
+            recorder = std::make_unique<SessionRecorder>(
+                commandLine.record, director->getView()->getFrameSize(),
+                static_cast<double>(now.seconds) + now.microseconds / 1e6, !commandLine.headless);
+            if (!recorder->isOpen())
+                std::cerr << "hollowseek: cannot write the record '" << commandLine.record << "'"
+                          << std::endl;
+        }
         FrameLoop loop(window.get(), *application);
         if (commandLine.script.empty()) {
             while (loop.step()) {
@@ -229,7 +249,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
             } else if (loop.step()) {  // the first scene on the stage before the first command
                 Automation automation({[&] { return loop.step(); }, clock.get(), kFrameInterval,
                                        std::cout, loop.stats()});
-                status = automation.run(in);
+                status = automation.run(in, commandLine.script != "-");
             }
         }
     }

@@ -10,8 +10,11 @@ namespace desktop {
 // then the frame loop (interactive, or driven by a script). Returns the exit status.
 class Shell {
 public:
-    // 0: ended normally; 1: could not start or a script command failed; 2: bad script line.
+    // 0: ended normally; 1: could not start or a script command failed; 2: bad script line,
+    // or a resource root that holds no art (kNoResources).
     int run(const CommandLine& commandLine, const std::string& programPath);
+
+    static constexpr int kNoResources = 2;
 };
 
 }  // namespace desktop

@@ -21,8 +21,8 @@ engine::Ptr<WindowView> WindowView::create(const std::string& title, const engin
                                            float zoom) {
     if (zoom <= 0)
         zoom = 1;
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, _onScreen(frameSize.width, zoom),
+    SDL_Window* window = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          _onScreen(frameSize.width, zoom),
                                           _onScreen(frameSize.height, zoom), SDL_WINDOW_RESIZABLE);
     if (!window) {
         engine::logAt(engine::LogLevel::ERROR, "Window", "no window could be opened: %s",
@@ -74,10 +74,8 @@ void WindowView::setFrameZoomFactor(float zoom) {
     _fitWindowToFrame();
 }
 
-void WindowView::setTitle(const std::string& title) {
-    View::setTitle(title);
-    if (!_closed)
-        SDL_SetWindowTitle(_window, title.c_str());
+std::string WindowView::getCaption() const {
+    return SDL_GetWindowTitle(_window);
 }
 
 void WindowView::toggleFullScreen() {

@@ -10,19 +10,22 @@ namespace desktop {
 
 // The desktop window: shows the frame at the zoom factor (1280 x 720 at 0.75 is a 960 x 540
 // window), resizable (the frame then follows the window, and the design area stays
-// letterboxed), and full screen on request. SDL video must be running.
+// letterboxed), and full screen on request. SDL video must be running. The window shows the
+// game's name; the view keeps the title the application gives it.
 class WindowView : public engine::View {
 public:
+    static constexpr const char* kCaption = "Hollowseek";
+
     // Null, with a log line, when SDL cannot open a window.
     static engine::Ptr<WindowView> create(const std::string& title, const engine::Size& frameSize,
                                           float zoom);
     ~WindowView() override;
 
     SDL_Window* getWindow() const { return _window; }
+    std::string getCaption() const;  // what the window's title bar shows
 
     void setFrameSize(const engine::Size& pixels) override;  // resizes the window to match
     void setFrameZoomFactor(float zoom) override;
-    void setTitle(const std::string& title) override;
     void end() override;  // hides the window; it is destroyed with the view
 
     void toggleFullScreen();

@@ -1,8 +1,8 @@
 #include "engine/net/Downloader.h"
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Scheduler.h"
 #include "engine/net/WebAddress.h"
+#include "engine/runtime/Scheduler.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -425,6 +425,7 @@ void Downloader::Worker::_fail(const DownloadTask& task, Kind kind, const std::s
         message.c_str());
     DownloadError error{kind, task.identifier, task.requestURL, message, status};
     _post([error](Downloader& d) {
+        d._transferEnded();
         auto callback = d.onTaskError;  // a copy: the callback may destroy the downloader
         if (callback)
             callback(error);
@@ -433,6 +434,7 @@ void Downloader::Worker::_fail(const DownloadTask& task, Kind kind, const std::s
 
 void Downloader::Worker::_succeed(const DownloadTask& task) {
     _post([task](Downloader& d) {
+        d._transferEnded();
         auto callback = d.onTaskSuccess;
         if (callback)
             callback(task);
@@ -476,6 +478,7 @@ Ptr<Downloader> Downloader::create(Scheduler& scheduler) {
 }
 
 Downloader::~Downloader() {
+    _allInFlight -= _inFlight;  // abandoned with the downloader
     if (_worker) {
         _worker->owner = nullptr;
         _worker->stop();
@@ -501,7 +504,20 @@ void Downloader::setMaxRedirects(long hops) {
 
 void Downloader::downloadFileAsync(const std::string& srcUrl, const std::string& storagePath,
                                    const std::string& identifier) {
+    ++_inFlight;
+    ++_allInFlight;
     _worker->enqueue({{identifier, srcUrl, storagePath}, _options});
+}
+
+int Downloader::getTransfersInFlight() {
+    return _allInFlight;
+}
+
+void Downloader::_transferEnded() {
+    if (_inFlight > 0) {
+        --_inFlight;
+        --_allInFlight;
+    }
 }
 
 }  // namespace engine

@@ -55,6 +55,10 @@ public:
     void downloadFileAsync(const std::string& srcUrl, const std::string& storagePath,
                            const std::string& identifier);
 
+    // Main thread. Transfers of every downloader that were asked for and whose success or error
+    // has not been reported yet (automation waits for them to end).
+    static int getTransfersInFlight();
+
     // Main thread. Bytes expected (0 while unknown) and received so far; repeated calls for one
     // transfer are coalesced, so a slow main loop sees fewer, later figures.
     std::function<void(const DownloadTask&, double totalBytes, double receivedBytes)>
@@ -74,8 +78,12 @@ private:
     struct Worker;
     Downloader() = default;
 
+    void _transferEnded();  // its success or error is being reported
+
     Options _options;
     std::shared_ptr<Worker> _worker;
+    int _inFlight = 0;                   // this downloader's
+    static inline int _allInFlight = 0;  // every downloader's, main thread
 };
 
 }  // namespace engine

@@ -14,3 +14,12 @@ ScreenProfile ScreenProfile::forRatio(float ratio) {
         return {"480p", 2.0f / 3.0f};
     return {"720p", 1.0f};
 }
+
+bool ScreenProfile::resourcesHoldArt() {
+    const engine::Files* files = engine::Files::getInstance();
+    for (const char* folder : {"2k", "1080p", "720p", "480p"}) {
+        if (files->isDirectoryExist(folder))
+            return true;
+    }
+    return false;
+}

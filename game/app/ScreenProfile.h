@@ -28,4 +28,6 @@ struct ScreenProfile {
     // `ratio` is frame pixels per design point. A wanted folder that is not among the resources
     // gives way to the next smaller one; "720p" is taken without asking.
     static ScreenProfile forRatio(float ratio);
+    // Whether the resource root holds the art of any profile.
+    static bool resourcesHoldArt();
 };

@@ -3,12 +3,12 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TransitionShrinkGrow.h"
 #include "game/menus/MenuScene.h"
 #include "game/services/LuLoader.h"
+#include "game/services/SceneChange.h"
 
 void LoadingScene::setNextScene(NextScene next) {
-    _nextScene = std::move(next);
+    nextScene = std::move(next);
 }
 
 engine::Ptr<engine::Scene> LoadingScene::createScene() {
@@ -40,8 +40,6 @@ void LoadingScene::loadResource() {
     };
     LuLoader* loader = LuLoader::getInstance();
     addChild(loader);
-    loader->loadAssets(items, 5, [] {
-        engine::Director::getInstance()->replaceScene(engine::TransitionShrinkGrow::create(
-            0.5f, _nextScene ? _nextScene() : MenuScene::createScene()));
-    });
+    loader->loadAssets(items, 5,
+                       [] { SceneChange::to(nextScene ? nextScene() : MenuScene::createScene()); });
 }

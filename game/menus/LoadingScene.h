@@ -27,5 +27,5 @@ protected:
     LoadingScene() = default;
 
 private:
-    inline static NextScene _nextScene;
+    inline static NextScene nextScene;
 };

@@ -15,6 +15,7 @@
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/LuFramework.h"
+#include "game/app/ScreenLayout.h"
 #include "game/level/GameData.h"
 #include "game/play/Ingame.h"
 #include "game/play/ObjectScroll.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr engine::Size kPictureSize{1420, 900};  // every level's picture, design units
 constexpr float kSameDirectionDegrees = 30;
 constexpr float kTapTravel = 50;  // screen points a tap's finger may wander
 constexpr int32_t kWrongTapCheckMillis = 1000;
@@ -82,8 +82,8 @@ void PanZoomLayer::_placeObjects() {
 
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     // The picture is centred on the screen; the tables place objects on the whole picture.
-    const engine::Vec2 offset((kPictureSize.width - visible.width) * 0.5f,
-                              (kPictureSize.height - visible.height) * 0.5f);
+    const engine::Vec2 offset((layout::play::kPictureWidth - visible.width) * 0.5f,
+                              (layout::play::kPictureHeight - visible.height) * 0.5f);
 
     if (auto background = engine::Sprite::create(PlayPictures::backgroundPath(level))) {
         background->setPosition(visible.width / 2, visible.height / 2);

@@ -1,7 +1,10 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,6 +27,7 @@
 
 #include "engine/testing/TempDir.h"
 #include "tests/ProgramProcess.h"
+#include "tools/catalog/CatalogServer.h"
 
 namespace fs = std::filesystem;
 
@@ -252,4 +257,136 @@ TEST_F(DesktopProgram, TerminationSignalsEndARunThroughTheOrderlyShutDown) {
             << program->output();
         EXPECT_EQ(program->output().find("ending now"), std::string::npos) << program->output();
     }
+}
+
+// A catalog server's tree (/data/android/): the seed's games and a new one, with its pictures.
+void writeServerCatalog(const fs::path& root) {
+    fs::create_directories(root / "manifest" / "720p");
+    std::ofstream(root / "manifest-version.js") << R"({"version":2})";
+    std::ofstream(root / "manifest.js")
+        << R"({"version":2,"frequency":86400,"games":{)"
+        << R"("ember-isle":{"title":"Ember Isle","bundleId":"com.example.emberisle",)"
+        << R"("type":"hidden","weight":5,"version":1}}})";
+    for (const char* kind : {"-icon.webp", "-feature.webp"}) {
+        fs::copy_file(fs::path(HS_ASSETS_DIR) / "720p" / "object" / "3" / "flower.webp",
+                      root / "manifest" / "720p" / (std::string("ember-isle") + kind));
+    }
+}
+
+TEST_F(DesktopProgram, IdleWaitsForACatalogUpdateFromTheServerToLandOnDisk) {
+    writeServerCatalog(dir / "server");
+    CatalogServer server((dir / "server").string());
+    const int port = server.bind(0);
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen(); });
+
+    const ProgramRun run =
+        launch({"--headless", "--catalog-url", "http://127.0.0.1:" + std::to_string(port)},
+               "idle 20\nsettings\nquit\n");
+    server.stop();
+    serving.join();
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::ifstream catalog(dir / "data" / "manifest.js");
+    const std::string merged{std::istreambuf_iterator<char>(catalog),
+                             std::istreambuf_iterator<char>()};
+    EXPECT_NE(merged.find("\"ember-isle\""), std::string::npos) << merged;
+    for (const char* kind : {"-icon.webp", "-feature.webp"}) {
+        EXPECT_EQ(fs::file_size(dir / "data" / "manifest" / (std::string("ember-isle") + kind)),
+                  fs::file_size(dir / "server" / "manifest" / "720p" / "ember-isle-icon.webp"));
+    }
+}
+
+TEST_F(DesktopProgram, IdleThatRunsOutOfTimeFailsNamingItsLine) {
+    // A server that takes the connection and never answers.
+    const int listening = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 8), 0);
+    ASSERT_EQ(getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+    const ProgramRun run = launch({"--headless", "--catalog-url",
+                                   "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port))},
+                                  "frames 2\nidle 1\nquit\n");
+    close(listening);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("script line 2: idle: after 1 s still 1 downloads"), std::string::npos)
+        << run.out;
+}
+
+TEST_F(DesktopProgram, AScriptFileIsCheckedWholeBeforeItsFirstLineRuns) {
+    const fs::path dumped = dir / "dumped.json";
+    const ProgramRun run =
+        launch({"--headless"}, "frames 2\ndump " + dumped.string() + "\nfly 1 2\nquit\n");
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("line 3: unknown command 'fly'"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(dumped)) << "line 2 ran";
+}
+
+TEST_F(DesktopProgram, AShotWritesTheFormatItsNameSays) {
+    const fs::path png = dir / "frame.png", jpeg = dir / "frame.JPG";
+    const ProgramRun run = launch(
+        {"--headless"}, "frames 3\nshot " + png.string() + "\nshot " + jpeg.string() + "\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto head = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes(4, '\0');
+        in.read(bytes.data(), 4);
+        return bytes;
+    };
+    EXPECT_EQ(head(png), "\x89PNG");
+    EXPECT_EQ(head(jpeg).substr(0, 3), "\xff\xd8\xff");
+}
+
+TEST_F(DesktopProgram, AResourceRootWithoutArtStopsAtOnceWithStatusTwo) {
+    for (const fs::path& root : {dir / "nonexistent", dir}) {
+        SCOPED_TRACE(root.string());
+        const ProgramRun run = launch({"--headless", "--resources", root.string()}, "wait 1\n");
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(
+            run.out.find("hollowseek: the resource root '" + root.string() + "' holds no art"),
+            std::string::npos)
+            << run.out;
+    }
+}
+
+TEST_F(DesktopProgram, ARecordedSessionReplaysHeadlessToTheSameScene) {
+    const fs::path recorded = dir / "session.txt";
+    const std::vector<std::string> play = {"--headless", "--level", "1", "--mode", "image"};
+    std::vector<std::string> recording = play;
+    recording.insert(recording.end(),
+                     {"--clock-start", "1700000123", "--record", recorded.string()});
+    const ProgramRun original = launch(recording,
+                                       "wait 7\ntap 700 400\nwait 1\n"
+                                       "drag 600 400 800 300 0.5\npinch 700 400 100 "
+                                       "220 0.3\nwait 1\ntap 300 300\nwait 2\ndump " +
+                                           (dir / "original.json").string() + "\n");
+    ASSERT_EQ(original.status, 0) << original.out;
+
+    std::ifstream in(recorded);
+    const std::string session{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(session.find("--clock-start 1700000123 --frame-size 1280x720"), std::string::npos)
+        << session;
+    EXPECT_NE(session.find("\ndown 0 700 400\nup 0 700 400\n"), std::string::npos) << session;
+    EXPECT_NE(session.find("\ndown 1 650 400 2 750 400\n"), std::string::npos) << session;
+
+    fs::remove_all(dir / "data");
+    std::ofstream(dir / "replay.txt")
+        << session << "dump " << (dir / "replayed.json").string() << "\n";
+    std::vector<std::string> replaying = play;
+    replaying.insert(replaying.end(), {"--clock-start", "1700000123", "--frame-size", "1280x720",
+                                       "--script", (dir / "replay.txt").string()});
+    const ProgramRun replay = launch(replaying);
+    ASSERT_EQ(replay.status, 0) << replay.out;
+    auto scene = [&](const char* name) {
+        std::ifstream file(dir / name);
+        const std::string text{std::istreambuf_iterator<char>(file),
+                               std::istreambuf_iterator<char>()};
+        // The dialogs' promotion picture is drawn from the system's entropy.
+        return std::regex_replace(text, std::regex("manifest/[a-z0-9-]+-feature"), "feature");
+    };
+    EXPECT_NE(scene("original.json").find("\"type\":\"PlayScene\""), std::string::npos);
+    EXPECT_EQ(scene("original.json"), scene("replayed.json"));
 }

@@ -26,6 +26,10 @@ TEST(DesktopScriptCommand, ReadsEveryCommand) {
     EXPECT_EQ(down.from, engine::Vec2(10.5f, -20));
     EXPECT_EQ(down.line, 7);
     EXPECT_EQ(parsed("move 2 1 2").kind, Kind::MOVE);
+    const ScriptCommand two = parsed("down 1 650 400 2 750.5 400");  // one event, two fingers
+    ASSERT_EQ(two.fingers.size(), 2u);
+    EXPECT_EQ(two.fingers[1].id, 2);
+    EXPECT_EQ(two.fingers[1].location, engine::Vec2(750.5f, 400));
     EXPECT_EQ(parsed("up 2 1 2").kind, Kind::UP);
     EXPECT_EQ(parsed("cancel").kind, Kind::CANCEL);
     ScriptCommand drag = parsed("drag 100 200 300 400 0.5");
@@ -38,10 +42,14 @@ TEST(DesktopScriptCommand, ReadsEveryCommand) {
     EXPECT_EQ(parsed("dump").file, "");
     EXPECT_EQ(parsed("dump out/scene.json").file, "out/scene.json");
     EXPECT_EQ(parsed("shot menu.png").file, "menu.png");
+    EXPECT_EQ(parsed("shot menu.JPG").file, "menu.JPG");
+    EXPECT_EQ(parsed("shot out/menu.jpeg").file, "out/menu.jpeg");
     EXPECT_EQ(parsed("settings").kind, Kind::SETTINGS);
     EXPECT_EQ(parsed("clock +86400").seconds, 86400);
     EXPECT_EQ(parsed("stats").kind, Kind::STATS);
     EXPECT_EQ(parsed("stats frames.json").file, "frames.json");
+    EXPECT_EQ(parsed("idle").seconds, ScriptCommand::kIdleLimitSeconds);
+    EXPECT_EQ(parsed("idle 2.5").seconds, 2.5);
     EXPECT_EQ(parsed("quit").kind, Kind::QUIT);
 }
 
@@ -73,6 +81,10 @@ TEST(DesktopScriptCommand, BadLinesNameTheLineAndTheWantedForm) {
         {"shot", "malformed 'shot' (want: shot FILE.png)"},
         {"dump a b", "malformed 'dump'"},
         {"stats a b", "malformed 'stats' (want: stats [FILE])"},
+        {"idle 0", "malformed 'idle' (want: idle [SECONDS])"},
+        {"shot menu.gif", "malformed 'shot' (want: shot FILE.png)"},
+        {"shot .png", "malformed 'shot'"},
+        {"idle soon", "malformed 'idle'"},
         {"clock 60", "malformed 'clock' (want: clock +SECONDS)"},
         {"clock +-60", "malformed 'clock'"},
         {"cancel 1", "malformed 'cancel'"},

@@ -1,4 +1,5 @@
-target_link_libraries(${target} PRIVATE hollowseek_shell)
+# The catalog update runs against the catalog tool's local server.
+target_link_libraries(${target} PRIVATE hollowseek_shell catalog_tool)
 if(TARGET hollowseek)
   add_dependencies(${target} hollowseek)
   target_compile_definitions(${target} PRIVATE HOLLOWSEEK_BINARY="$<TARGET_FILE:hollowseek>")

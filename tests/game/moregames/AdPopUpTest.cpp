@@ -33,10 +33,7 @@ class AdPopUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(sheets.loaded());
-        // Freshly checked: the games manager asks no server.
-        engine::Settings::getInstance()->setDoubleForKey(
-            "LuGamesManager.lastCheckedUpdate",
-            static_cast<double>(harness.clock().wallTime().seconds));
+        game_test::markCatalogChecked(harness);
         LuGamesManager::getInstance();
         engine::ProcessLauncher::setLauncher([this](const std::vector<std::string>& argv) {
             launched.push_back(argv);

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/platform/Plugins.h"
-#include "engine/storage/Settings.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/RecordingAdsPlugin.h"
 #include "game/ads/LuAdsManager.h"
@@ -22,9 +21,7 @@ class PlaySetup {
 public:
     explicit PlaySetup(const std::string& profile = "720p") : sheets(profile) {
         engine::Plugins::getInstance()->registerPlugin("AdsAdmob", ads);
-        engine::Settings::getInstance()->setDoubleForKey(
-            "LuGamesManager.lastCheckedUpdate",
-            static_cast<double>(harness.clock().wallTime().seconds));
+        game_test::markCatalogChecked(harness);
     }
     ~PlaySetup() {
         LuGamesManager::destroyInstance();  // its downloads end before the harness's director
