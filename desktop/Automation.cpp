@@ -150,13 +150,13 @@ bool Automation::_execute(const ScriptCommand& c, std::string& error) {
             _gestures.tap(c.from);
             return true;
         case Kind::DOWN:
-            _gestures.touchDown(c.count, c.from);
+            _gestures.touch(engine::EventTouch::EventCode::BEGAN, c.fingers);
             return true;
         case Kind::MOVE:
-            _gestures.touchMove(c.count, c.from);
+            _gestures.touch(engine::EventTouch::EventCode::MOVED, c.fingers);
             return true;
         case Kind::UP:
-            _gestures.touchUp(c.count, c.from);
+            _gestures.touch(engine::EventTouch::EventCode::ENDED, c.fingers);
             return true;
         case Kind::CANCEL:
             _gestures.touchCancel();

@@ -104,6 +104,9 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (flag == "--script") {
             if (!takeValue(result.script))
                 return std::nullopt;
+        } else if (flag == "--record") {
+            if (!takeValue(result.record))
+                return std::nullopt;
         } else if (flag == "--frame-size") {
             if (!takeValue(value))
                 return std::nullopt;
@@ -174,6 +177,7 @@ const char* CommandLine::usage() {
            "  --headless             no window, no sound; virtual clock, as fast as possible\n"
            "  --script FILE|-        run automation commands, then exit\n"
            "  --clock-start SECONDS  headless: Unix time at which the virtual clock starts\n"
+           "  --record FILE          write what the player does as a script that replays headless\n"
            "  --level N              after loading, play level N (1 to 12; default 1)\n"
            "  --mode M               after loading, play in mode M: random, image (default) or\n"
            "                         silhouette\n";

@@ -17,6 +17,7 @@ struct CommandLine {
     bool headless = false;                  // --headless
     std::string script;                     // --script FILE, or "-" for standard input
     std::optional<double> clockStart;       // --clock-start SECONDS (Unix time)
+    std::string record;                     // --record FILE: the session as a script
     // --level N and --mode M: a play of that level and mode once the loading scene ends. Either
     // one asks for the play; the other then keeps its default (level 1, image mode).
     std::optional<int> level;  // 1 to 12

@@ -120,10 +120,18 @@ bool _fill(ScriptCommand& command, const std::vector<std::string>& words) {
         case Kind::DOWN:
         case Kind::MOVE:
         case Kind::UP:
-            if (arguments != 3 || !_numbers(words, v) || !_wholeNumber(v[0]))
+            // One finger, or several in one event (as two fingers of a pinch come).
+            if (arguments == 0 || arguments % 3 != 0 || !_numbers(words, v))
                 return false;
-            command.count = static_cast<int>(v[0]);
-            command.from = {static_cast<float>(v[1]), static_cast<float>(v[2])};
+            for (size_t i = 0; i < v.size(); i += 3) {
+                if (!_wholeNumber(v[i]))
+                    return false;
+                command.fingers.push_back(
+                    {static_cast<int>(v[i]),
+                     {static_cast<float>(v[i + 1]), static_cast<float>(v[i + 2])}});
+            }
+            command.count = command.fingers.front().id;
+            command.from = command.fingers.front().location;
             return true;
         case Kind::DRAG:
             if (arguments != 5 || !_numbers(words, v) || v[4] < 0)

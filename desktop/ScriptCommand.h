@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/events/TouchInput.h"
 
 namespace desktop {
 
@@ -34,6 +36,7 @@ struct ScriptCommand {
     double seconds = 0;                        // wait, drag, pinch, clock, idle (its limit)
     int count = 0;                             // frames; touch id for down, move, up
     engine::Vec2 from;                         // tap, down/move/up, drag start, pinch centre
+    std::vector<engine::TouchPoint> fingers;   // down/move/up: every finger of the event
     engine::Vec2 to;                           // drag end
     float startDistance = 0, endDistance = 0;  // pinch: finger spacing at start and end
     std::string file;  // dump, settings, stats (empty: standard output), shot

@@ -14,6 +14,7 @@
 #include "desktop/FirstApplication.h"
 #include "desktop/FrameStats.h"
 #include "desktop/InputMapper.h"
+#include "desktop/SessionRecorder.h"
 #include "desktop/TerminationSignals.h"
 #include "desktop/WindowView.h"
 #include "engine/audio/Audio.h"
@@ -222,6 +223,16 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
         std::cerr << "hollowseek: the application did not start" << std::endl;
         status = 1;
     } else {
+        std::unique_ptr<SessionRecorder> recorder;
+        if (!commandLine.record.empty()) {
+            const engine::WallTime now = engine::Clock::get().wallTime();
+            recorder = std::make_unique<SessionRecorder>(
+                commandLine.record, director->getView()->getFrameSize(),
+                static_cast<double>(now.seconds) + now.microseconds / 1e6, !commandLine.headless);
+            if (!recorder->isOpen())
+                std::cerr << "hollowseek: cannot write the record '" << commandLine.record << "'"
+                          << std::endl;
+        }
         FrameLoop loop(window.get(), *application);
         if (commandLine.script.empty()) {
             while (loop.step()) {

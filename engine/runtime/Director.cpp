@@ -217,12 +217,22 @@ void Director::queueInput(std::function<void()> deliver) {
 }
 
 void Director::queueTouches(EventTouch::EventCode code, std::vector<TouchPoint> points) {
+    if (_inputObserver)
+        _inputObserver({QueuedInput::Kind::TOUCHES, code, points});
     queueInput([this, code, points = std::move(points)] {
         _touchInput.handle(code, points, *_eventDispatcher);
     });
 }
 
+void Director::queueCancelAllTouches() {
+    if (_inputObserver)
+        _inputObserver({QueuedInput::Kind::CANCEL_ALL});
+    queueInput([this] { _touchInput.cancelAll(*_eventDispatcher); });
+}
+
 void Director::queueKey(EventKeyboard::KeyCode key, bool pressed) {
+    if (_inputObserver)
+        _inputObserver({QueuedInput::Kind::KEY, EventTouch::EventCode::BEGAN, {}, key, pressed});
     queueInput([this, key, pressed] {
         EventKeyboard event(key, pressed);
         _eventDispatcher->dispatchEvent(&event);

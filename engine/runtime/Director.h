@@ -75,6 +75,19 @@ public:
     void queueInput(std::function<void()> deliver);
     void queueTouches(EventTouch::EventCode code, std::vector<TouchPoint> points);
     void queueKey(EventKeyboard::KeyCode key, bool pressed);
+    void queueCancelAllTouches();  // every finger that is down is cancelled
+
+    // Told of each touch, key and cancel as it is queued (a session recorder); null: no one.
+    struct QueuedInput {
+        enum class Kind { TOUCHES, KEY, CANCEL_ALL } kind;
+        EventTouch::EventCode code = EventTouch::EventCode::BEGAN;      // TOUCHES
+        std::vector<TouchPoint> points;                                 // TOUCHES
+        EventKeyboard::KeyCode key = EventKeyboard::KeyCode::KEY_BACK;  // KEY
+        bool pressed = false;                                           // KEY
+    };
+    void setInputObserver(std::function<void(const QueuedInput&)> observer) {
+        _inputObserver = std::move(observer);
+    }
     TouchInput& getTouchInput() { return _touchInput; }
 
 private:
@@ -105,6 +118,7 @@ private:
     bool _sceneLeft = false;  // once it is freed, the pictures only it used leave the cache
 
     std::vector<std::function<void()>> _input;
+    std::function<void(const QueuedInput&)> _inputObserver;
     TouchInput _touchInput;
 
     double _animationInterval = 1.0 / 60;

@@ -21,27 +21,25 @@ int GesturePlayer::_steps(double seconds) const {
     return std::max(1, framesFor(seconds));
 }
 
-bool GesturePlayer::_touches(EventTouch::EventCode code, std::vector<TouchPoint> points) {
+bool GesturePlayer::touch(EventTouch::EventCode code, std::vector<TouchPoint> points) {
     Director::getInstance()->queueTouches(code, std::move(points));
     return _runFrame();
 }
 
 bool GesturePlayer::touchDown(int id, Vec2 location) {
-    return _touches(EventTouch::EventCode::BEGAN, {{id, location}});
+    return touch(EventTouch::EventCode::BEGAN, {{id, location}});
 }
 
 bool GesturePlayer::touchMove(int id, Vec2 location) {
-    return _touches(EventTouch::EventCode::MOVED, {{id, location}});
+    return touch(EventTouch::EventCode::MOVED, {{id, location}});
 }
 
 bool GesturePlayer::touchUp(int id, Vec2 location) {
-    return _touches(EventTouch::EventCode::ENDED, {{id, location}});
+    return touch(EventTouch::EventCode::ENDED, {{id, location}});
 }
 
 bool GesturePlayer::touchCancel() {
-    Director* director = Director::getInstance();
-    director->queueInput(
-        [director] { director->getTouchInput().cancelAll(*director->getEventDispatcher()); });
+    Director::getInstance()->queueCancelAllTouches();
     return _runFrame();
 }
 
@@ -62,15 +60,15 @@ bool GesturePlayer::drag(Vec2 from, Vec2 to, double seconds) {
 
 bool GesturePlayer::pinch(Vec2 centre, float fromDistance, float toDistance, double seconds) {
     using Code = EventTouch::EventCode;
-    if (!_touches(Code::BEGAN, pinchFingers(centre, fromDistance)))
+    if (!touch(Code::BEGAN, pinchFingers(centre, fromDistance)))
         return false;
     const int steps = _steps(seconds);
     for (int i = 1; i <= steps; ++i) {
         const float distance = fromDistance + (toDistance - fromDistance) * i / steps;
-        if (!_touches(Code::MOVED, pinchFingers(centre, distance)))
+        if (!touch(Code::MOVED, pinchFingers(centre, distance)))
             return false;
     }
-    return _touches(Code::ENDED, pinchFingers(centre, toDistance));
+    return touch(Code::ENDED, pinchFingers(centre, toDistance));
 }
 
 bool GesturePlayer::pressKey(EventKeyboard::KeyCode key) {

@@ -35,13 +35,13 @@ public:
     bool touchMove(int id, Vec2 location);
     bool touchUp(int id, Vec2 location);
     bool touchCancel();  // every finger that is down
+    bool touch(EventTouch::EventCode code, std::vector<TouchPoint> fingers);  // in one event
     bool tap(Vec2 location);
     bool drag(Vec2 from, Vec2 to, double seconds);
     bool pinch(Vec2 centre, float fromDistance, float toDistance, double seconds);
     bool pressKey(EventKeyboard::KeyCode key);  // down and up in one frame
 
 private:
-    bool _touches(EventTouch::EventCode code, std::vector<TouchPoint> points);
     int _steps(double seconds) const;  // moves of a drag or pinch: one a frame, at least one
 
     double _frameInterval;

@@ -23,6 +23,7 @@ namespace clear = layout::clearLevel;
 
 namespace {
 
+constexpr float kNextLevelDelay = 1.5f;  // the loading screen's time before the next play
 constexpr float kStarPopScale = 1.5f;
 constexpr float kStarPopSeconds = 0.2f;
 constexpr const char* kStarFrames[3] = {"star-1", "star-2", "star-3"};

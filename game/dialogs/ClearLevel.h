@@ -11,8 +11,6 @@ class LoadingScreen;
 // and then show.
 class ClearLevel : public Dialog {
 public:
-    static constexpr float kNextLevelDelay = 1.5f;  // the loading screen's time before the next
-
     static engine::Ptr<ClearLevel> create();  // for GameData's playing level; null on failure
 
     // The star rule for `remainingTime` seconds left: 3 at the three-star time or more, 2 at the

@@ -38,6 +38,8 @@ const char* const kSoundKey = "Sound";
 const char* const kLastPopUpKey = "LAST_POP_UP_TIME";
 const char* const kMenuMusic = "sound/background.mp3";
 
+// The pop-up shows at most once in this many seconds of wall-clock time.
+constexpr double kPopUpInterval = 180;
 constexpr float kPopUpDelay = 0.5f;
 constexpr float kPopUpShownSeconds = 6.8f;
 constexpr int kMoreGamesLoadSeconds = 1;

@@ -22,9 +22,6 @@ public:
     bool init() override;
     void onEnter() override;
 
-    // The pop-up shows at most once in this many seconds of wall-clock time.
-    static constexpr double kPopUpInterval = 180;
-
 protected:
     MenuScene() = default;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/scene/ColorLayer.h"
 
 namespace engine {

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -349,4 +350,43 @@ TEST_F(DesktopProgram, AResourceRootWithoutArtStopsAtOnceWithStatusTwo) {
             std::string::npos)
             << run.out;
     }
+}
+
+TEST_F(DesktopProgram, ARecordedSessionReplaysHeadlessToTheSameScene) {
+    const fs::path recorded = dir / "session.txt";
+    const std::vector<std::string> play = {"--headless", "--level", "1", "--mode", "image"};
+    std::vector<std::string> recording = play;
+    recording.insert(recording.end(),
+                     {"--clock-start", "1700000123", "--record", recorded.string()});
+    const ProgramRun original = launch(recording,
+                                       "wait 7\ntap 700 400\nwait 1\n"
+                                       "drag 600 400 800 300 0.5\npinch 700 400 100 "
+                                       "220 0.3\nwait 1\ntap 300 300\nwait 2\ndump " +
+                                           (dir / "original.json").string() + "\n");
+    ASSERT_EQ(original.status, 0) << original.out;
+
+    std::ifstream in(recorded);
+    const std::string session{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(session.find("--clock-start 1700000123 --frame-size 1280x720"), std::string::npos)
+        << session;
+    EXPECT_NE(session.find("\ndown 0 700 400\nup 0 700 400\n"), std::string::npos) << session;
+    EXPECT_NE(session.find("\ndown 1 650 400 2 750 400\n"), std::string::npos) << session;
+
+    fs::remove_all(dir / "data");
+    std::ofstream(dir / "replay.txt")
+        << session << "dump " << (dir / "replayed.json").string() << "\n";
+    std::vector<std::string> replaying = play;
+    replaying.insert(replaying.end(), {"--clock-start", "1700000123", "--frame-size", "1280x720",
+                                       "--script", (dir / "replay.txt").string()});
+    const ProgramRun replay = launch(replaying);
+    ASSERT_EQ(replay.status, 0) << replay.out;
+    auto scene = [&](const char* name) {
+        std::ifstream file(dir / name);
+        const std::string text{std::istreambuf_iterator<char>(file),
+                               std::istreambuf_iterator<char>()};
+        // The dialogs' promotion picture is drawn from the system's entropy.
+        return std::regex_replace(text, std::regex("manifest/[a-z0-9-]+-feature"), "feature");
+    };
+    EXPECT_NE(scene("original.json").find("\"type\":\"PlayScene\""), std::string::npos);
+    EXPECT_EQ(scene("original.json"), scene("replayed.json"));
 }

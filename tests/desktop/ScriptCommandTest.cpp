@@ -26,6 +26,10 @@ TEST(DesktopScriptCommand, ReadsEveryCommand) {
     EXPECT_EQ(down.from, engine::Vec2(10.5f, -20));
     EXPECT_EQ(down.line, 7);
     EXPECT_EQ(parsed("move 2 1 2").kind, Kind::MOVE);
+    const ScriptCommand two = parsed("down 1 650 400 2 750.5 400");  // one event, two fingers
+    ASSERT_EQ(two.fingers.size(), 2u);
+    EXPECT_EQ(two.fingers[1].id, 2);
+    EXPECT_EQ(two.fingers[1].location, engine::Vec2(750.5f, 400));
     EXPECT_EQ(parsed("up 2 1 2").kind, Kind::UP);
     EXPECT_EQ(parsed("cancel").kind, Kind::CANCEL);
     ScriptCommand drag = parsed("drag 100 200 300 400 0.5");

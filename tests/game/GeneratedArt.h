@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/Settings.h"
 #include "engine/testing/Harness.h"
 
 namespace game_test {
@@ -19,6 +20,13 @@ inline engine::Harness::Options generatedArtOptions() {
     engine::Harness::Options options;
     options.resourceRoot = HS_ASSETS_DIR;
     return options;
+}
+
+// The games manager finds its catalog checked at the harness's start, so it asks no server.
+inline void markCatalogChecked(const engine::Harness& harness) {
+    engine::Settings::getInstance()->setDoubleForKey(
+        "LuGamesManager.lastCheckedUpdate",
+        static_cast<double>(harness.clock().wallTime().seconds));
 }
 
 class GeneratedSheets {

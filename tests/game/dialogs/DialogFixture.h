@@ -26,9 +26,6 @@ namespace dialog_test {
 class DialogFixture : public play_test::PlayFixture {
 protected:
     void SetUp() override {
-        engine::Settings::getInstance()->setDoubleForKey(
-            "LuGamesManager.lastCheckedUpdate",
-            static_cast<double>(harness.clock().wallTime().seconds));
         LuGamesManager::getInstance();
         engine::ProcessLauncher::setLauncher([this](const std::vector<std::string>& argv) {
             opened.push_back(argv);

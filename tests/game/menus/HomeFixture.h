@@ -30,10 +30,7 @@ class HomeFixture : public ::testing::Test {
 protected:
     HomeFixture() {
         LuGamesManager::setCatalogBaseUrl("http://127.0.0.1:9");
-        // Freshly checked: the games manager asks no server.
-        engine::Settings::getInstance()->setDoubleForKey(
-            "LuGamesManager.lastCheckedUpdate",
-            static_cast<double>(harness.clock().wallTime().seconds));
+        game_test::markCatalogChecked(harness);
         engine::ProcessLauncher::setLauncher([this](const std::vector<std::string>& argv) {
             launched.push_back(argv);
             return true;

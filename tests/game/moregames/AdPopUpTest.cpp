@@ -32,10 +32,7 @@ namespace {
 class AdPopUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Freshly checked: the games manager asks no server.
-        engine::Settings::getInstance()->setDoubleForKey(
-            "LuGamesManager.lastCheckedUpdate",
-            static_cast<double>(harness.clock().wallTime().seconds));
+        game_test::markCatalogChecked(harness);
         LuGamesManager::getInstance();
         engine::ProcessLauncher::setLauncher([this](const std::vector<std::string>& argv) {
             launched.push_back(argv);

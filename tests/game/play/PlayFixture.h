@@ -40,10 +40,7 @@ protected:
     static constexpr float kHighestReach = 797;  // the screen at 800
     PlayFixture() {
         engine::Plugins::getInstance()->registerPlugin("AdsAdmob", ads);
-        // Freshly checked: the dialogs' promotion asks the games manager, which asks no server.
-        engine::Settings::getInstance()->setDoubleForKey(
-            "LuGamesManager.lastCheckedUpdate",
-            static_cast<double>(harness.clock().wallTime().seconds));
+        game_test::markCatalogChecked(harness);
     }
     ~PlayFixture() override {
         LuGamesManager::destroyInstance();  // its downloads end before the harness's director
