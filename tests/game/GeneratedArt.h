@@ -2,7 +2,8 @@
 
 // The generated art at 720p for game tests: the harness options that point the resource root at
 // it, and the two interface sheets loaded as the loading scene would load them, forgotten again
-// at the end of the test. A test folder that uses it depends on the "assets" target.
+// at the end of the test; with what the screens' fixtures share. A test folder that uses it
+// depends on the "assets" target.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
 #include "engine/testing/Harness.h"
@@ -27,6 +29,15 @@ inline void markCatalogChecked(const engine::Harness& harness) {
     engine::Settings::getInstance()->setDoubleForKey(
         "LuGamesManager.lastCheckedUpdate",
         static_cast<double>(harness.clock().wallTime().seconds));
+}
+
+// The one layer that a game scene holds (every screen's createScene makes such a scene) if it
+// is a T, else null.
+template <typename T>
+T* layerOf(engine::Scene* scene) {
+    return scene && scene->getChildrenCount() == 1
+               ? dynamic_cast<T*>(scene->getChildren().front().get())
+               : nullptr;
 }
 
 class GeneratedSheets {

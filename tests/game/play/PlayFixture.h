@@ -111,12 +111,7 @@ protected:
     // Runs frames until just after a wrong-tap check, so the taps that follow share a window.
     void startFreshTapWindow() { harness.runSeconds(1.0); }
 
-    PlayScene* play() const {
-        engine::Scene* scene = harness.runningScene();
-        return scene && scene->getChildrenCount() == 1
-                   ? dynamic_cast<PlayScene*>(scene->getChildren().front().get())
-                   : nullptr;
-    }
+    PlayScene* play() const { return game_test::layerOf<PlayScene>(harness.runningScene()); }
     PanZoomLayer* picture() const {
         return dynamic_cast<PanZoomLayer*>(play()->getChildByName("PanZoomLayer"));
     }
