@@ -1,4 +1,2 @@
-# The play benchmarks build plays on the generated art.
-if(TARGET assets)
-  add_dependencies(${target} assets)
-endif()
+# The play benchmarks draw the generated art.
+add_dependencies(${target} assets)

@@ -23,14 +23,6 @@ namespace {
 
 constexpr int kLevel = 1;
 
-// The running play of the stage, its clock set back to full so it never ends.
-PlayScene* runningPlay(Harness& harness) {
-    Scene* scene = harness.runningScene();
-    return scene && scene->getChildrenCount() == 1
-               ? dynamic_cast<PlayScene*>(scene->getChildren().front().get())
-               : nullptr;
-}
-
 // The real time of each frame, for the median and the 99th percentile of single frames (the
 // benchmark's own figure is a mean).
 class FrameTimes {
@@ -88,7 +80,7 @@ void BM_HeadlessPlayFrame(benchmark::State& state) {
     play_test::PlaySetup setup;
     play_test::PlaySetup::choosePlay(kLevel, IMAGE_MODE, true);
     setup.harness.runScene(PlayScene::createScene());
-    PlayScene* play = runningPlay(setup.harness);
+    PlayScene* play = game_test::layerOf<PlayScene>(setup.harness.runningScene());
     if (!play) {
         state.SkipWithError("the play was not built");
         return;
@@ -124,7 +116,7 @@ void BM_DrawnPlayFrame(benchmark::State& state) {
     game_test::GeneratedSheets sheets;
     play_test::PlaySetup::choosePlay(kLevel, IMAGE_MODE, true);
     setup.harness.runScene(PlayScene::createScene());
-    PlayScene* play = runningPlay(setup.harness);
+    PlayScene* play = game_test::layerOf<PlayScene>(setup.harness.runningScene());
     if (!play) {
         state.SkipWithError("the play was not built");
         return;

@@ -105,6 +105,10 @@ void Director::mainLoop() {
     if (!_animating || _endRequested)
         return;
     _retired.clear();
+    if (_sceneLeft) {
+        _sceneLeft = false;
+        TextureCache::getInstance()->removeUnusedTextures();
+    }
     const bool virtualTime = _advanceTime();
     if (_nextScene)
         _setNextScene();
@@ -184,6 +188,7 @@ void Director::_setNextScene() {
     } else if (_runningScene) {
         _runningScene->onExit();
         _runningScene->cleanup();
+        _sceneLeft = true;
     }
     _runningScene = std::move(next);
     _runningScene->onEnter();
@@ -193,6 +198,7 @@ void Director::_endTransition(TransitionScene* transition, const Ptr<Scene>& inc
     if (_runningScene.get() != transition)
         return;
     _retired.push_back(_runningScene);  // may be inside its own update: freed next frame
+    _sceneLeft = true;
     _runningScene = incoming;
     transition->onExit();
     transition->cleanup();

@@ -115,6 +115,7 @@ private:
     Ptr<Scene> _runningScene;
     Ptr<Scene> _nextScene;
     std::vector<Ptr<Scene>> _retired;  // scenes finished during a frame, released at the next
+    bool _sceneLeft = false;  // once it is freed, the pictures only it used leave the cache
 
     std::vector<std::function<void()>> _input;
     std::function<void(const QueuedInput&)> _inputObserver;

@@ -1,5 +1,8 @@
 #include "game/menus/LevelOption.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"

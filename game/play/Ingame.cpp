@@ -35,10 +35,6 @@ engine::Vec2 _fromBottomCentre(const layout::Point& point) {
     return {visible.width / 2 + point.x, point.y};
 }
 
-void _playEffect(const char* path) {
-    LuAudioManager::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
-}
-
 }  // namespace
 
 engine::Ptr<Ingame> Ingame::create() {
@@ -160,7 +156,7 @@ void Ingame::_onHintTouch(engine::Widget::TouchEventType phase) {
     using Type = engine::Widget::TouchEventType;
     if (phase == Type::BEGAN) {
         if (numberOfHint >= 1)
-            _playEffect("sound/hint.mp3");
+            LuAudioManager::getInstance()->playEffect("sound/hint.mp3");
     } else if (phase == Type::ENDED) {
         if (numberOfHint >= 1)
             _useHint();

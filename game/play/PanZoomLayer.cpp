@@ -239,7 +239,7 @@ void PanZoomLayer::_find(engine::Sprite* sprite, const engine::Vec2& point) {
         twinkle->setPosition(point);
         addChild(twinkle);
     }
-    LuAudioManager::getInstance()->playEffect("sound/earn_item.mp3", false, 1.0f, 0.0f, 1.0f);
+    LuAudioManager::getInstance()->playEffect("sound/earn_item.mp3");
     sprite->setVisible(false);
     isFound = true;
     tapCount = 0;

@@ -25,10 +25,6 @@ constexpr float kClearSoundDelay = 1.0f;
 constexpr float kInterstitialDelay = 1.6f;
 constexpr float kReloadDelay = 0.5f;
 
-void _playEffect(const char* path) {
-    LuAudioManager::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
-}
-
 // An interstitial once the ending's dialog is up, and the next one asked for after it.
 engine::Ptr<engine::Sequence> _interstitials() {
     return engine::Sequence::create(
@@ -139,7 +135,8 @@ void PlayScene::_timeOut() {
     runAction(engine::Sequence::create(engine::CallFunc::create([dialog] {
                                            if (dialog)
                                                dialog->show();
-                                           _playEffect("sound/gameover.mp3");
+                                           LuAudioManager::getInstance()->playEffect(
+                                               "sound/gameover.mp3");
                                        }),
                                        _interstitials()));
     remainingTime = GameData::getInstance()->getPlayTime();
@@ -157,12 +154,12 @@ void PlayScene::_clearLevel() {
     data->setStarToLevel(stars, data->getPlayingLevel());
     data->setOpenedLevel(data->getPlayingLevel());
     ClearLevel* dialog = clearLevel;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kClearSoundDelay),
-                                       engine::CallFunc::create([dialog] {
-                                           _playEffect("sound/clearlevel.mp3");
-                                           dialog->show();
-                                       }),
-                                       _interstitials()));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kClearSoundDelay), engine::CallFunc::create([dialog] {
+            LuAudioManager::getInstance()->playEffect("sound/clearlevel.mp3");
+            dialog->show();
+        }),
+        _interstitials()));
 }
 
 void PlayScene::pauseGame() {

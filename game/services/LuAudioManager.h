@@ -13,6 +13,11 @@ public:
 
     // Returns the engine's effect id, or 0 when "Sound" is off and nothing was started.
     unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain);
+    // Once, at its own pitch, centred and at full gain: every effect of the game but the warning
+    // loop.
+    unsigned playEffect(const std::string& path) {
+        return playEffect(path, false, 1.0f, 0.0f, 1.0f);
+    }
     void pauseEffect(unsigned id);
     void pauseAllEffects();
     void resumeEffect(unsigned id);

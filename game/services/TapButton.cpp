@@ -24,5 +24,5 @@ void TapButton::answerTaps(engine::Button& button, std::function<void()> action)
 }
 
 void TapButton::playTapSound() {
-    LuAudioManager::getInstance()->playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f);
+    LuAudioManager::getInstance()->playEffect(kTapSound);
 }

@@ -2,14 +2,15 @@
 
 // The generated art for game tests and benchmarks (720p unless asked otherwise): the harness
 // options that point the resource root at it, and the two interface sheets loaded as the loading
-// scene would load them, forgotten again at the end. A test folder or benchmark that uses it
-// depends on the "assets" target.
+// scene would load them, forgotten again at the end; with what the screens' fixtures share. A
+// test folder or benchmark that uses it depends on the "assets" target.
 
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
 #include "engine/testing/Harness.h"
@@ -27,6 +28,15 @@ inline void markCatalogChecked(const engine::Harness& harness) {
     engine::Settings::getInstance()->setDoubleForKey(
         "LuGamesManager.lastCheckedUpdate",
         static_cast<double>(harness.clock().wallTime().seconds));
+}
+
+// The one layer that a game scene holds (every screen's createScene makes such a scene) if it
+// is a T, else null.
+template <typename T>
+T* layerOf(engine::Scene* scene) {
+    return scene && scene->getChildrenCount() == 1
+               ? dynamic_cast<T*>(scene->getChildren().front().get())
+               : nullptr;
 }
 
 class GeneratedSheets {

@@ -7,11 +7,17 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/null/NullRenderer.h"
+#include "engine/render/sdl/PngWriter.h"
+#include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/testing/TempDir.h"
+#include "tests/engine/PixelTestTools.h"
 
 using namespace engine;
 
@@ -162,4 +168,31 @@ TEST_F(DirectorFixture, EndStopsTheLoop) {
     EXPECT_TRUE(director->isEndRequested());
     director->mainLoop();
     EXPECT_EQ(scene->updates, 1);
+}
+
+// The pictures of a scene that has gone leave the texture cache, unless something else still holds
+// them (a sheet's frames, a later scene, a caller).
+TEST_F(DirectorFixture, APictureOnlyAGoneSceneUsedLeavesTheTextureCache) {
+    RendererBackends::installPictureAndTextServices();
+    TempDir temp("hs-director");
+    const std::string gone = (temp.root() / "gone.png").string();
+    const std::string held = (temp.root() / "held.png").string();
+    ASSERT_TRUE(PngWriter::write(pixel_test::solidImage(4, 4, {200, 0, 0, 255}), gone));
+    ASSERT_TRUE(PngWriter::write(pixel_test::solidImage(4, 4, {0, 200, 0, 255}), held));
+    TextureCache* cache = TextureCache::getInstance();
+    {
+        Ptr<Scene> first = Scene::create();
+        first->addChild(Sprite::create(gone));
+        first->addChild(Sprite::create(held));
+        director->runWithScene(first);
+    }
+    director->mainLoop();
+    Ptr<Texture> holder(cache->getTextureForKey(held));
+    ASSERT_NE(cache->getTextureForKey(gone), nullptr);
+
+    director->replaceScene(Scene::create());
+    director->mainLoop();  // the first scene leaves the stage and is freed
+    director->mainLoop();
+    EXPECT_EQ(cache->getTextureForKey(gone), nullptr);
+    EXPECT_EQ(cache->getTextureForKey(held), holder.get());
 }

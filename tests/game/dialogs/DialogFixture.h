@@ -51,9 +51,7 @@ protected:
         engine::Scene* scene = harness.runningScene();
         if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene))
             scene = transition->getInScene();
-        return scene && scene->getChildrenCount() == 1
-                   ? dynamic_cast<T*>(scene->getChildren().front().get())
-                   : nullptr;
+        return game_test::layerOf<T>(scene);
     }
     engine::TransitionScene* transition() const {
         return dynamic_cast<engine::TransitionScene*>(harness.runningScene());

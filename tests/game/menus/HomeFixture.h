@@ -47,10 +47,7 @@ protected:
     // The layer of type T that the running scene holds, or null.
     template <typename T>
     T* running() const {
-        engine::Scene* scene = harness.runningScene();
-        return scene && scene->getChildrenCount() == 1
-                   ? dynamic_cast<T*>(scene->getChildren().front().get())
-                   : nullptr;
+        return game_test::layerOf<T>(harness.runningScene());
     }
 
     MenuScene* startMenu() {

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/ui/ProgressBar.h"
+#include "tests/game/GeneratedArt.h"
 #include "tests/game/LoaderTestKit.h"
 
 using game_test::HeldDeliveries;
@@ -15,12 +16,7 @@ namespace {
 
 class LoadingSceneTest : public game_test::FrameworkFixture {
 protected:
-    LoadingScene* layer() {
-        engine::Scene* scene = harness->runningScene();
-        return scene && scene->getChildrenCount() == 1
-                   ? dynamic_cast<LoadingScene*>(scene->getChildren().front().get())
-                   : nullptr;
-    }
+    LoadingScene* layer() { return game_test::layerOf<LoadingScene>(harness->runningScene()); }
 };
 
 }  // namespace

@@ -44,12 +44,7 @@ protected:
         options.resourceRoot = folder.path();
         return options;
     }
-    PlayScene* play() const {
-        engine::Scene* scene = harness.runningScene();
-        return scene && scene->getChildrenCount() == 1
-                   ? dynamic_cast<PlayScene*>(scene->getChildren().front().get())
-                   : nullptr;
-    }
+    PlayScene* play() const { return game_test::layerOf<PlayScene>(harness.runningScene()); }
     template <typename T>
     T* childOfPlay() const {
         for (const auto& node : play()->getChildren())

@@ -1,7 +1,8 @@
 #pragma once
 
-// A play of a level on the generated 720p art, headless (see PlaySetup), the progress store
-// fresh, and helpers that find the play's parts and touch its objects.
+// A play of a level on the generated 720p art, headless: the interface sheets loaded as the
+// loading scene would, the progress store fresh, and helpers that find the play's parts and
+// touch its objects.
 
 #include <gtest/gtest.h>
 
@@ -99,12 +100,7 @@ protected:
     // Runs frames until just after a wrong-tap check, so the taps that follow share a window.
     void startFreshTapWindow() { harness.runSeconds(1.0); }
 
-    PlayScene* play() const {
-        engine::Scene* scene = harness.runningScene();
-        return scene && scene->getChildrenCount() == 1
-                   ? dynamic_cast<PlayScene*>(scene->getChildren().front().get())
-                   : nullptr;
-    }
+    PlayScene* play() const { return game_test::layerOf<PlayScene>(harness.runningScene()); }
     PanZoomLayer* picture() const {
         return dynamic_cast<PanZoomLayer*>(play()->getChildByName("PanZoomLayer"));
     }
