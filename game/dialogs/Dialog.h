@@ -22,7 +22,6 @@ class Sprite;
 // cannot advance, replay or change screens a second time. Main thread only.
 class Dialog : public engine::ColorLayer {
 public:
-    bool init() override;  // the build: the layer, the panel, the content, hidden
     void onEnter() override;
 
     void show();
@@ -33,6 +32,7 @@ public:
 
 protected:
     Dialog() = default;
+    bool init() override;  // the build: the layer, the panel, the content, hidden
 
     // The dialog's own content, added to the panel (or to the dialog itself) in draw order.
     // False fails the build.

@@ -15,7 +15,6 @@ public:
     static engine::Ptr<engine::Scene> createScene();
     static engine::Ptr<LoadingScene> create();
 
-    bool init() override;
     void loadResource();  // once, from the layer's first frame on stage
 
     // What the loading scene goes on to when it ends; null (the default) is the main menu.
@@ -25,6 +24,7 @@ public:
 
 protected:
     LoadingScene() = default;
+    bool init() override;
 
 private:
     inline static NextScene nextScene;

@@ -19,11 +19,11 @@ public:
     static engine::Ptr<engine::Scene> createScene();
     static engine::Ptr<MenuScene> create();
 
-    bool init() override;
     void onEnter() override;
 
 protected:
     MenuScene() = default;
+    bool init() override;
 
 private:
     void _addButtons();

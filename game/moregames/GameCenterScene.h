@@ -18,7 +18,6 @@ public:
     static engine::Ptr<engine::Scene> createScene();
     static engine::Ptr<GameCenterScene> create();
 
-    bool init() override;
     void onEnter() override;
     void loadData();
 
@@ -26,6 +25,7 @@ public:
 
 protected:
     GameCenterScene() = default;
+    bool init() override;
 
 private:
     // Adds one game's row centred at height y and returns the height of its background.

@@ -206,3 +206,22 @@ TEST_F(PlayDialogsTest, TheTutorialsArrowsBobOutwardsAndBackOnceASecond) {
     EXPECT_FALSE(tutorial.isVisible());
     EXPECT_GT(arrows[0]->getNumberOfRunningActions(), 0u) << "never stopped";
 }
+
+// The options' hide resumes the play it leaves, for the frames until the next scene takes over;
+// the clock is full again by then, so the warning loop cannot start again and outlive its play.
+TEST_F(PlayDialogsTest, LeavingAPausedPlayBelowTenSecondsLeavesNoWarningLoopBehind) {
+    for (const char* way : {"mainMenuButton", "replayButton"}) {
+        startPlay(1);
+        // One long frame to 5 s left, and one more for the loop to start.
+        harness.director().setAnimationInterval(play()->getRemainingTime() - 5.0f);
+        harness.runFrames(1);
+        harness.director().setAnimationInterval(1.0 / 60);
+        harness.runFrames(1);
+        ASSERT_TRUE(isPlaying("sound/danger.mp3")) << way;
+        tapNode(pauseButton());
+        harness.runSeconds(0.4);
+        tapNode(button(dialog<Options>(), way));
+        harness.runSeconds(1.5);
+        EXPECT_FALSE(isPlaying("sound/danger.mp3")) << way;
+    }
+}

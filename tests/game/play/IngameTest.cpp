@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/ui/Button.h"
 #include "tests/game/play/PlayFixture.h"
@@ -73,12 +76,14 @@ TEST_F(IngameTest, TwoHintsPointAtTheSameObjectAndTheThirdTapIsSilent) {
     EXPECT_EQ(button->getNormalPicture().getName(), "hint-button-disable");
     EXPECT_EQ(effectsPlayed("sound/hint.mp3"), 2);
 
-    const size_t bursts = starbursts().size();
+    // The earlier bursts may end meanwhile, so a count could hide a new one: none may be new.
+    const std::vector<engine::ParticleEmitter*> before = starbursts();
     tapHint();
+    for (engine::ParticleEmitter* burst : starbursts())
+        EXPECT_NE(std::find(before.begin(), before.end(), burst), before.end()) << "no reveal";
     harness.runSeconds(0.7);
     EXPECT_EQ(effectsPlayed("sound/hint.mp3"), 2) << "no sound";
     EXPECT_EQ(hudLabel("HintLabel")->getString(), "0");
-    EXPECT_LE(starbursts().size(), bursts) << "no reveal";
     EXPECT_EQ(hud()->getNumberOfHint(), 0);
 }
 
