@@ -19,38 +19,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An X server of our own on a display number nobody uses, for as long as the test runs.
+// An X server of our own, for as long as the test runs. The server picks a free display number
+// itself and tells it through a pipe: tests that start servers side by side could otherwise
+// both see one number free, and one would borrow the other's server and lose it when that ends.
 class VirtualDisplay {
 public:
     bool start() {
-        for (int number = 91; number < 160; ++number) {
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            if (fs::exists(lock) || fs::exists(socket))
-                continue;
-            const std::string display = ":" + std::to_string(number);
-            _pid = fork();
-            if (_pid == 0) {
-                freopen("/dev/null", "w", stderr);
-                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                       "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int i = 0; i < 100 && _pid > 0; ++i) {
-                if (fs::exists(socket)) {
-                    _display = display;
-                    return true;
-                }
-                int status = 0;
-                if (waitpid(_pid, &status, WNOHANG) == _pid) {
-                    _pid = -1;  // it died (another server took the number): try the next one
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            stop();
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0)
+            return false;
+        const std::string fd = std::to_string(numberPipe[1]);
+        _pid = fork();
+        if (_pid == 0) {
+            close(numberPipe[0]);
+            freopen("/dev/null", "w", stderr);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
         }
-        return false;
+        close(numberPipe[1]);
+        std::string number;
+        char c = 0;
+        while (_pid > 0 && read(numberPipe[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(numberPipe[0]);
+        if (number.empty()) {  // it died before it had a display
+            stop();
+            return false;
+        }
+        _display = ":" + number;
+        return true;
     }
     void stop() {
         if (_pid > 0) {
@@ -101,7 +99,7 @@ protected:
     void SetUp() override {
         if (!haveXvfb())
             GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it): no window test";
-        ASSERT_TRUE(x.start()) << "Xvfb did not start on any free display";
+        ASSERT_TRUE(x.start()) << "Xvfb did not start";
     }
 
     VirtualDisplay x;
