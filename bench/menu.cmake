@@ -1,0 +1,2 @@
+# The menu benchmarks draw the generated art.
+add_dependencies(${target} assets)
