@@ -76,15 +76,22 @@ void BM_BuildPlaySceneWarmCaches(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildPlaySceneWarmCaches)->Unit(benchmark::kMillisecond);
 
-void BM_HeadlessPlayFrame(benchmark::State& state) {
-    play_test::PlaySetup setup;
+// Runs a play of the benchmarks' level on `setup`; null, with the benchmark skipped, when it
+// was not built.
+PlayScene* _startPlay(play_test::PlaySetup& setup, benchmark::State& state) {
     play_test::PlaySetup::choosePlay(kLevel, IMAGE_MODE, true);
     setup.harness.runScene(PlayScene::createScene());
     PlayScene* play = game_test::layerOf<PlayScene>(setup.harness.runningScene());
-    if (!play) {
+    if (!play)
         state.SkipWithError("the play was not built");
+    return play;
+}
+
+void BM_HeadlessPlayFrame(benchmark::State& state) {
+    play_test::PlaySetup setup;
+    PlayScene* play = _startPlay(setup, state);
+    if (!play)
         return;
-    }
     FrameTimes times;
     for (auto _ : state) {
         times.start();
@@ -114,13 +121,9 @@ void BM_DrawnPlayFrame(benchmark::State& state) {
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     TextureCache::getInstance()->removeAllTextures();
     game_test::GeneratedSheets sheets;
-    play_test::PlaySetup::choosePlay(kLevel, IMAGE_MODE, true);
-    setup.harness.runScene(PlayScene::createScene());
-    PlayScene* play = game_test::layerOf<PlayScene>(setup.harness.runningScene());
-    if (!play) {
-        state.SkipWithError("the play was not built");
+    PlayScene* play = _startPlay(setup, state);
+    if (!play)
         return;
-    }
     Image pixels;
     FrameTimes times;
     for (auto _ : state) {

@@ -228,15 +228,7 @@ private:
             if (rc == SQLITE_OK)
                 rc = _quickCheck(file);
         }
-        if (rc == SQLITE_OK)
-            rc = _copyIntoMemory(file);
-        sqlite3_close_v2(file);
-        if (rc != SQLITE_OK) {
-            _close();
-            return false;
-        }
-        _logUnsaved(reason);
-        return true;
+        return _continueInMemory(file, rc, reason);
     }
 
     // The open store turned unwritable while running: its content goes on in memory.
@@ -244,7 +236,14 @@ private:
         sqlite3* file = _db;
         _db = nullptr;
         _finalizeStatements();
-        const int rc = _copyIntoMemory(file);
+        return _continueInMemory(file, SQLITE_OK, reason);
+    }
+
+    // Copies `file` into memory unless `rc` already says it cannot be read, closes it, and says
+    // that changes cannot be saved. False when no copy was made.
+    bool _continueInMemory(sqlite3* file, int rc, const char* reason) {
+        if (rc == SQLITE_OK)
+            rc = _copyIntoMemory(file);
         sqlite3_close_v2(file);
         if (rc != SQLITE_OK) {
             _close();

@@ -76,8 +76,8 @@ protected:
         fs::rename(path.string() + ".new", path);
     }
 
-    // One run of the program, killed at a random moment once it has shown its first scene.
-    void killedRun(int round, bool play) {
+    // The program headless on a script from standard input, with this test's folder and server.
+    test_program::ProgramProcess::Options programOptions() const {
         test_program::ProgramProcess::Options options;
         options.arguments = {"--headless",
                              "--script",
@@ -85,13 +85,19 @@ protected:
                              "--writable",
                              writable().string(),
                              "--catalog-url",
-                             "http://127.0.0.1:" + std::to_string(port),
-                             "--clock-start",
-                             std::to_string(kFirstClock + round * 100'000)};
+                             "http://127.0.0.1:" + std::to_string(port)};
+        options.environment = {"LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string()};
+        return options;
+    }
+
+    // One run of the program, killed at a random moment once it has shown its first scene.
+    void killedRun(int round, bool play) {
+        test_program::ProgramProcess::Options options = programOptions();
+        options.arguments.insert(options.arguments.end(),
+                                 {"--clock-start", std::to_string(kFirstClock + round * 100'000)});
         if (play)
             options.arguments.insert(options.arguments.end(),
                                      {"--level", std::to_string(1 + round % 3), "--mode", "image"});
-        options.environment = {"LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string()};
         options.errorFile = (dir / "errors.txt").string();
         test_program::ProgramProcess program(HOLLOWSEEK_BINARY, options);
         ASSERT_TRUE(program.started());
@@ -166,15 +172,7 @@ protected:
                 return;
         }
         // A last start, left to run: it starts and shows its first scene.
-        test_program::ProgramProcess::Options options;
-        options.arguments = {"--headless",
-                             "--script",
-                             "-",
-                             "--writable",
-                             writable().string(),
-                             "--catalog-url",
-                             "http://127.0.0.1:" + std::to_string(port)};
-        options.environment = {"LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string()};
+        const test_program::ProgramProcess::Options options = programOptions();
         test_program::ProgramProcess program(HOLLOWSEEK_BINARY, options);
         program.write("frames 3\ndump\nquit\n");
         program.closeInput();
