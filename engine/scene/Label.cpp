@@ -124,6 +124,8 @@ bool Label::_loadBitmapFont(const std::string& fntFile) {
 }
 
 void Label::setString(const std::string& text) {
+    if (text == _text)
+        return;  // the play's clock sets its text every frame; the layout only changes with it
     _text = text;
     _layout();
 }
