@@ -26,6 +26,7 @@
 #include "engine/render/sdl/RendererBackends.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/Scheduler.h"
 #include "engine/runtime/View.h"
 #include "engine/runtime/ViewFactory.h"
 #include "engine/storage/Files.h"
@@ -167,6 +168,9 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
 
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(kFrameInterval);
+    // Headless, a large picture's decode is spread over the frames a device would spend on it.
+    if (commandLine.headless)
+        director->getScheduler()->setHoldsResults(true);
     if (!commandLine.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::cerr << "hollowseek: no display: " << SDL_GetError()

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
@@ -31,6 +32,17 @@ bool _decodeFile(const std::string& fullPath, Image& image) {
         return false;
     }
     return true;
+}
+
+// About how many frames a device spends decoding a picture, from the size its header declares:
+// one for each half a million pixels, nothing for a small one. Only held results use it.
+int _expectedDecodeFrames(const std::string& fullPath) {
+    constexpr size_t kHeaderBytes = 4096;
+    constexpr int64_t kPixelsPerFrame = 500000;
+    PictureSize size;
+    if (!readPictureSize(Files::getInstance()->getFileHead(fullPath, kHeaderBytes), size))
+        return 0;
+    return static_cast<int>(int64_t{size.width} * size.height / kPixelsPerFrame);
 }
 
 // Hands an answer known at once to a later main-thread step, as a decoded one would arrive.
@@ -139,7 +151,8 @@ void TextureCache::addImageAsync(const std::string& path, Completion completion)
         return;  // already decoding
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _queue.push_back(Request{fullPath, scheduler, scheduler->expectTask(), _epoch});
+        const int frames = scheduler->holdsResults() ? _expectedDecodeFrames(fullPath) : 0;
+        _queue.push_back(Request{fullPath, scheduler, scheduler->expectTask(frames), _epoch});
         if (_workers.empty()) {
             for (int i = 0; i < workerCount(); ++i)
                 _workers.emplace_back([this] { _work(); });

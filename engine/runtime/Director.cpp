@@ -113,9 +113,12 @@ void Director::mainLoop() {
     if (_nextScene)
         _setNextScene();
     // On virtual time a frame must not depend on how fast the workers were: it takes the
-    // results of every decode or extraction asked for up to now.
-    if (virtualTime)
+    // results of every decode or extraction due by now, and lets the others run for up to a
+    // frame interval of real time, as a display's frame would.
+    if (virtualTime) {
         _scheduler->awaitExpectedTasks(kResultWaitLimitSeconds);
+        _scheduler->awaitEarlyResults(_animationInterval);
+    }
     _scheduler->runMainThreadTasks();
     std::vector<std::function<void()>> input;
     input.swap(_input);

@@ -49,13 +49,24 @@ void Scheduler::performFunctionInMainThread(std::function<void()> task) {
     _tasks.push_back(std::move(task));
 }
 
-Scheduler::Ticket Scheduler::expectTask() {
+Scheduler::Ticket Scheduler::expectTask(int frames) {
     // Unique across schedulers, so that a late result never fills another scheduler's place.
     static std::atomic<Ticket> next{1};
     const Ticket ticket = next++;
     std::lock_guard lock(_tasksMutex);
-    _expected.emplace(ticket, nullptr);
+    const uint64_t held = _holdsResults ? static_cast<uint64_t>(std::max(frames, 0)) : 0;
+    _expected.emplace(ticket, Place{nullptr, _taskSteps + held});
     return ticket;
+}
+
+void Scheduler::setHoldsResults(bool holds) {
+    std::lock_guard lock(_tasksMutex);
+    _holdsResults = holds;
+}
+
+bool Scheduler::holdsResults() const {
+    std::lock_guard lock(_tasksMutex);
+    return _holdsResults;
 }
 
 void Scheduler::performFunctionInMainThread(Ticket ticket, std::function<void()> task) {
@@ -67,7 +78,7 @@ void Scheduler::performFunctionInMainThread(Ticket ticket, std::function<void()>
         if (place == _expected.end())
             _tasks.push_back(std::move(task));
         else
-            place->second = std::move(task);
+            place->second.task = std::move(task);
     }
     _taskArrived.notify_all();
 }
@@ -87,13 +98,11 @@ size_t Scheduler::getExpectedTaskCount() const {
 
 bool Scheduler::awaitExpectedTasks(double timeoutSeconds) {
     std::unique_lock lock(_tasksMutex);
-    if (_expected.empty())
-        return true;
-    const Ticket last = _expected.rbegin()->first;
     const bool arrived =
-        _taskArrived.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [this, last] {
-            return std::all_of(_expected.begin(), _expected.upper_bound(last),
-                               [](const auto& place) { return bool(place.second); });
+        _taskArrived.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [this] {
+            return std::all_of(_expected.begin(), _expected.end(), [this](const auto& place) {
+                return _hasArrived(place.second) || !_isDue(place.second);
+            });
         });
     if (!arrived) {
         logAt(LogLevel::WARNING, "Scheduler",
@@ -103,24 +112,35 @@ bool Scheduler::awaitExpectedTasks(double timeoutSeconds) {
     return arrived;
 }
 
+void Scheduler::awaitEarlyResults(double seconds) {
+    std::unique_lock lock(_tasksMutex);
+    _taskArrived.wait_for(lock, std::chrono::duration<double>(seconds), [this] {
+        return std::all_of(_expected.begin(), _expected.end(),
+                           [this](const auto& place) { return _hasArrived(place.second); });
+    });
+}
+
 void Scheduler::runMainThreadTasks() {
     std::vector<std::function<void()>> tasks;
     {
         std::lock_guard lock(_tasksMutex);
         for (auto place = _expected.begin(); place != _expected.end();) {
-            if (!place->second) {
+            if (!_hasArrived(place->second) || !_isDue(place->second)) {
                 ++place;
                 continue;
             }
-            tasks.push_back(std::move(place->second));
+            tasks.push_back(std::move(place->second.task));
             place = _expected.erase(place);
         }
         tasks.insert(tasks.end(), std::make_move_iterator(_tasks.begin()),
                      std::make_move_iterator(_tasks.end()));
         _tasks.clear();
+        ++_taskSteps;
     }
-    for (auto& task : tasks)
+    for (auto& task : tasks) {
         task();
+        task = nullptr;  // what it holds (a decoded picture, say) goes now, not after the rest
+    }
 }
 
 void Scheduler::update(float dt) {

@@ -27,20 +27,35 @@ public:
     // Work on another thread whose result comes back as a main-thread task reserves its place
     // when it starts (main thread), then hands its task over from any thread, or gives the
     // place up. Results run in the order their places were taken. A ticket that another (an
-    // earlier) scheduler issued is run as an ordinary task.
+    // earlier) scheduler issued is run as an ordinary task. `frames` is how many frames the
+    // work is expected to take (a large picture's decode, say); only a scheduler that holds
+    // results uses it.
     using Ticket = uint64_t;
-    Ticket expectTask();
+    Ticket expectTask(int frames = 0);
     void performFunctionInMainThread(Ticket ticket, std::function<void()> task);
     void forgetTask(Ticket ticket);
     // Places taken whose task has not run yet.
     size_t getExpectedTaskCount() const;
-    // Main thread: blocks until every place taken so far has its task (or was given up), at
-    // most `timeoutSeconds`; false (logged) when the time ran out. Headless frames call it
-    // before their task step, so that a frame sees the same results on a fast or a slow machine.
-    bool awaitExpectedTasks(double timeoutSeconds);
 
-    // Main thread, once a frame: the results that have arrived, in the order their places were
-    // taken, then the queued tasks (those queued while they run wait a frame).
+    // Headless frames on a virtual clock must see the same results on a fast or a slow
+    // machine. A scheduler that holds results runs a result whose place was taken with `frames`
+    // exactly `frames` task steps after the next one, never earlier, and that step waits for it;
+    // the steps between give the work its real time (awaitEarlyResults), so that a long decode
+    // is spread over frames, as on a device, instead of landing whole on one. Off, the default:
+    // a result runs in the first task step after it arrived.
+    void setHoldsResults(bool holds);
+    bool holdsResults() const;
+    // Main thread: blocks until every place due by this frame's task step has its task (or was
+    // given up), at most `timeoutSeconds`; false (logged) when the time ran out.
+    bool awaitExpectedTasks(double timeoutSeconds);
+    // Main thread: gives the work of places not due yet up to `seconds` of real time to
+    // arrive, returning as soon as all of it has, as a frame of a display would pass while the
+    // workers run.
+    void awaitEarlyResults(double seconds);
+
+    // Main thread, once a frame: the results that have arrived (and are due, when held), in
+    // the order their places were taken, then the queued tasks (those queued while they run
+    // wait a frame).
     void runMainThreadTasks();
     // Main thread, once a frame: every scheduled update. Changes made by an update take effect
     // at once for removals and on the next frame for additions.
@@ -63,7 +78,16 @@ private:
     mutable std::mutex _tasksMutex;
     std::condition_variable _taskArrived;
     std::vector<std::function<void()>> _tasks;
-    std::map<Ticket, std::function<void()>> _expected;  // empty function: still on its way
+    struct Place {
+        std::function<void()> task;  // empty: still on its way
+        uint64_t dueStep;            // the task step that may run it, and no earlier one
+    };
+    bool _hasArrived(const Place& place) const { return bool(place.task); }
+    bool _isDue(const Place& place) const { return place.dueStep <= _taskSteps; }
+
+    std::map<Ticket, Place> _expected;
+    uint64_t _taskSteps = 0;  // task steps run so far
+    bool _holdsResults = false;
 };
 
 }  // namespace engine

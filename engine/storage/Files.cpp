@@ -198,4 +198,16 @@ std::vector<uint8_t> Files::getDataFromFile(const std::string& name) const {
     return _readWhole<std::vector<uint8_t>>(_resolve(name, _isFile));
 }
 
+std::vector<uint8_t> Files::getFileHead(const std::string& name, size_t bytes) const {
+    std::vector<uint8_t> head;
+    const std::string path = _resolve(name, _isFile);
+    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !in)
+        return head;
+    head.resize(bytes);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(bytes));
+    head.resize(in.bad() ? 0 : static_cast<size_t>(in.gcount()));
+    return head;
+}
+
 }  // namespace engine

@@ -36,6 +36,8 @@ public:
     bool createDirectory(const std::string& path);  // with parents; true when it exists afterwards
     std::string getStringFromFile(const std::string& name) const;         // empty when unreadable
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;  // empty when unreadable
+    // The first `bytes` bytes (the whole of a shorter file); empty when unreadable.
+    std::vector<uint8_t> getFileHead(const std::string& name, size_t bytes) const;
 };
 
 }  // namespace engine

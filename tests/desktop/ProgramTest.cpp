@@ -153,7 +153,7 @@ private:
 
 TEST_F(DesktopProgram, HeadlessRunsSeeTheSameStateAtTheSameVirtualTimeOnABusyMachine) {
     // Dumps while the loading screen's pictures decode and while its bar runs.
-    const std::vector<std::string> steps = {"frames 1", "frames 1", "wait 1"};
+    const std::vector<std::string> steps = {"frames 1", "frames 1", "frames 3", "wait 1"};
     auto script = [&](const std::string& name) {
         fs::create_directories(dir / name);
         std::string text;
@@ -180,10 +180,12 @@ TEST_F(DesktopProgram, HeadlessRunsSeeTheSameStateAtTheSameVirtualTimeOnABusyMac
     }
     const std::vector<std::string> calm = read("calm");
     EXPECT_EQ(calm, read("busy"));
-    // The pictures asked for in the first frame are there in the second, whatever the machine,
-    // and the bar runs on from there.
-    EXPECT_NE(calm[1].find("\"percent\":2.9"), std::string::npos) << calm[1];
-    EXPECT_NE(calm[2].find("\"type\":\"LoadingScene\""), std::string::npos) << calm[2];
+    // The pictures asked for in the first frame (the sheets of two million pixels each take four
+    // frames) arrive in the fifth, whatever the machine: until then the bar counts time alone,
+    // and from there it runs on to its end.
+    EXPECT_NE(calm[1].find("\"percent\":0.66"), std::string::npos) << calm[1];
+    EXPECT_NE(calm[2].find("\"percent\":2.78"), std::string::npos) << calm[2];
+    EXPECT_NE(calm[3].find("\"type\":\"LoadingScene\""), std::string::npos) << calm[3];
 }
 
 TEST_F(DesktopProgram, StatsCountTheFramesSinceTheLastStatsAndWhatTheStageHolds) {

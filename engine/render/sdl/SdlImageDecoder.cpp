@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/render/PictureHeader.h"
-
+#include "engine/render/sdl/InPlaceDecoders.h"
 #include "engine/render/sdl/SurfaceImage.h"
 
 namespace engine {
@@ -30,6 +30,8 @@ bool SdlImageDecoder::decode(const std::vector<uint8_t>& bytes, Image& out, std:
                 std::to_string(declared.height) + " pixels is larger than the engine decodes";
         return false;
     }
+    if (decodeWebPInPlace(bytes, out) || decodeJpegInPlace(bytes, out))
+        return true;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!loaded) {

@@ -148,14 +148,17 @@ bool SdlRenderer::_build() {
         return false;
     }
     _name = info.name;
-    _textureFormat = SDL_PIXELFORMAT_ABGR8888;
-    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
-        if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888 ||
-            info.texture_formats[i] == SDL_PIXELFORMAT_ABGR8888) {
-            _textureFormat = info.texture_formats[i];
-            break;
-        }
-    }
+    const auto supports = [&info](Uint32 format) {
+        return std::find(info.texture_formats, info.texture_formats + info.num_texture_formats,
+                         format) != info.texture_formats + info.num_texture_formats;
+    };
+    // A GPU takes the pictures' own RGBA layout as it is, so an upload needs no converted copy;
+    // the software renderer's blitters are quickest from its native ARGB.
+    const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    _textureFormat = (accelerated && supports(SDL_PIXELFORMAT_RGBA32)) ||
+                             !supports(SDL_PIXELFORMAT_ARGB8888)
+                         ? SDL_PIXELFORMAT_RGBA32
+                         : SDL_PIXELFORMAT_ARGB8888;
     _maxTextureSize = std::min(info.max_texture_width, info.max_texture_height);
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(_device->renderer, &width, &height);
@@ -207,10 +210,14 @@ Ptr<Texture> SdlRenderer::createTexture(const Image& image) {
         return nullptr;
     }
     const int pitch = image.width * 4;
-    std::vector<uint8_t> converted(image.rgba.size());
-    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch,
-                      _textureFormat, converted.data(), pitch);
-    SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
+    if (_textureFormat == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(texture, nullptr, image.rgba.data(), pitch);
+    } else {
+        std::vector<uint8_t> converted(image.rgba.size());
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                          pitch, _textureFormat, converted.data(), pitch);
+        SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
+    }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return Ptr<Texture>(
         new SdlTexture(_device, texture, image.width, image.height, _isOpaque(image)));

@@ -10,17 +10,29 @@
 namespace engine {
 
 bool copySurfaceToImage(SDL_Surface* surface, Image& out) {
+    out.width = surface->w;
+    out.height = surface->h;
+    out.rgba.resize(static_cast<size_t>(surface->w) * surface->h * 4);
+    const int pitch = surface->w * 4;
+    // Straight into the picture's pixels: a converted surface in between would hold one more
+    // copy of a picture that may be tens of megabytes. Pixels with a palette need the surface
+    // conversion, which SDL_ConvertPixels does not do.
+    if (!surface->format->palette) {
+        SDL_LockSurface(surface);
+        const int converted =
+            SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                              surface->pitch, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), pitch);
+        SDL_UnlockSurface(surface);
+        return converted == 0;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba)
         return false;
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.rgba.data() + y * rowBytes,
-                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, rowBytes);
+        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * pitch,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    pitch);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

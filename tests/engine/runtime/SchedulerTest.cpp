@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 using engine::Scheduler;
 
@@ -98,4 +99,41 @@ TEST(RuntimeScheduler, ExpectedResultsRunInTheOrderTheirPlacesWereTaken) {
     EXPECT_EQ(order, "o");
     EXPECT_EQ(s.getExpectedTaskCount(), 1u);
     s.forgetTask(stuck);
+}
+
+TEST(RuntimeScheduler, HeldResultsRunTheirFramesLaterHoweverSoonTheyArrive) {
+    Scheduler s;
+    s.setHoldsResults(true);
+    std::string order;
+    const Scheduler::Ticket large = s.expectTask(3), small = s.expectTask(0);
+    std::thread([&] {
+        s.performFunctionInMainThread(large, [&] { order += 'L'; });
+        s.performFunctionInMainThread(small, [&] { order += 's'; });
+    }).join();
+    // A late result is waited for in the step it is due, and not before.
+    const Scheduler::Ticket late = s.expectTask(2);
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        s.performFunctionInMainThread(late, [&] { order += 'l'; });
+    });
+    std::vector<std::string> steps;
+    for (int step = 0; step < 5; ++step) {
+        EXPECT_TRUE(s.awaitExpectedTasks(30));
+        s.runMainThreadTasks();
+        steps.push_back(order);
+        order.clear();
+    }
+    worker.join();
+    EXPECT_EQ(steps, (std::vector<std::string>{"s", "", "l", "L", ""}));
+    EXPECT_EQ(s.getExpectedTaskCount(), 0u);
+
+    // Given up, a held place is no longer waited for; not holding, `frames` is ignored.
+    const Scheduler::Ticket abandoned = s.expectTask(1);
+    s.forgetTask(abandoned);
+    s.awaitEarlyResults(30);  // nothing left on its way: returns at once
+    s.setHoldsResults(false);
+    const Scheduler::Ticket quick = s.expectTask(5);
+    s.performFunctionInMainThread(quick, [&] { order += 'q'; });
+    s.runMainThreadTasks();
+    EXPECT_EQ(order, "q");
 }
