@@ -54,8 +54,12 @@ Scheduler::Ticket Scheduler::expectTask(int frames) {
     static std::atomic<Ticket> next{1};
     const Ticket ticket = next++;
     std::lock_guard lock(_tasksMutex);
-    const uint64_t held = _holdsResults ? static_cast<uint64_t>(std::max(frames, 0)) : 0;
-    _expected.emplace(ticket, Place{nullptr, _taskSteps + held});
+    uint64_t due = _taskSteps;
+    if (_holdsResults && frames > 0) {
+        due = std::max(_taskSteps + frames, _lastHeldStep + 1);
+        _lastHeldStep = due;
+    }
+    _expected.emplace(ticket, Place{nullptr, due});
     return ticket;
 }
 

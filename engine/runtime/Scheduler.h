@@ -41,8 +41,10 @@ public:
     // machine. A scheduler that holds results runs a result whose place was taken with `frames`
     // exactly `frames` task steps after the next one, never earlier, and that step waits for it;
     // the steps between give the work its real time (awaitEarlyResults), so that a long decode
-    // is spread over frames, as on a device, instead of landing whole on one. Off, the default:
-    // a result runs in the first task step after it arrived.
+    // is spread over frames, as on a device, instead of landing whole on one. Held results come
+    // one to a step (a later one a step after an earlier), so that no frame makes the textures
+    // of two large pictures. Off, the default: a result runs in the first task step after it
+    // arrived.
     void setHoldsResults(bool holds);
     bool holdsResults() const;
     // Main thread: blocks until every place due by this frame's task step has its task (or was
@@ -88,6 +90,7 @@ private:
     std::map<Ticket, Place> _expected;
     uint64_t _taskSteps = 0;  // task steps run so far
     bool _holdsResults = false;
+    uint64_t _lastHeldStep = 0;  // the step the latest held result is due in
 };
 
 }  // namespace engine

@@ -153,7 +153,7 @@ private:
 
 TEST_F(DesktopProgram, HeadlessRunsSeeTheSameStateAtTheSameVirtualTimeOnABusyMachine) {
     // Dumps while the loading screen's pictures decode and while its bar runs.
-    const std::vector<std::string> steps = {"frames 1", "frames 1", "frames 3", "wait 1"};
+    const std::vector<std::string> steps = {"frames 1", "frames 1", "frames 5", "wait 1"};
     auto script = [&](const std::string& name) {
         fs::create_directories(dir / name);
         std::string text;
@@ -180,11 +180,11 @@ TEST_F(DesktopProgram, HeadlessRunsSeeTheSameStateAtTheSameVirtualTimeOnABusyMac
     }
     const std::vector<std::string> calm = read("calm");
     EXPECT_EQ(calm, read("busy"));
-    // The pictures asked for in the first frame (the sheets of two million pixels each take four
-    // frames) arrive in the fifth, whatever the machine: until then the bar counts time alone,
-    // and from there it runs on to its end.
+    // The pictures asked for in the first frame (two sheets of two million pixels, four frames
+    // each, then the background) arrive one a frame from the fifth, the last in the seventh,
+    // whatever the machine: until then the bar counts time alone, and from there it runs on.
     EXPECT_NE(calm[1].find("\"percent\":0.66"), std::string::npos) << calm[1];
-    EXPECT_NE(calm[2].find("\"percent\":2.78"), std::string::npos) << calm[2];
+    EXPECT_NE(calm[2].find("\"percent\":3.44"), std::string::npos) << calm[2];
     EXPECT_NE(calm[3].find("\"type\":\"LoadingScene\""), std::string::npos) << calm[3];
 }
 

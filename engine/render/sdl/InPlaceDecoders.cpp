@@ -4,8 +4,11 @@
 
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
+#include <cstring>
 
 #include <jpeglib.h>
+
+#include "engine/render/PictureHeader.h"
 
 namespace engine {
 
@@ -14,26 +17,55 @@ namespace {
 struct JpegErrors {
     jpeg_error_mgr manager;  // first, so that libjpeg's pointer to it is one to this
     std::jmp_buf bail;
+    char message[JMSG_LENGTH_MAX];
 };
 
 [[noreturn]] void _bailOut(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->bail, 1);
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    errors->manager.format_message(info, errors->message);
+    std::longjmp(errors->bail, 1);
 }
 
 void _stayQuiet(j_common_ptr) {}  // warnings about odd but readable files
 
+bool _refuseSize(int width, int height, std::string& error) {
+    if (isPictureSizeAccepted({width, height}))
+        return false;
+    error = "picture of " + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels is larger than the engine decodes";
+    return true;
+}
+
 }  // namespace
 
-bool decodeWebPInPlace(const std::vector<uint8_t>& bytes, Image& out) {
+bool looksLikeWebP(const std::vector<uint8_t>& bytes) {
+    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+           std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
+}
+
+bool looksLikeJpeg(const std::vector<uint8_t>& bytes) {
+    return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;  // start of image
+}
+
+bool decodeWebP(const std::vector<uint8_t>& bytes, Image& out, std::string& error) {
+    out = Image{};
     WebPBitstreamFeatures features;
-    if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK ||
-        features.has_animation)
+    if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) {
+        error = "not a WebP picture that can be read";
+        return false;
+    }
+    if (features.has_animation) {
+        error = "an animated WebP, not a still picture";
+        return false;
+    }
+    if (_refuseSize(features.width, features.height, error))
         return false;
     const size_t rowBytes = static_cast<size_t>(features.width) * 4;
     out.rgba.resize(rowBytes * features.height);
     if (!WebPDecodeRGBAInto(bytes.data(), bytes.size(), out.rgba.data(), out.rgba.size(),
                             static_cast<int>(rowBytes))) {
         out = Image{};  // its memory too
+        error = "the WebP data is damaged or cut short";
         return false;
     }
     out.width = features.width;
@@ -42,9 +74,8 @@ bool decodeWebPInPlace(const std::vector<uint8_t>& bytes, Image& out) {
 }
 
 // Only trivially destructible locals live here: a libjpeg error jumps back over this frame.
-bool decodeJpegInPlace(const std::vector<uint8_t>& bytes, Image& out) {
-    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        return false;  // not a JPEG's start of image
+bool decodeJpeg(const std::vector<uint8_t>& bytes, Image& out, std::string& error) {
+    out = Image{};
     jpeg_decompress_struct info;
     JpegErrors errors;
     info.err = jpeg_std_error(&errors.manager);
@@ -53,11 +84,14 @@ bool decodeJpegInPlace(const std::vector<uint8_t>& bytes, Image& out) {
     if (setjmp(errors.bail)) {
         jpeg_destroy_decompress(&info);
         out = Image{};
+        error = errors.message;
         return false;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+    jpeg_read_header(&info, TRUE);  // a file without a picture is an error, which bails out
+    if (_refuseSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height),
+                    error)) {
         jpeg_destroy_decompress(&info);
         return false;
     }

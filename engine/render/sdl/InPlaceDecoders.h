@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -8,10 +9,15 @@
 namespace engine {
 
 // Decoders that write straight into the picture's pixels: a large picture is held once while it
-// decodes, where SDL2_image would make a surface first and the copy into RGBA a second. False,
-// with `out` left empty, for bytes that are not a still picture of the format or do not decode;
-// the caller then goes the general way, which also names the fault.
-bool decodeWebPInPlace(const std::vector<uint8_t>& bytes, Image& out);
-bool decodeJpegInPlace(const std::vector<uint8_t>& bytes, Image& out);
+// decodes, where SDL2_image would make a surface first and the copy into RGBA a second.
+
+// Whether the bytes begin as a file of the format does: these bytes are the decoder's alone.
+bool looksLikeWebP(const std::vector<uint8_t>& bytes);
+bool looksLikeJpeg(const std::vector<uint8_t>& bytes);
+
+// False, with `error` set and `out` empty, for bytes that do not decode as a still picture, or
+// whose picture is larger than the engine decodes (checked before any pixel is allocated).
+bool decodeWebP(const std::vector<uint8_t>& bytes, Image& out, std::string& error);
+bool decodeJpeg(const std::vector<uint8_t>& bytes, Image& out, std::string& error);
 
 }  // namespace engine

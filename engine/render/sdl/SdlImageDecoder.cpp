@@ -30,18 +30,22 @@ bool SdlImageDecoder::decode(const std::vector<uint8_t>& bytes, Image& out, std:
                 std::to_string(declared.height) + " pixels is larger than the engine decodes";
         return false;
     }
-    if (decodeWebPInPlace(bytes, out) || decodeJpegInPlace(bytes, out))
-        return true;
+    if (looksLikeWebP(bytes))
+        return decodeWebP(bytes, out, error);
+    if (looksLikeJpeg(bytes))
+        return decodeJpeg(bytes, out, error);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!loaded) {
         error = IMG_GetError();
         return false;
     }
-    bool copied = copySurfaceToImage(loaded, out);
+    const bool copied = copySurfaceToImage(loaded, out);
     SDL_FreeSurface(loaded);
-    if (!copied)
-        error = SDL_GetError();
+    if (!copied) {
+        out = Image{};
+        error = std::string("cannot convert the picture's pixels: ") + SDL_GetError();
+    }
     return copied;
 }
 

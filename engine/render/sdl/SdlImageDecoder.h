@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// Picture decoding through SDL2_image (WebP, PNG, JPEG and whatever else it reads).
+// Picture decoding: WebP and JPEG straight into the picture's pixels (InPlaceDecoders), PNG and
+// whatever else SDL2_image reads through it.
 class SdlImageDecoder : public ImageDecoder {
 public:
     SdlImageDecoder();  // initialises SDL2_image's format loaders once per process

@@ -143,6 +143,14 @@ TEST_F(PictureTest, HeadersTellThePictureSizeOfEachFormat) {
     EXPECT_FALSE(readPictureSize({'G', 'I', 'F', '8', '9', 'a'}, none));
 }
 
+void claimHugeJpeg(std::vector<uint8_t>& b) {
+    for (size_t i = 2; i + 9 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xC0) {  // baseline start of frame
+            b[i + 5] = b[i + 7] = 0xEA, b[i + 6] = b[i + 8] = 0x60;  // 60000 x 60000
+            return;
+        }
+}
+
 TEST_F(PictureTest, ASmallFileThatClaimsAHugePictureIsRefusedBeforeDecoding) {
     struct Case {
         const char* name;
@@ -153,14 +161,7 @@ TEST_F(PictureTest, ASmallFileThatClaimsAHugePictureIsRefusedBeforeDecoding) {
              const uint8_t huge[8] = {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30};  // 30000 x 30000
              std::copy(huge, huge + 8, b.begin() + 16);
          }},
-        {"bomb.jpg",
-         [](std::vector<uint8_t>& b) {
-             for (size_t i = 2; i + 9 < b.size(); ++i)
-                 if (b[i] == 0xFF && b[i + 1] == 0xC0) {  // baseline start of frame
-                     b[i + 5] = b[i + 7] = 0xEA, b[i + 6] = b[i + 8] = 0x60;  // 60000 x 60000
-                     return;
-                 }
-         }},
+        {"bomb.jpg", claimHugeJpeg},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +176,19 @@ TEST_F(PictureTest, ASmallFileThatClaimsAHugePictureIsRefusedBeforeDecoding) {
         EXPECT_NE(error.find("larger than the engine decodes"), std::string::npos) << error;
         EXPECT_TRUE(decoded.rgba.empty());
     }
+    // A stray byte after the start of image stops the header reader but not the JPEG decoder,
+    // which skips it: the decoder checks the frame it reads itself.
+    std::vector<uint8_t> hidden = encodedPicture(dir, "hidden-bomb.jpg");
+    claimHugeJpeg(hidden);
+    hidden.insert(hidden.begin() + 2, 0x00);
+    PictureSize unread;
+    EXPECT_FALSE(readPictureSize(hidden, unread));
+    Image decoded;
+    std::string error;
+    EXPECT_FALSE(decoder.decode(hidden, decoded, error));
+    EXPECT_NE(error.find("60000 x 60000 pixels is larger"), std::string::npos) << error;
+    EXPECT_TRUE(decoded.rgba.empty());
+
     EXPECT_TRUE(isPictureSizeAccepted({2840, 1800}));
     EXPECT_TRUE(isPictureSizeAccepted({4096, 4096}));
     EXPECT_FALSE(isPictureSizeAccepted({8193, 16}));

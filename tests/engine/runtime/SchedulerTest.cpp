@@ -105,17 +105,21 @@ TEST(RuntimeScheduler, HeldResultsRunTheirFramesLaterHoweverSoonTheyArrive) {
     Scheduler s;
     s.setHoldsResults(true);
     std::string order;
-    const Scheduler::Ticket large = s.expectTask(3), small = s.expectTask(0);
-    std::thread([&] {
-        s.performFunctionInMainThread(large, [&] { order += 'L'; });
-        s.performFunctionInMainThread(small, [&] { order += 's'; });
-    }).join();
     // A late result is waited for in the step it is due, and not before.
     const Scheduler::Ticket late = s.expectTask(2);
     std::thread worker([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         s.performFunctionInMainThread(late, [&] { order += 'l'; });
     });
+    // Results that arrive at once wait for their steps; two large ones asked for together come
+    // a step apart.
+    const Scheduler::Ticket large = s.expectTask(3), small = s.expectTask(0),
+                            larger = s.expectTask(3);
+    std::thread([&] {
+        s.performFunctionInMainThread(large, [&] { order += 'L'; });
+        s.performFunctionInMainThread(small, [&] { order += 's'; });
+        s.performFunctionInMainThread(larger, [&] { order += 'M'; });
+    }).join();
     std::vector<std::string> steps;
     for (int step = 0; step < 5; ++step) {
         EXPECT_TRUE(s.awaitExpectedTasks(30));
@@ -124,7 +128,7 @@ TEST(RuntimeScheduler, HeldResultsRunTheirFramesLaterHoweverSoonTheyArrive) {
         order.clear();
     }
     worker.join();
-    EXPECT_EQ(steps, (std::vector<std::string>{"s", "", "l", "L", ""}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"s", "", "l", "L", "M"}));
     EXPECT_EQ(s.getExpectedTaskCount(), 0u);
 
     // Given up, a held place is no longer waited for; not holding, `frames` is ignored.
