@@ -7,8 +7,25 @@
 
 #include "engine/render/sdl/SdlImageDecoder.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+engine::SdlImageDecoder& _decoder() {
     static engine::SdlImageDecoder decoder;
+    // SDL keeps a thread's error text in storage made at its first error and kept for the
+    // thread's life: made here, before any input, it is not taken for a leak of one.
+    static const bool primed = [] {
+        engine::Image image;
+        std::string error;
+        return !decoder.decode({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0}, image, error);
+    }();
+    (void)primed;
+    return decoder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    engine::SdlImageDecoder& decoder = _decoder();
     const std::vector<uint8_t> bytes(data, data + size);
     engine::Image image;
     std::string error;

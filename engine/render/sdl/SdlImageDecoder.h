@@ -4,8 +4,8 @@
 
 namespace engine {
 
-// Picture decoding: WebP and JPEG straight into the picture's pixels (InPlaceDecoders), PNG and
-// whatever else SDL2_image reads through it.
+// Picture decoding: WebP and JPEG straight into the picture's pixels (InPlaceDecoders), PNG
+// through SDL2_image. Bytes of any other format are refused.
 class SdlImageDecoder : public ImageDecoder {
 public:
     SdlImageDecoder();  // initialises SDL2_image's format loaders once per process

@@ -34,6 +34,10 @@ std::vector<uint8_t> readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+std::vector<uint8_t> bytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
 class PictureTest : public ::testing::Test {
 protected:
     TempDir temp{"hs-picture"};
@@ -89,6 +93,12 @@ TEST_F(PictureTest, BrokenOrEmptyBytesAreRefusedWithAReason) {
         {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0},
         {0xFF, 0xD8, 0xFF, 0xE0, 'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'},
         {'R', 'I', 'F', 'F', 20, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' ', 'x', 'x'},
+        // Pictures in formats other than the game's three (a 4 x 4 SVG, a 1 x 1 BMP) are not
+        // parsed at all, however readable.
+        bytesOf("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+                "<rect width='4' height='4' fill='red'/></svg>"),
+        {'B', 'M', 30, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 24, 0,
+         0, 0, 255, 0},
     };
     for (const auto& bytes : cases) {
         Image decoded;
