@@ -67,17 +67,18 @@ Image _feature(const DemoGame& g, double scale, EmojiFont& emoji) {
                     .resized(pixels(SeedCatalog::kFeatureWidth, scale),
                              pixels(SeedCatalog::kFeatureHeight, scale));
     Canvas c(img, scale);
-    c.fill(Shape::rect(0, 240, 620, 140),
-           Canvas::linear(0, 240, Color{0, 0, 0, 0}, 0, 380, Color{0, 0, 0, 0.7f}));
-    _placeEmoji(c, emoji, g.emoji, 470, 170, 150);
+    // The title goes along the top: the game lays its store badge over the bottom-left corner.
+    c.fill(Shape::rect(0, 0, 620, 140),
+           Canvas::linear(0, 0, Color{0, 0, 0, 0.7f}, 0, 140, Color{0, 0, 0, 0}));
+    _placeEmoji(c, emoji, g.emoji, 470, 240, 150);
     if (const TextPainter* bold = Fonts::bold()) {
         TextPainter::Style s;
         s.size = 64;
-        s.fill = Canvas::linear(0, 260, Color::rgb(255, 240, 180), 0, 340, g.tone.shade(0.2f));
+        s.fill = Canvas::linear(0, 40, Color::rgb(255, 240, 180), 0, 120, g.tone.shade(0.2f));
         s.outline = Color::rgb(30, 15, 35);
         s.outlineWidth = 7;
         s.shadow = Color{0, 0, 0, 0.6f};
-        bold->drawCentred(c, g.title, 310, 300, s, 560);
+        bold->drawCentred(c, g.title, 310, 80, s, 560);
     }
     return img;
 }
