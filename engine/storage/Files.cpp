@@ -201,8 +201,10 @@ std::vector<uint8_t> Files::getDataFromFile(const std::string& name) const {
 std::vector<uint8_t> Files::getFileHead(const std::string& name, size_t bytes) const {
     std::vector<uint8_t> head;
     const std::string path = _resolve(name, _isFile);
+    if (path.empty())
+        return head;
     std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in)
+    if (!in)
         return head;
     head.resize(bytes);
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(bytes));

@@ -155,10 +155,10 @@ bool SdlRenderer::_build() {
     // A GPU takes the pictures' own RGBA layout as it is, so an upload needs no converted copy;
     // the software renderer's blitters are quickest from its native ARGB.
     const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-    _textureFormat = (accelerated && supports(SDL_PIXELFORMAT_RGBA32)) ||
-                             !supports(SDL_PIXELFORMAT_ARGB8888)
-                         ? SDL_PIXELFORMAT_RGBA32
-                         : SDL_PIXELFORMAT_ARGB8888;
+    _textureFormat =
+        (accelerated && supports(SDL_PIXELFORMAT_RGBA32)) || !supports(SDL_PIXELFORMAT_ARGB8888)
+            ? SDL_PIXELFORMAT_RGBA32
+            : SDL_PIXELFORMAT_ARGB8888;
     _maxTextureSize = std::min(info.max_texture_width, info.max_texture_height);
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(_device->renderer, &width, &height);

@@ -30,9 +30,10 @@ bool copySurfaceToImage(SDL_Surface* surface, Image& out) {
         return false;
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * pitch,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    pitch);
+        std::memcpy(
+            out.rgba.data() + static_cast<size_t>(y) * pitch,
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+            pitch);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

@@ -97,8 +97,9 @@ TEST_F(PictureTest, BrokenOrEmptyBytesAreRefusedWithAReason) {
         // parsed at all, however readable.
         bytesOf("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
                 "<rect width='4' height='4' fill='red'/></svg>"),
-        {'B', 'M', 30, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 24, 0,
-         0, 0, 255, 0},
+        bytesOf(std::string("BM\x1e\0\0\0\0\0\0\0\x1a\0\0\0", 14) +      // file header
+                std::string("\x0c\0\0\0\x01\0\x01\0\x01\0\x18\0", 12) +  // 1 x 1, 24 bits
+                std::string("\0\0\xff\0", 4)),                           // a red pixel
     };
     for (const auto& bytes : cases) {
         Image decoded;
@@ -154,9 +155,10 @@ TEST_F(PictureTest, HeadersTellThePictureSizeOfEachFormat) {
 }
 
 void claimHugeJpeg(std::vector<uint8_t>& b) {
+    // The baseline start of frame's height and width become 60000 x 60000.
     for (size_t i = 2; i + 9 < b.size(); ++i)
-        if (b[i] == 0xFF && b[i + 1] == 0xC0) {  // baseline start of frame
-            b[i + 5] = b[i + 7] = 0xEA, b[i + 6] = b[i + 8] = 0x60;  // 60000 x 60000
+        if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+            b[i + 5] = b[i + 7] = 0xEA, b[i + 6] = b[i + 8] = 0x60;
             return;
         }
 }

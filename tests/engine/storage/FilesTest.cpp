@@ -88,6 +88,14 @@ TEST_F(RuntimeFiles, WholeFileReads) {
     EXPECT_TRUE(_files->getDataFromFile(path("res")).empty());  // a folder reads as nothing
 }
 
+TEST_F(RuntimeFiles, AFileHeadIsItsFirstBytesOrTheWholeOfAShorterFile) {
+    write("res/data.bin", std::string("a\0b\r\n\xff", 6));
+    EXPECT_EQ(_files->getFileHead("data.bin", 3), (std::vector<uint8_t>{'a', 0, 'b'}));
+    EXPECT_EQ(_files->getFileHead("data.bin", 4096).size(), 6u);
+    EXPECT_TRUE(_files->getFileHead("missing", 4096).empty());
+    EXPECT_TRUE(_files->getFileHead(path("res"), 4096).empty());
+}
+
 TEST_F(RuntimeFiles, WritablePathEndsWithASeparatorAndIsCreatedOnFirstUse) {
     _files->setWritablePath(path("deep/er/save"));
     EXPECT_FALSE(fs::exists(path("deep")));
