@@ -49,7 +49,10 @@ bool ClearLevel::buildContent() {
     addSprite(lastLevel ? "clear-all-title" : "clear-title", dialog::kTitle);
     addSprite("clear-star-bg", clear::kStarBackground);
 
-    auto toMainMenu = [this] { hideThen([] { SceneChange::to(MenuScene::createScene()); }); };
+    auto toMainMenu = [this] {
+        MenuScene::preloadBackground();
+        hideThen([] { SceneChange::to(MenuScene::createScene()); });
+    };
     if (lastLevel) {
         closeButton = addButton("close-button", "closeButton", dialog::kCloseButton, toMainMenu);
         addSprite("clear-all-desc", clear::kDescription);

@@ -29,6 +29,7 @@ void ReplayDialog::replay() {
 }
 
 void ReplayDialog::_toMainMenu() {
+    MenuScene::preloadBackground();
     hideThen([this] {
         onLeaveForMenu();
         SceneChange::to(MenuScene::createScene());

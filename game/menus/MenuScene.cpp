@@ -4,6 +4,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/audio/Audio.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -37,6 +38,7 @@ const char* const kMusicKey = "Music";
 const char* const kSoundKey = "Sound";
 const char* const kLastPopUpKey = "LAST_POP_UP_TIME";
 const char* const kMenuMusic = "sound/background.mp3";
+const char* const kBackground = "background/main.jpg";
 
 // The pop-up shows at most once in this many seconds of wall-clock time.
 constexpr double kPopUpInterval = 180;
@@ -62,6 +64,10 @@ Ptr<MenuScene> MenuScene::create() {
     return layer->init() ? layer : nullptr;
 }
 
+void MenuScene::preloadBackground() {
+    engine::TextureCache::getInstance()->addImageAsync(kBackground, nullptr);
+}
+
 bool MenuScene::init() {
     if (!engine::Layer::init())
         return false;
@@ -70,7 +76,7 @@ bool MenuScene::init() {
         gameData->initDataFirstTime();
 
     const engine::Size visible = Director::getInstance()->getVisibleSize();
-    if (Ptr<engine::Sprite> background = engine::Sprite::create("background/main.jpg")) {
+    if (Ptr<engine::Sprite> background = engine::Sprite::create(kBackground)) {
         background->setPosition({visible.width / 2, visible.height / 2});
         addChild(background);
     }

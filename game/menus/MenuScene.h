@@ -18,6 +18,9 @@ class MenuScene : public engine::Layer {
 public:
     static engine::Ptr<engine::Scene> createScene();
     static engine::Ptr<MenuScene> create();
+    // Starts decoding the menu's background, which a play's scene has let go of: a dialog that
+    // leaves for the menu asks for it as it hides, so the menu's build finds it decoded.
+    static void preloadBackground();
 
     void onEnter() override;
 

@@ -1,6 +1,7 @@
 // The dialogs as the play holds them: the cleared and time-out dialogs and the tutorial of the
 // play scene, the options dialog of its HUD.
 
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/dialogs/ClearLevel.h"
 #include "game/dialogs/Options.h"
@@ -12,6 +13,8 @@
 using engine::Vec2;
 
 namespace {
+
+const char* const kMenuBackground = "background/main.jpg";
 
 class PlayDialogsTest : public dialog_test::DialogFixture {
 protected:
@@ -101,8 +104,14 @@ TEST_F(PlayDialogsTest, MainMenuLeadsToTheMenuAfterTheFadeOut) {
             dialog = &shown<Timeout>();
         }
         ASSERT_TRUE(dialog->isVisible());
+        engine::TextureCache* cache = engine::TextureCache::getInstance();
+        ASSERT_EQ(cache->getTextureForKey(kMenuBackground), nullptr) << "not held by a play";
         tapNode(button(*dialog, "mainMenuButton"));
-        EXPECT_NEAR(secondsUntilTransition(1) + 1 / 60.0, 0.5, 1.5 / 60) << "after the fade-out";
+        harness.runSeconds(0.1);
+        EXPECT_NE(cache->getTextureForKey(kMenuBackground), nullptr)
+            << "decoded while the dialog hides, not in the menu's build";
+        EXPECT_NEAR(secondsUntilTransition(1) + 0.1 + 1 / 60.0, 0.5, 1.5 / 60)
+            << "after the fade-out";
         EXPECT_FLOAT_EQ(transition()->getDuration(), 0.5f);
         if (fromOptions)
             EXPECT_NEAR(left->getRemainingTime(), 180.0f, 0.05f) << "the paused clock is reset";
