@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -5,7 +7,18 @@
 #include "desktop/CommandLine.h"
 #include "desktop/Shell.h"
 
+namespace {
+
+constexpr int kOwnMappingBytes = 256 * 1024;
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Decoded pictures and textures of megabytes come and go with every scene. glibc would raise
+    // its threshold for mapping a block of its own after the first such block is freed, and keep
+    // the later ones in a heap that frees nothing back while a smaller block sits above them; a
+    // fixed threshold gives each large block its own mapping, returned to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     std::string error;
     const auto commandLine =
         desktop::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);

@@ -1,6 +1,6 @@
 """Drives the desktop program's headless automation from Python: one run fed commands through
-its standard input, the scene dump's helpers, and a play's objects found by tapping them.
-Shared by the scripts beside it (screenshots, frame-budget)."""
+its standard input, the scene dump's helpers, a play's objects found by tapping them, and a
+newcomer's whole tour. Shared by the scripts beside it (screenshots, frame-budget, peak-memory)."""
 
 import json
 import os
@@ -158,3 +158,93 @@ def find_objects(program, leave):
         program.send("drag 710 450 %g %g 0.3" % (710 + (710 - x) * 0.8, 450 + (450 - y) * 0.8))
         program.wait(0.6)
     sys.exit("the play did not clear")
+
+
+def cleared_dialog(dump):
+    return find(dump, lambda n: n["type"] == "ClearLevel")
+
+
+def clear_play(program, level):
+    """From the play of `level` on the stage (its tutorial showing) to the next level's play."""
+    program.wait(0.6)
+    program.tap((710, 400))  # the first-play tutorial's dismissing touch
+    program.wait(0.8)
+    find_objects(program, leave=0)
+    program.wait(2.5)  # the stars pop in
+    close = find(cleared_dialog(program.dump()), lambda n: n["name"] == "closeButton")
+    if close is None:
+        sys.exit("the cleared dialog of level %d has no close button" % level)
+    x0, y0, x1, y1 = close["bbox"]
+    program.tap(((x0 + x1) / 2, (y0 + y1) / 2))
+    # The black loading screen, the next play's build and its transition.
+    program.wait_for(lambda d: screen(d) == "PlayScene" and not shown(cleared_dialog(d)), 10)
+    program.wait(1)
+
+
+def shown_nodes(node):
+    """The nodes that are drawn: hidden ones and everything under them left out."""
+    if not node["visible"]:
+        return
+    yield node
+    for child in node.get("children", []):
+        yield from shown_nodes(child)
+
+
+def shown_node(dump, matches):
+    return next((n for n in shown_nodes(dump) if matches(n)), None)
+
+
+def tap_shown(program, name):
+    """Taps the centre of the shown node `name`, where the player sees it."""
+    node = shown_node(program.dump(), lambda n: n["name"] == name)
+    if node is None:
+        sys.exit("no shown node named " + name)
+    program.tap(centre(node))
+
+
+def close_pop_up(program):
+    """Closes the menu's pop-up if it shows, as a player would before going on."""
+    close = shown_node(program.dump(), lambda n: n.get("picture") == "ad-close-button")
+    if close is not None:
+        program.tap(centre(close))
+        program.wait_for(lambda d: not shown(find(d, lambda n: n["name"] == "adPopUp")), 5)
+
+
+def newcomers_tour(program):
+    """A fresh install from its launch through level 1 to the more-games scene and out; the
+    stats of each of its steps, in order, which together hold every frame of it."""
+    steps = []
+
+    def step(name):
+        steps.append((name, program.stats()))
+
+    program.wait_for_screen("MenuScene", 60)
+    program.wait(0.5)
+    step("launch, loading screen, menu")
+    tap_shown(program, "playButton")
+    program.wait(0.5)
+    step("mode panel")
+    tap_shown(program, "image-mode-button")
+    program.wait(0.5)
+    step("level grid")
+    tap_shown(program, "level-image-1")
+    program.wait_for_screen("PlayScene", 20)
+    step("level 1 chosen, its loading, the play's build")
+    clear_play(program, 1)
+    step("level 1 played, cleared, level 2 built")
+    tap_shown(program, "PauseButton")
+    program.wait(0.5)
+    tap_shown(program, "mainMenuButton")
+    program.wait_for_screen("MenuScene", 20)
+    program.wait(1.5)  # the pop-up, if it shows, has grown in
+    close_pop_up(program)
+    step("pause dialog, back to the menu, its pop-up")
+    tap_shown(program, "moreGamesButton")
+    program.wait_for_screen("GameCenterScene", 20)
+    program.wait(1)
+    step("more-games scene")
+    tap_shown(program, "backButton")
+    program.wait_for_screen("MenuScene", 20)
+    program.wait(1)
+    step("back to the menu")
+    return steps

@@ -64,8 +64,12 @@ Ptr<MenuScene> MenuScene::create() {
     return layer->init() ? layer : nullptr;
 }
 
-void MenuScene::preloadBackground() {
-    engine::TextureCache::getInstance()->addImageAsync(kBackground, nullptr);
+void MenuScene::preloadBackground(std::function<void()> decoded) {
+    engine::TextureCache::getInstance()->addImageAsync(
+        kBackground, [decoded = std::move(decoded)](engine::Texture*) {
+            if (decoded)
+                decoded();
+        });
 }
 
 bool MenuScene::init() {

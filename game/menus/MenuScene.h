@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -18,9 +20,10 @@ class MenuScene : public engine::Layer {
 public:
     static engine::Ptr<engine::Scene> createScene();
     static engine::Ptr<MenuScene> create();
-    // Starts decoding the menu's background, which a play's scene has let go of: a dialog that
-    // leaves for the menu asks for it as it hides, so the menu's build finds it decoded.
-    static void preloadBackground();
+    // Starts decoding the menu's background, which the scene before has let go of, so that the
+    // menu's build finds it decoded instead of decoding it in one frame: a dialog that leaves a
+    // play for the menu asks for it as it hides; `decoded`, if given, runs once it is there.
+    static void preloadBackground(std::function<void()> decoded = nullptr);
 
     void onEnter() override;
 

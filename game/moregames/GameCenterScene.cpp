@@ -143,6 +143,11 @@ float GameCenterScene::_addRow(const std::string& id, const std::string& title,
 
 void GameCenterScene::onEnter() {
     engine::ColorLayer::onEnter();
-    if (backButton)
-        TapButton::answerTaps(*backButton, [] { SceneChange::to(MenuScene::createScene()); });
+    if (backButton) {
+        // The menu comes once its background, which this scene let go of, is decoded (a second
+        // tap meanwhile asks for the same menu again, and the later request wins).
+        TapButton::answerTaps(*backButton, [] {
+            MenuScene::preloadBackground([] { SceneChange::to(MenuScene::createScene()); });
+        });
+    }
 }
