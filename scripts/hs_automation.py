@@ -71,10 +71,11 @@ class Program:
     def wait_for_screen(self, kind, seconds=15):
         return self.wait_for(lambda d: screen(d) == kind, seconds)
 
-    def tap_named(self, name):
-        node = find(self.dump(), lambda n: n["name"] == name)
+    def tap_shown(self, name):
+        """Taps the centre of the shown node `name`, where the player sees it."""
+        node = shown_node(self.dump(), lambda n: n["name"] == name)
         if node is None:
-            sys.exit("no node named " + name)
+            sys.exit("no shown node named " + name)
         self.tap(centre(node))
 
     def close(self):
@@ -194,14 +195,6 @@ def shown_node(dump, matches):
     return next((n for n in shown_nodes(dump) if matches(n)), None)
 
 
-def tap_shown(program, name):
-    """Taps the centre of the shown node `name`, where the player sees it."""
-    node = shown_node(program.dump(), lambda n: n["name"] == name)
-    if node is None:
-        sys.exit("no shown node named " + name)
-    program.tap(centre(node))
-
-
 def close_pop_up(program):
     """Closes the menu's pop-up if it shows, as a player would before going on."""
     close = shown_node(program.dump(), lambda n: n.get("picture") == "ad-close-button")
@@ -221,29 +214,29 @@ def newcomers_tour(program):
     program.wait_for_screen("MenuScene", 60)
     program.wait(0.5)
     step("launch, loading screen, menu")
-    tap_shown(program, "playButton")
+    program.tap_shown("playButton")
     program.wait(0.5)
     step("mode panel")
-    tap_shown(program, "image-mode-button")
+    program.tap_shown("image-mode-button")
     program.wait(0.5)
     step("level grid")
-    tap_shown(program, "level-image-1")
+    program.tap_shown("level-image-1")
     program.wait_for_screen("PlayScene", 20)
     step("level 1 chosen, its loading, the play's build")
     clear_play(program, 1)
     step("level 1 played, cleared, level 2 built")
-    tap_shown(program, "PauseButton")
+    program.tap_shown("PauseButton")
     program.wait(0.5)
-    tap_shown(program, "mainMenuButton")
+    program.tap_shown("mainMenuButton")
     program.wait_for_screen("MenuScene", 20)
     program.wait(1.5)  # the pop-up, if it shows, has grown in
     close_pop_up(program)
     step("pause dialog, back to the menu, its pop-up")
-    tap_shown(program, "moreGamesButton")
+    program.tap_shown("moreGamesButton")
     program.wait_for_screen("GameCenterScene", 20)
     program.wait(1)
     step("more-games scene")
-    tap_shown(program, "backButton")
+    program.tap_shown("backButton")
     program.wait_for_screen("MenuScene", 20)
     program.wait(1)
     step("back to the menu")
