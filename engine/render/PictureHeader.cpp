@@ -20,9 +20,8 @@ uint16_t _bigEndian16(const uint8_t* p) {
 }
 
 bool _pngSize(const std::vector<uint8_t>& b, PictureSize& size) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     // The signature, then the IHDR chunk: length, "IHDR", width, height.
-    if (b.size() < 24 || std::memcmp(b.data(), kSignature, 8) != 0 ||
+    if (b.size() < 24 || pictureFormatOf(b) != PictureFormat::PNG ||
         std::memcmp(&b[12], "IHDR", 4) != 0)
         return false;
     const uint32_t w = _bigEndian32(&b[16]), h = _bigEndian32(&b[20]);
@@ -34,7 +33,7 @@ bool _pngSize(const std::vector<uint8_t>& b, PictureSize& size) {
 
 // Walks the JPEG markers to the first start-of-frame, which holds the picture's size.
 bool _jpegSize(const std::vector<uint8_t>& b, PictureSize& size) {
-    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8)
+    if (b.size() < 4 || pictureFormatOf(b) != PictureFormat::JPEG)
         return false;
     size_t at = 2;
     while (at + 4 <= b.size()) {
@@ -76,6 +75,18 @@ bool _webpSize(const std::vector<uint8_t>& b, PictureSize& size) {
 
 }  // namespace
 
+PictureFormat pictureFormatOf(const std::vector<uint8_t>& b) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() >= 8 && std::memcmp(b.data(), kPng, 8) == 0)
+        return PictureFormat::PNG;
+    if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xD8)  // start of image
+        return PictureFormat::JPEG;
+    if (b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 &&
+        std::memcmp(b.data() + 8, "WEBP", 4) == 0)
+        return PictureFormat::WEBP;
+    return PictureFormat::UNKNOWN;
+}
+
 bool readPictureSize(const std::vector<uint8_t>& bytes, PictureSize& size) {
     return _pngSize(bytes, size) || _jpegSize(bytes, size) || _webpSize(bytes, size);
 }
@@ -83,6 +94,14 @@ bool readPictureSize(const std::vector<uint8_t>& bytes, PictureSize& size) {
 bool isPictureSizeAccepted(const PictureSize& size) {
     return size.width > 0 && size.height > 0 && size.width <= kMaxSide && size.height <= kMaxSide &&
            int64_t{size.width} * size.height <= kMaxPixels;
+}
+
+bool isPictureSizeAccepted(const PictureSize& size, std::string& error) {
+    if (isPictureSizeAccepted(size))
+        return true;
+    error = "picture of " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+            " pixels is larger than the engine decodes";
+    return false;
 }
 
 }  // namespace engine

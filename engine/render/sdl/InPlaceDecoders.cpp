@@ -4,7 +4,6 @@
 
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
-#include <cstring>
 
 #include <jpeglib.h>
 
@@ -28,24 +27,7 @@ struct JpegErrors {
 
 void _stayQuiet(j_common_ptr) {}  // warnings about odd but readable files
 
-bool _refuseSize(int width, int height, std::string& error) {
-    if (isPictureSizeAccepted({width, height}))
-        return false;
-    error = "picture of " + std::to_string(width) + " x " + std::to_string(height) +
-            " pixels is larger than the engine decodes";
-    return true;
-}
-
 }  // namespace
-
-bool looksLikeWebP(const std::vector<uint8_t>& bytes) {
-    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
-           std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
-}
-
-bool looksLikeJpeg(const std::vector<uint8_t>& bytes) {
-    return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;  // start of image
-}
 
 bool decodeWebP(const std::vector<uint8_t>& bytes, Image& out, std::string& error) {
     out = Image{};
@@ -58,7 +40,7 @@ bool decodeWebP(const std::vector<uint8_t>& bytes, Image& out, std::string& erro
         error = "an animated WebP, not a still picture";
         return false;
     }
-    if (_refuseSize(features.width, features.height, error))
+    if (!isPictureSizeAccepted({features.width, features.height}, error))
         return false;
     const size_t rowBytes = static_cast<size_t>(features.width) * 4;
     out.rgba.resize(rowBytes * features.height);
@@ -90,8 +72,8 @@ bool decodeJpeg(const std::vector<uint8_t>& bytes, Image& out, std::string& erro
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);  // a file without a picture is an error, which bails out
-    if (_refuseSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height),
-                    error)) {
+    if (!isPictureSizeAccepted(
+            {static_cast<int>(info.image_width), static_cast<int>(info.image_height)}, error)) {
         jpeg_destroy_decompress(&info);
         return false;
     }

@@ -11,10 +11,6 @@ namespace engine {
 // Decoders that write straight into the picture's pixels: a large picture is held once while it
 // decodes, where SDL2_image would make a surface first and the copy into RGBA a second.
 
-// Whether the bytes begin as a file of the format does: these bytes are the decoder's alone.
-bool looksLikeWebP(const std::vector<uint8_t>& bytes);
-bool looksLikeJpeg(const std::vector<uint8_t>& bytes);
-
 // False, with `error` set and `out` empty, for bytes that do not decode as a still picture, or
 // whose picture is larger than the engine decodes (checked before any pixel is allocated).
 bool decodeWebP(const std::vector<uint8_t>& bytes, Image& out, std::string& error);

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -12,15 +11,6 @@
 #include "engine/render/sdl/SurfaceImage.h"
 
 namespace engine {
-
-namespace {
-
-bool _looksLikePng(const std::vector<uint8_t>& bytes) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
-}
-
-}  // namespace
 
 SdlImageDecoder::SdlImageDecoder() {
     // IMG_Init is not thread-safe; after it, loading from several threads is.
@@ -35,20 +25,20 @@ bool SdlImageDecoder::decode(const std::vector<uint8_t>& bytes, Image& out, std:
     }
     // A few bytes can declare a picture of gigabytes: refuse it before the decoder allocates.
     PictureSize declared;
-    if (readPictureSize(bytes, declared) && !isPictureSizeAccepted(declared)) {
-        error = "picture of " + std::to_string(declared.width) + " x " +
-                std::to_string(declared.height) + " pixels is larger than the engine decodes";
+    if (readPictureSize(bytes, declared) && !isPictureSizeAccepted(declared, error))
         return false;
-    }
-    if (looksLikeWebP(bytes))
-        return decodeWebP(bytes, out, error);
-    if (looksLikeJpeg(bytes))
-        return decodeJpeg(bytes, out, error);
-    // Pictures come from outside (a promoted game's picture, an icon): only the three formats
-    // the game draws are read, never the others SDL2_image would recognise and parse.
-    if (!_looksLikePng(bytes)) {
-        error = "not a PNG, JPEG or WebP picture";
-        return false;
+    switch (pictureFormatOf(bytes)) {
+        case PictureFormat::WEBP:
+            return decodeWebP(bytes, out, error);
+        case PictureFormat::JPEG:
+            return decodeJpeg(bytes, out, error);
+        case PictureFormat::PNG:
+            break;
+        case PictureFormat::UNKNOWN:
+            // Pictures come from outside (a promoted game's picture, an icon): only the three
+            // formats the game draws are read, never the others SDL2_image would parse.
+            error = "not a PNG, JPEG or WebP picture";
+            return false;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = stream ? IMG_LoadPNG_RW(stream) : nullptr;
