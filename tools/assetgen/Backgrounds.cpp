@@ -9,8 +9,8 @@
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/Profile.h"
-#include "tools/assetgen/ScenePlan.h"
 #include "tools/assetgen/TitleStyle.h"
+#include "tools/leveldesign/ScenePlan.h"
 
 namespace assetgen {
 namespace {

@@ -7,7 +7,7 @@
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Codecs.h"
 #include "tools/assetgen/ObjectPictures.h"
-#include "tools/placement/StartView.h"
+#include "tools/leveldesign/StartView.h"
 
 namespace assetgen {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/assetgen/Color.h"
+#include "tools/leveldesign/Color.h"
 
 namespace assetgen {
 

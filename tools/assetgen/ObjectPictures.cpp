@@ -9,7 +9,7 @@
 #include "tools/assetgen/Codecs.h"
 #include "tools/assetgen/EmojiFont.h"
 #include "tools/assetgen/Profile.h"
-#include "tools/assetgen/ScenePlan.h"
+#include "tools/leveldesign/ScenePlan.h"
 
 namespace assetgen {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "game/level/ObjectInfo.h"
 #include "tools/assetgen/Image.h"
-#include "tools/assetgen/ObjectArt.h"
+#include "tools/leveldesign/ObjectArt.h"
 
 namespace assetgen {
 

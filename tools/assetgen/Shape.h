@@ -3,11 +3,9 @@
 #include <functional>
 #include <vector>
 
-namespace assetgen {
+#include "tools/leveldesign/Point.h"
 
-struct Point {
-    float x = 0, y = 0;
-};
+namespace assetgen {
 
 // A filled region as a signed distance in design points (negative inside) with the box that
 // holds it. Coordinates are design points, y down.

@@ -1,4 +1,4 @@
-#include "tools/assetgen/ObjectArt.h"
+#include "tools/leveldesign/ObjectArt.h"
 
 #include <algorithm>
 

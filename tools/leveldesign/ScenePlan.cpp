@@ -1,4 +1,4 @@
-#include "tools/assetgen/ScenePlan.h"
+#include "tools/leveldesign/ScenePlan.h"
 
 #include <algorithm>
 #include <cmath>

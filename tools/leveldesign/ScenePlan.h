@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "tools/assetgen/Color.h"
-#include "tools/assetgen/ObjectArt.h"
-#include "tools/assetgen/Shape.h"
+#include "tools/leveldesign/Color.h"
+#include "tools/leveldesign/ObjectArt.h"
+#include "tools/leveldesign/Point.h"
 
 namespace assetgen {
 

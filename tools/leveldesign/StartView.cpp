@@ -1,4 +1,4 @@
-#include "tools/placement/StartView.h"
+#include "tools/leveldesign/StartView.h"
 
 #include <algorithm>
 

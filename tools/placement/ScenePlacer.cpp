@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "tools/assetgen/ObjectArt.h"
-#include "tools/placement/StartView.h"
+#include "tools/leveldesign/ObjectArt.h"
+#include "tools/leveldesign/StartView.h"
 
 namespace placement {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetgen/ScenePlan.h"
+#include "tools/leveldesign/ScenePlan.h"
 #include "tools/placement/LevelScenes.h"
 
 namespace placement {

@@ -14,7 +14,7 @@
 #include "game/app/ScreenProfile.h"
 #include "game/level/LevelTables.h"
 // The picture sizes the placement was made for.
-#include "tools/assetgen/ObjectArt.cpp"
+#include "tools/leveldesign/ObjectArt.h"
 
 namespace {
 

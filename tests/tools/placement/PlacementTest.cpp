@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetgen/ScenePlan.h"
+#include "tools/leveldesign/ScenePlan.h"
+#include "tools/leveldesign/StartView.h"
 #include "tools/placement/LevelScenes.h"
 #include "tools/placement/ScenePlacer.h"
-#include "tools/placement/StartView.h"
 
 namespace {
 
