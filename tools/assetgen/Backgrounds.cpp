@@ -742,6 +742,10 @@ Image Backgrounds::level(int level, double scale) {
     return img;
 }
 
+std::vector<Backgrounds::Prop> Backgrounds::props(int) {
+    return {};
+}
+
 Image Backgrounds::menu(double scale) {
     Image img(pixels(kWidth, scale), pixels(kHeight, scale), {0, 0, 0, 1});
     Canvas c(img, scale);

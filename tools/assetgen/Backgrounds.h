@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/level/LevelTables.h"
 #include "tools/assetgen/Image.h"
 
@@ -12,8 +14,15 @@ public:
     static constexpr float kHeight = 900;
     static constexpr int kLevels = LevelTables::kLastLevel;
 
+    // A picture painted into a level's scene, by its box in design points (y down).
+    struct Prop {
+        float left, top, right, bottom;
+    };
+
     // The level's scene at `scale` pixels per point.
     static Image level(int level, double scale);
+    // The pictures painted into the level's scene.
+    static std::vector<Prop> props(int level);
     // The menu's scene with the game's title painted in its upper half.
     static Image menu(double scale);
 };

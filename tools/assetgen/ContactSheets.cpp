@@ -1,12 +1,9 @@
 #include "tools/assetgen/ContactSheets.h"
 
-#include <cmath>
-
-#include "game/level/LevelTables.h"
 #include "tools/assetgen/Backgrounds.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Codecs.h"
-#include "tools/assetgen/ObjectPictures.h"
+#include "tools/assetgen/LevelComposition.h"
 #include "tools/leveldesign/StartView.h"
 
 namespace assetgen {
@@ -23,13 +20,7 @@ void _outline(Canvas& c, const placement::PictureBox& box, const Color& line, co
 }  // namespace
 
 Image ContactSheets::level(int level, double scale, EmojiFont& emoji, bool guides) {
-    Image sheet = Backgrounds::level(level, scale);
-    for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
-        Image picture = ObjectPictures::scenePicture(level, row, scale, emoji);
-        int left = static_cast<int>(std::lround(row.x * scale));
-        int top = static_cast<int>(std::lround((Backgrounds::kHeight - row.y) * scale));
-        sheet.composite(picture, left, top);
-    }
+    Image sheet = LevelComposition(level, scale, emoji).scene();
     if (guides) {
         Canvas c(sheet, scale);
         _outline(c, placement::StartView::safeArea(), Color::rgb(90, 255, 120), Color{0, 0, 0, 0});

@@ -5,6 +5,9 @@
 //   assetgen --contact-sheets DIR [--contact-scale S] [--contact-guides]
 //       one PNG per level: the scene with every object in place, at S pixels per point (1.0);
 //       the guides outline what every screen shows at the start and what the HUD covers
+//   assetgen --scene-report FILE
+//       one JSON object a line per findable object: how it hides in its 720p scene; prints a
+//       summary per level
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +29,7 @@
 #include "tools/assetgen/ObjectPictures.h"
 #include "tools/assetgen/Particles.h"
 #include "tools/assetgen/Profile.h"
+#include "tools/assetgen/SceneReport.h"
 #include "tools/assetgen/SeedCatalog.h"
 #include "tools/assetgen/SheetPacker.h"
 #include "tools/assetgen/Sounds.h"
@@ -40,6 +44,7 @@ struct Options {
     std::string out;
     std::string profiles = "all";
     std::string contactSheets;
+    std::string sceneReport;
     double contactScale = 1.0;
     bool contactGuides = false;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
@@ -55,6 +60,8 @@ bool _parse(int argc, char** argv, Options& o) {
             o.profiles = argv[++i];
         } else if (arg == "--contact-sheets" && hasValue) {
             o.contactSheets = argv[++i];
+        } else if (arg == "--scene-report" && hasValue) {
+            o.sceneReport = argv[++i];
         } else if (arg == "--contact-scale" && hasValue) {
             o.contactScale = std::clamp(std::atof(argv[++i]), 0.1, 2.0);
         } else if (arg == "--contact-guides") {
@@ -66,11 +73,12 @@ bool _parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    if (o.out.empty() && o.contactSheets.empty()) {
+    if (o.out.empty() && o.contactSheets.empty() && o.sceneReport.empty()) {
         std::fprintf(
             stderr,
             "usage: assetgen --out DIR [--profiles all|2k|1080p|720p|480p] "
-            "[--threads N] | --contact-sheets DIR [--contact-scale S] [--contact-guides]\n");
+            "[--threads N] | --contact-sheets DIR [--contact-scale S] [--contact-guides] | "
+            "--scene-report FILE\n");
         return false;
     }
     return true;
@@ -227,6 +235,12 @@ int main(int argc, char** argv) {
     }
     if (!o.contactSheets.empty() && !contactSheets(o)) {
         return 1;
+    }
+    if (!o.sceneReport.empty()) {
+        std::unique_ptr<EmojiFont> emoji = EmojiFont::create();
+        if (!emoji || !SceneReport::write(o.sceneReport, *emoji, o.threads)) {
+            return 1;
+        }
     }
     return 0;
 }
