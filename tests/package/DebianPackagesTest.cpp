@@ -103,6 +103,10 @@ TEST_F(DebianPackages, UnpackedIntoAScratchRootTheProgramStartsOnItsOwnArt) {
     const fs::path binary = usr / "bin" / "hollowseek";
     ASSERT_TRUE(fs::exists(binary));
     EXPECT_TRUE(fs::exists(usr / "share/hollowseek/fonts/eurofurence.ttf"));
+    // The shaded pictures' licence travels with the art drawn from them.
+    EXPECT_NE(engine::TempDir::read(usr / "share/hollowseek/LICENSE-fluent-emoji-3d.txt")
+                  .find("Copyright (c) Microsoft Corporation"),
+              std::string::npos);
     // The generator's stamp and work folder and the icons' source stay out of the art.
     for (const fs::directory_entry& art : fs::directory_iterator(usr / "share/hollowseek")) {
         const std::string name = art.path().filename().string();

@@ -19,7 +19,7 @@ void _outline(Canvas& c, const placement::PictureBox& box, const Color& line, co
 
 }  // namespace
 
-Image ContactSheets::level(int level, double scale, EmojiFont& emoji, bool guides) {
+Image ContactSheets::level(int level, double scale, ShadedEmoji& emoji, bool guides) {
     Image sheet = LevelComposition(level, scale, emoji).scene();
     if (guides) {
         Canvas c(sheet, scale);
@@ -31,7 +31,7 @@ Image ContactSheets::level(int level, double scale, EmojiFont& emoji, bool guide
     return sheet;
 }
 
-bool ContactSheets::write(const std::string& folder, int level, double scale, EmojiFont& emoji,
+bool ContactSheets::write(const std::string& folder, int level, double scale, ShadedEmoji& emoji,
                           bool guides) {
     return writePng(ContactSheets::level(level, scale, emoji, guides),
                     folder + "/level-" + std::to_string(level) + ".png");

@@ -6,7 +6,7 @@
 
 namespace assetgen {
 
-class EmojiFont;
+class ShadedEmoji;
 
 // A level's scene with every object drawn at its place, as the game draws it (rows in table
 // order, each picture's top-left corner at the row's x, y with y up from the bottom), so that a
@@ -14,9 +14,9 @@ class EmojiFont;
 // every screen shows at the start (green) and what the HUD covers there on some screen (red).
 class ContactSheets {
 public:
-    static Image level(int level, double scale, EmojiFont& emoji, bool guides = false);
+    static Image level(int level, double scale, ShadedEmoji& emoji, bool guides = false);
     // Writes folder + "/level-N.png" for one level.
-    static bool write(const std::string& folder, int level, double scale, EmojiFont& emoji,
+    static bool write(const std::string& folder, int level, double scale, ShadedEmoji& emoji,
                       bool guides = false);
 };
 

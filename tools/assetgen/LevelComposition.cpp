@@ -8,7 +8,7 @@
 
 namespace assetgen {
 
-LevelComposition::LevelComposition(int level, double scale, EmojiFont& emoji)
+LevelComposition::LevelComposition(int level, double scale, ShadedEmoji& emoji)
     : _level(level),
       _scale(scale),
       _background(Backgrounds::level(level, scale)),

@@ -7,7 +7,7 @@
 
 namespace assetgen {
 
-class EmojiFont;
+class ShadedEmoji;
 
 // One level's scene as the play draws it: the background, then every row's scene picture at
 // its place, in drawing order, at `scale` pixels per point.
@@ -20,7 +20,7 @@ public:
         int left = 0, top = 0;  // pixels from the scene's top-left corner
     };
 
-    LevelComposition(int level, double scale, EmojiFont& emoji);
+    LevelComposition(int level, double scale, ShadedEmoji& emoji);
 
     int level() const { return _level; }
     double scale() const { return _scale; }

@@ -7,8 +7,8 @@
 #include "tools/assetgen/Backgrounds.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Codecs.h"
-#include "tools/assetgen/EmojiFont.h"
 #include "tools/assetgen/Profile.h"
+#include "tools/assetgen/ShadedEmoji.h"
 #include "tools/leveldesign/ScenePlan.h"
 
 namespace assetgen {
@@ -87,11 +87,11 @@ void _drawShape(Canvas& c, FallbackShape shape, const Color& col, float cx, floa
 
 // The object alone, upright, fitted into a box of w x h pixels (aspect kept), centred across
 // and either centred or standing on the box's bottom edge.
-Image _subject(const ObjectArt& art, int w, int h, double scale, EmojiFont& emoji,
+Image _subject(const ObjectArt& art, int w, int h, double scale, ShadedEmoji& emoji,
                bool standing = false) {
     Image out(w, h);
     if (art.emoji && art.emoji[0] != '\0') {
-        Image g = emoji.glyph(art.emoji);
+        Image g = emoji.picture(art.emoji);
         if (!g.empty()) {
             double k =
                 std::min(static_cast<double>(w) / g.width(), static_cast<double>(h) / g.height());
@@ -100,7 +100,8 @@ Image _subject(const ObjectArt& art, int w, int h, double scale, EmojiFont& emoj
             out.composite(g.resized(gw, gh), (w - gw) / 2, standing ? h - gh : (h - gh) / 2);
             return out;
         }
-        std::fprintf(stderr, "assetgen: the emoji font has no glyph for \"%s\"; drawing a shape\n",
+        std::fprintf(stderr,
+                     "assetgen: the shaded emoji have no picture for \"%s\"; drawing a shape\n",
                      art.name);
     }
     Canvas c(out, scale);
@@ -122,7 +123,7 @@ ObjectArt ObjectPictures::artFor(const std::string& name) {
 }
 
 Image ObjectPictures::scenePicture(int level, const ObjectInfo& row, double scale,
-                                   EmojiFont& emoji) {
+                                   ShadedEmoji& emoji) {
     const ObjectArt art = artFor(row.name);
     const int size = sizeInLevel(art, level);
     const int side = pixels(size, scale);
@@ -169,7 +170,7 @@ Image ObjectPictures::scenePicture(int level, const ObjectInfo& row, double scal
     return out;
 }
 
-Image ObjectPictures::thumbnail(const ObjectArt& art, double scale, EmojiFont& emoji) {
+Image ObjectPictures::thumbnail(const ObjectArt& art, double scale, ShadedEmoji& emoji) {
     int box = pixels(kThumbnailSize, scale);
     Image full = _subject(art, box, box, scale, emoji);
     // Trim to the visible part, so the thumbnail's size is the object's own.
@@ -178,7 +179,7 @@ Image ObjectPictures::thumbnail(const ObjectArt& art, double scale, EmojiFont& e
 }
 
 bool ObjectPictures::writeLevel(const std::string& folder, int level, double scale,
-                                EmojiFont& emoji) {
+                                ShadedEmoji& emoji) {
     std::string dir = folder + "/object/" + std::to_string(level) + "/";
     for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
         ObjectArt art = artFor(row.name);

@@ -8,7 +8,7 @@
 
 namespace assetgen {
 
-class EmojiFont;
+class ShadedEmoji;
 
 // The pictures of the level objects: the scene picture (a square of the object's size in that
 // level, slightly tilted, standing on the square's bottom edge unless it hangs or flies, lit by
@@ -21,10 +21,10 @@ public:
 
     // The art for a display name; names missing from the table get a plain grey box, reported.
     static ObjectArt artFor(const std::string& name);
-    static Image scenePicture(int level, const ObjectInfo& row, double scale, EmojiFont& emoji);
-    static Image thumbnail(const ObjectArt& art, double scale, EmojiFont& emoji);
+    static Image scenePicture(int level, const ObjectInfo& row, double scale, ShadedEmoji& emoji);
+    static Image thumbnail(const ObjectArt& art, double scale, ShadedEmoji& emoji);
     // Writes every row's two pictures for one level under folder + "/object/<level>/".
-    static bool writeLevel(const std::string& folder, int level, double scale, EmojiFont& emoji);
+    static bool writeLevel(const std::string& folder, int level, double scale, ShadedEmoji& emoji);
 };
 
 }  // namespace assetgen

@@ -172,7 +172,7 @@ std::string _json(const ObjectMeasure& m) {
 
 }  // namespace
 
-std::vector<ObjectMeasure> SceneReport::measureLevel(int level, EmojiFont& emoji) {
+std::vector<ObjectMeasure> SceneReport::measureLevel(int level, ShadedEmoji& emoji) {
     const LevelComposition composition(level, kScale, emoji);
     const Image& scene = composition.scene();
     const int w = scene.width(), h = scene.height();
@@ -313,7 +313,7 @@ std::string SceneReport::summary(const std::vector<ObjectMeasure>& measures) {
     return out.str();
 }
 
-bool SceneReport::write(const std::string& path, EmojiFont& emoji, unsigned threads) {
+bool SceneReport::write(const std::string& path, ShadedEmoji& emoji, unsigned threads) {
     std::vector<std::vector<ObjectMeasure>> levels(Backgrounds::kLevels);
     std::vector<TaskPool::Job> jobs;
     for (int level = 1; level <= Backgrounds::kLevels; ++level) {

@@ -5,7 +5,7 @@
 
 namespace assetgen {
 
-class EmojiFont;
+class ShadedEmoji;
 
 // How well a findable object hides in its scene, measured on the scene composed as the play
 // draws it (the background, then every row's scene picture in drawing order) at 720p. For an
@@ -28,10 +28,10 @@ struct ObjectMeasure {
 class SceneReport {
 public:
     // Every findable object of one level, in drawing order.
-    static std::vector<ObjectMeasure> measureLevel(int level, EmojiFont& emoji);
+    static std::vector<ObjectMeasure> measureLevel(int level, ShadedEmoji& emoji);
     // One JSON object per findable object, a line each, into `path`; the per-level summary
     // goes to standard output. False when a level could not be measured or the file written.
-    static bool write(const std::string& path, EmojiFont& emoji, unsigned threads);
+    static bool write(const std::string& path, ShadedEmoji& emoji, unsigned threads);
     // The per-level summary table (medians, the least contrast, the tucked share).
     static std::string summary(const std::vector<ObjectMeasure>& measures);
 };

@@ -31,6 +31,7 @@
 #include "tools/assetgen/Profile.h"
 #include "tools/assetgen/SceneReport.h"
 #include "tools/assetgen/SeedCatalog.h"
+#include "tools/assetgen/ShadedEmoji.h"
 #include "tools/assetgen/SheetPacker.h"
 #include "tools/assetgen/Sounds.h"
 #include "tools/assetgen/TaskPool.h"
@@ -141,7 +142,8 @@ bool _copyFile(const std::string& from, const std::string& to) {
 bool _generate(const Options& o) {
     std::vector<Profile> profiles = _chosenProfiles(o.profiles);
     std::unique_ptr<EmojiFont> emoji = EmojiFont::create();
-    if (profiles.empty() || !emoji || !Fonts::bold() || !Fonts::regular()) {
+    std::unique_ptr<ShadedEmoji> shaded = ShadedEmoji::open();
+    if (profiles.empty() || !emoji || !shaded || !Fonts::bold() || !Fonts::regular()) {
         return false;
     }
     const std::string root = o.out;
@@ -166,8 +168,8 @@ bool _generate(const Options& o) {
                             }});
         }
         for (int level = 1; level <= Backgrounds::kLevels; ++level) {
-            jobs.push_back({p.folder + " objects " + std::to_string(level), [=, &emoji] {
-                                return ObjectPictures::writeLevel(folder, level, p.scale, *emoji);
+            jobs.push_back({p.folder + " objects " + std::to_string(level), [=, &shaded] {
+                                return ObjectPictures::writeLevel(folder, level, p.scale, *shaded);
                             }});
         }
         jobs.push_back({p.folder + " menu background", [=] {
@@ -186,6 +188,12 @@ bool _generate(const Options& o) {
     }
     jobs.push_back({"particles", [=] { return Particles::write(root); }});
     jobs.push_back({"desktop icon", [=] { return AppIcon::write(root); }});
+    jobs.push_back({"picture licence", [=] {
+                        return _copyFile(
+                            HS_PICTURES_LICENCE,
+                            root + "/" +
+                                std::filesystem::path(HS_PICTURES_LICENCE).filename().string());
+                    }});
     jobs.push_back({"TrueType font", [=] {
                         return _copyFile(Fonts::regularPath(), root + "/fonts/eurofurence.ttf");
                     }});
@@ -211,7 +219,7 @@ bool _generate(const Options& o) {
 }  // namespace
 
 bool contactSheets(const Options& o) {
-    std::unique_ptr<EmojiFont> emoji = EmojiFont::create();
+    std::unique_ptr<ShadedEmoji> emoji = ShadedEmoji::open();
     if (!emoji) {
         return false;
     }
@@ -237,7 +245,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!o.sceneReport.empty()) {
-        std::unique_ptr<EmojiFont> emoji = EmojiFont::create();
+        std::unique_ptr<ShadedEmoji> emoji = ShadedEmoji::open();
         if (!emoji || !SceneReport::write(o.sceneReport, *emoji, o.threads)) {
             return 1;
         }
