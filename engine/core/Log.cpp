@@ -48,7 +48,11 @@ std::string _format(const char* format, va_list args) {
     return text;
 }
 
-void _deliverLogLine(LogLevel level, const std::string& tag, const std::string& line) {
+// A line is one line: a message written with its own line feed (as the zip messages are) gets
+// no blank line after it.
+void _deliverLogLine(LogLevel level, const std::string& tag, std::string line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
     std::lock_guard lock(_mutex());
     for (auto& [capture, lines] : _captures())
         lines.push_back(line);

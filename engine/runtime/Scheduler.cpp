@@ -8,6 +8,19 @@
 
 namespace engine {
 
+Scheduler::~Scheduler() {
+    std::lock_guard lock(_port->_mutex);  // waits for a hand-over under way
+    _port->_scheduler = nullptr;
+}
+
+bool Scheduler::Port::performFunctionInMainThread(Ticket ticket, std::function<void()> task) {
+    std::lock_guard lock(_mutex);
+    if (!_scheduler)
+        return false;
+    _scheduler->performFunctionInMainThread(ticket, std::move(task));
+    return true;
+}
+
 void Scheduler::scheduleUpdate(const void* target, int priority, UpdateCallback callback) {
     unscheduleUpdate(target);
     Entry entry{target, priority, std::move(callback)};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -14,6 +15,27 @@ namespace engine {
 class Scheduler {
 public:
     using UpdateCallback = std::function<void(float dt)>;
+    using Ticket = uint64_t;
+
+    // A way back to one scheduler that a worker may keep past that scheduler's end. A hand-over
+    // through it once the scheduler is gone is dropped (false), so a worker that outlives the
+    // director neither reaches a freed scheduler nor has to look a new one up.
+    class Port {
+    public:
+        explicit Port(Scheduler* scheduler) : _scheduler(scheduler) {}
+        // Thread-safe: as Scheduler::performFunctionInMainThread(ticket, task).
+        bool performFunctionInMainThread(Ticket ticket, std::function<void()> task);
+
+    private:
+        friend class Scheduler;
+        std::mutex _mutex;
+        Scheduler* _scheduler;  // null once the scheduler is gone
+    };
+
+    Scheduler() = default;
+    ~Scheduler();  // closes the port
+    // Main thread: the port to hand to work on another thread as it starts.
+    std::shared_ptr<Port> getPort() const { return _port; }
 
     // One update per target: scheduling a target again replaces its callback and priority.
     void scheduleUpdate(const void* target, int priority, UpdateCallback callback);
@@ -30,7 +52,6 @@ public:
     // earlier) scheduler issued is run as an ordinary task. `frames` is how many frames the
     // work is expected to take (a large picture's decode, say); only a scheduler that holds
     // results uses it.
-    using Ticket = uint64_t;
     Ticket expectTask(int frames = 0);
     void performFunctionInMainThread(Ticket ticket, std::function<void()> task);
     void forgetTask(Ticket ticket);
@@ -91,6 +112,8 @@ private:
     uint64_t _taskSteps = 0;  // task steps run so far
     bool _holdsResults = false;
     uint64_t _lastHeldStep = 0;  // the step the latest held result is due in
+
+    std::shared_ptr<Port> _port = std::make_shared<Port>(this);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Value.h"
+#include "engine/runtime/Scheduler.h"
 #include "game/services/LuSingleton.h"
 
 #include <rapidjson/document.h>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Small services of the more-games centre: JSON to value trees, JSON files, file copies, paths,
 // the current time, and zip extraction. Stateless; main thread except where a member says so.
@@ -37,9 +39,18 @@ public:
     static bool hasParentComponent(std::string_view path);
     int64_t getCurrentTimestamp();  // whole seconds since 1970 UTC
 
-    // Extracts every entry to root + entry name (an empty root: the zip's own folder). Entries
-    // whose names could leave the root are refused. Any thread.
-    bool decompress(const std::string& zipPath, const std::string& root);
+    // What one archive may unpack to: an entry as large as a download may be, and the whole a
+    // few times that. Larger archives are refused before anything is written.
+    static constexpr uint64_t kMaxEntryBytes = uint64_t{64} << 20;
+    static constexpr uint64_t kMaxArchiveBytes = uint64_t{256} << 20;
+
+    // Extracts every entry to root + entry name (an empty root: the zip's own folder). The
+    // archive's whole list is checked first: an entry whose name could leave the root, or sizes
+    // over the caps, refuse the archive with nothing written. `written`, when given, receives
+    // the names of the entries written, in the archive's order (folders end with '/'). Any
+    // thread.
+    bool decompress(const std::string& zipPath, const std::string& root,
+                    std::vector<std::string>* written = nullptr);
     // Extracts on a worker thread; the callback then runs once on the main thread.
     void decompressAsync(const std::string& zipPath, const std::string& root,
                          std::function<void(bool)> callback);
@@ -48,6 +59,6 @@ private:
     friend class LuSingleton<LuUtils>;
 
     LuUtils() = default;
-    void _decompress(std::string zipPath, std::string root, uint64_t ticket,
-                     std::function<void(bool)> callback);
+    void _decompress(std::string zipPath, std::string root, engine::Scheduler::Port& port,
+                     uint64_t ticket, std::function<void(bool)> callback);
 };

@@ -2,10 +2,15 @@
 
 #include "ZipFixture.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Director.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -37,6 +42,18 @@ void damageEntryData(const std::string& zipPath, const std::string& name, size_t
         }
         header += 4;
     }
+    TempDir::write(zipPath, bytes);
+}
+
+// Makes the n-th entry of the central directory declare `size` bytes unpacked.
+void declareUnpackedSize(const std::string& zipPath, int n, uint32_t size) {
+    std::string bytes = TempDir::read(zipPath);
+    size_t record = std::string::npos;
+    for (int i = 0; i <= n; ++i) {
+        record = bytes.find(std::string("PK\1\2", 4), record + 1);
+        ASSERT_NE(record, std::string::npos);
+    }
+    std::memcpy(&bytes[record + 24], &size, 4);
     TempDir::write(zipPath, bytes);
 }
 
@@ -82,7 +99,7 @@ TEST(LuUtilsZip, RootRules) {
 
     engine::LogCapture log;
     EXPECT_FALSE(extract("pkg.zip", ""));
-    EXPECT_TRUE(log.contains("LuUtils : no root path specified for zip file pkg.zip\n"));
+    EXPECT_TRUE(log.contains("LuUtils : no root path specified for zip file pkg.zip"));
     EXPECT_FALSE(log.contains("can not open"));  // refused before the archive is opened
 }
 
@@ -108,17 +125,16 @@ TEST(LuUtilsZip, FailuresAndTheirMessages) {
     } cases[] = {
         {"empty.zip", true, ""},
         {"missing.zip", false,
-         "LuUtils : can not open downloaded zip file " + dir.path("missing.zip") + "\n"},
+         "LuUtils : can not open downloaded zip file " + dir.path("missing.zip")},
         {"garbage.zip", false,
-         "LuUtils : can not open downloaded zip file " + dir.path("garbage.zip") + "\n"},
+         "LuUtils : can not open downloaded zip file " + dir.path("garbage.zip")},
         {"nofolder.zip", false,
          "LuUtils : can not create decompress destination file " + dir.path("out/sub/x.png") +
-             "\n"},
-        {"blocked.zip", false,
-         "LuUtils : can not create directory " + dir.path("out/blocker/") + "\n"},
-        {"badfirst.zip", false, "LuUtils : can not read compressed file info\n"},
-        {"badnext.zip", false, "LuUtils : can not read next file for decompressing\n"},
-        {"badmethod.zip", false, "LuUtils : can not extract file two.txt\n"},
+             ": No such file or directory"},
+        {"blocked.zip", false, "LuUtils : can not create directory " + dir.path("out/blocker/")},
+        {"badfirst.zip", false, "LuUtils : can not read compressed file info"},
+        {"badnext.zip", false, "LuUtils : can not read next file for decompressing"},
+        {"badmethod.zip", false, "LuUtils : can not extract file two.txt"},
     };
     for (const auto& c : cases) {
         engine::LogCapture log;
@@ -126,14 +142,17 @@ TEST(LuUtilsZip, FailuresAndTheirMessages) {
         if (!c.message.empty()) {
             EXPECT_EQ(log.lines().size(), 2u) << c.zip;  // the opening line and one failure
             EXPECT_TRUE(log.contains(c.message)) << c.zip << " logged " << log.lines().back();
+            // The messages end with a line feed of their own; the log makes no blank line of it.
+            EXPECT_NE(log.lines().back().back(), '\n') << c.zip;
         } else {
             EXPECT_EQ(log.lines().size(), 1u) << c.zip;  // only the opening line
         }
     }
-    // The empty archive created nothing; the entry before the missing folder stays.
+    // The empty archive created nothing; the entry before the missing folder stays, and so does
+    // the one before an entry that cannot be unpacked (its method is known only once opened).
     EXPECT_TRUE(fs::exists(dir.path("out/first.txt")));
     EXPECT_FALSE(fs::exists(dir.path("out/sub")));
-    EXPECT_EQ(TempDir::read(dir.path("out/one.txt")), "1");  // before the broken records
+    EXPECT_EQ(TempDir::read(dir.path("out/one.txt")), "1");
     EXPECT_FALSE(fs::exists(dir.path("out/two.txt")));
 
     // With the folder already there, the same archive goes through.
@@ -149,8 +168,8 @@ TEST(LuUtilsZip, CorruptEntryStopsWithItsNegativeCode) {
         bool stored;
         std::string codeText;
     } cases[] = {
-        {"deflated", false, "error code is -3\n"},
-        {"stored, check value only", true, "error code is -105\n"},
+        {"deflated", false, "error code is -3"},
+        {"stored, check value only", true, "error code is -105"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +230,8 @@ TEST(LuUtilsZip, NamesThatCouldLeaveTheRootAreRefused) {
         engine::LogCapture log;
         bool ok = extract(dir.path("evil.zip"), dir.path("root/"));
         EXPECT_EQ(ok, c.accepted);
+        // The whole list is checked before anything is written.
+        EXPECT_EQ(fs::exists(dir.path("root/first.txt")), c.accepted);
         EXPECT_FALSE(fs::exists(outside));
         EXPECT_FALSE(fs::exists(dir.path("C:\\outside.txt")));
         EXPECT_EQ(fs::exists(dir.path("root/after.txt")), c.accepted);
@@ -221,6 +242,59 @@ TEST(LuUtilsZip, NamesThatCouldLeaveTheRootAreRefused) {
         }
         fs::remove_all(dir.path("root"));
     }
+}
+
+// An archive that would unpack beyond the caps is refused before its first entry is written,
+// whether one entry or the sum is too large; the written list names what an archive put down.
+TEST(LuUtilsZip, SizeCapsRefuseTheArchiveWithNothingWritten) {
+    constexpr uint32_t kMiB = 1 << 20;
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> declared;  // per entry after the first two
+        bool ok;
+        const char* reason;
+    } cases[] = {
+        {"within the caps", {60 * kMiB - 1}, true, nullptr},
+        {"the last entry over the entry cap", {64 * kMiB + 1}, false, "cap of one entry"},
+        {"a gigabyte", {1024 * kMiB}, false, "cap of one entry"},
+        {"together over the archive cap",
+         {60 * kMiB, 60 * kMiB, 60 * kMiB, 60 * kMiB, 60 * kMiB},
+         false,
+         "cap of a whole archive"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::vector<ZipEntry> entries = {{"sub/", ""}, {"sub/a.txt", "a"}};
+        for (size_t i = 0; i < c.declared.size(); ++i)
+            entries.push_back({"big" + std::to_string(i) + ".bin", "b"});
+        ASSERT_TRUE(writeZip(dir.path("pkg.zip"), entries));
+        for (size_t i = 0; i < c.declared.size(); ++i)
+            declareUnpackedSize(dir.path("pkg.zip"), static_cast<int>(i + 2), c.declared[i]);
+        fs::create_directories(dir.path("out"));
+
+        engine::LogCapture log;
+        std::vector<std::string> written;
+        const bool ok =
+            LuUtils::getInstance()->decompress(dir.path("pkg.zip"), dir.path("out/"), &written);
+        if (c.ok) {
+            // Not refused; the entries' real bytes are shorter than declared, which is not
+            // what this case is about.
+            EXPECT_FALSE(log.contains("refused entry"));
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(fs::is_empty(dir.path("out")));
+        EXPECT_TRUE(written.empty());
+        EXPECT_TRUE(log.contains(c.reason)) << log.lines().back();
+    }
+
+    TempDir dir;
+    ASSERT_TRUE(writeZip(dir.path("pkg.zip"), {{"sub/", ""}, {"sub/a.txt", "a"}, {"b.txt", "b"}}));
+    std::vector<std::string> written;
+    EXPECT_TRUE(
+        LuUtils::getInstance()->decompress(dir.path("pkg.zip"), dir.path("out/"), &written));
+    EXPECT_EQ(written, (std::vector<std::string>{"sub/", "sub/a.txt", "b.txt"}));
 }
 
 TEST(LuUtilsZip, ALinkStandingInTheRootIsReplacedNotFollowed) {
@@ -275,6 +349,33 @@ TEST(LuUtilsZip, AsyncResultArrivesOnceOnTheMainThread) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     harness.runFrames(3);
     EXPECT_EQ(TempDir::read(dir.path("out/b/c.txt")), "c");
+}
+
+// The engine may end while a worker extracts: its result is then dropped, and no director is
+// made anew off the main thread. The worker is held inside its extraction by a pipe standing in
+// for the archive until the director is gone.
+TEST(LuUtilsZip, AsyncWorkerOutlivingTheDirectorMakesNoNewOne) {
+    TempDir dir;
+    const std::string pipe = dir.path("held.zip");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    bool called = false;
+    {
+        engine::Harness harness;
+        LuUtils::getInstance()->decompressAsync(pipe, dir.path("out/"),
+                                                [&](bool) { called = true; });
+    }  // the harness destroys the director
+    ASSERT_EQ(engine::Director::getInstanceIfAlive(), nullptr);
+
+    engine::LogCapture log;
+    const int writer = ::open(pipe.c_str(), O_WRONLY);  // lets the worker's open go on
+    ASSERT_GE(writer, 0);
+    ::close(writer);
+    for (int n = 0; LuUtils::getInstance()->getReferenceCount() > 1 && n < 20'000; ++n)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(LuUtils::getInstance()->getReferenceCount(), 1);
+    EXPECT_EQ(engine::Director::getInstanceIfAlive(), nullptr);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(log.contains("its result is dropped"));
 }
 
 }  // namespace
