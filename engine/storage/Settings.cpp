@@ -1,7 +1,7 @@
 #include "engine/storage/Settings.h"
 
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/storage/DamagedCopies.h"
 #include "engine/storage/Files.h"
 
 #include <sqlite3.h>
@@ -61,8 +61,8 @@ public:
         if (rc == SQLITE_OK)
             return;
         _close();
-        if (_isDamage(rc, path)) {
-            _moveAside(path, sqlite3_errstr(rc));
+        if (!_wrongLayout.empty() || _isDamage(rc, path)) {
+            _moveAside(path, _wrongLayout.empty() ? sqlite3_errstr(rc) : _wrongLayout.c_str());
             rc = _tryOpen(path);
             if (rc == SQLITE_OK)
                 return;
@@ -180,9 +180,15 @@ private:
 
     int _tryOpen(const std::string& path) {
         _unsaved = false;
+        _wrongLayout.clear();
         int rc = _openChecked(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &_db);
         if (rc != SQLITE_OK)
             return rc;
+        // A database that opens but holds something else under the name is no store of ours:
+        // left as it is, every statement would fail at every start.
+        _wrongLayout = _layoutProblem(_db);
+        if (!_wrongLayout.empty())
+            return SQLITE_ERROR;
         // WAL with a sync at every commit: a committed write survives the process being
         // killed and the machine losing power (about 0.2 ms a write here).
         rc = sqlite3_exec(_db,
@@ -197,6 +203,42 @@ private:
         if (rc == SQLITE_OK)
             rc = _prepare();
         return rc;
+    }
+
+    static std::string _columnText(sqlite3_stmt* st, int column) {
+        const unsigned char* text = sqlite3_column_text(st, column);
+        return text ? reinterpret_cast<const char*>(text) : "";
+    }
+
+    // What is wrong with the "entries" this database holds, or empty when it has the layout
+    // the store writes or none yet. Read failures are left to the checks that follow.
+    static std::string _layoutProblem(sqlite3* db) {
+        std::string type;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT type FROM sqlite_master WHERE name = 'entries'", -1, &st,
+                               nullptr) != SQLITE_OK)
+            return {};
+        if (sqlite3_step(st) == SQLITE_ROW)
+            type = _columnText(st, 0);
+        sqlite3_finalize(st);
+        if (type.empty())
+            return {};  // a new store: the table is made next
+        if (type != "table")
+            return "\"entries\" is a " + type + ", not a table";
+        std::string columns;
+        bool keyIsPrimary = false;
+        if (sqlite3_prepare_v2(db, "PRAGMA table_info(entries)", -1, &st, nullptr) != SQLITE_OK)
+            return {};
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const std::string name = _columnText(st, 1);
+            columns += (columns.empty() ? "" : ", ") + name;
+            keyIsPrimary = keyIsPrimary || (name == "key" && sqlite3_column_int(st, 5) == 1);
+        }
+        sqlite3_finalize(st);
+        if (columns != "key, kind, value" || !keyIsPrimary)
+            return "its table \"entries\" has the columns (" + columns +
+                   "), not (key, kind, value) keyed by key";
+        return {};
     }
 
     static int _openChecked(const std::string& name, int flags, sqlite3** db) {
@@ -318,23 +360,15 @@ private:
 
     // Keeps the damaged file (and its journal files) under a new name beside it.
     static void _moveAside(const std::string& path, const char* reason) {
-        WallTime now = Clock::get().wallTime();
-        std::string aside = path + ".corrupt-" + std::to_string(now.seconds);
         std::error_code ec;
         if (!fs::exists(path, ec))
             return;
-        for (int n = 1; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
-            aside = path + ".corrupt-" + std::to_string(now.seconds) + "-" + std::to_string(n);
-        fs::rename(path, aside, ec);
-        if (ec) {
+        std::string failure;
+        const std::string aside = DamagedCopies::moveAside(path, {"-wal", "-shm"}, failure);
+        if (aside.empty()) {
             logAt(LogLevel::ERROR, kTag, "%s cannot be read (%s) nor moved aside (%s)",
-                  path.c_str(), reason, ec.message().c_str());
+                  path.c_str(), reason, failure.c_str());
             return;
-        }
-        for (const char* suffix : {"-wal", "-shm"}) {
-            std::error_code ignored;
-            if (fs::exists(path + suffix, ignored))
-                fs::rename(path + suffix, aside + suffix, ignored);
         }
         logAt(LogLevel::ERROR, kTag, "%s cannot be read (%s): moved aside to %s, starting afresh",
               path.c_str(), reason, aside.c_str());
@@ -344,7 +378,8 @@ private:
     sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     std::string _path;
-    bool _unsaved = false;  // the file could not be written: changes live in memory only
+    std::string _wrongLayout;  // why the file opened by _tryOpen is no store of ours
+    bool _unsaved = false;     // the file could not be written: changes live in memory only
 };
 
 Settings* Settings::getInstance() {

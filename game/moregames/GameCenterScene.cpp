@@ -73,23 +73,18 @@ void GameCenterScene::loadData() {
     scrollView = view.get();
     addChild(view);
 
-    const rapidjson::Document* manifest = LuGamesManager::getInstance()->getManifest();
-    const rapidjson::Value* games = LuCatalog::getGames(manifest);
-    if (!games)
+    LuGamesManager* manager = LuGamesManager::getInstance();
+    if (!LuCatalog::getGames(manager->getManifest()))
         return;
-
     // Walked backwards while y grows upwards, so the catalog's first game ends up on top.
+    const std::vector<LuGameIndex::Game>& games = manager->getGameIndex().games();
     int y = static_cast<int>(moreGames::kFirstRowY);
-    for (auto member = games->MemberEnd(); member != games->MemberBegin();) {
-        --member;
-        const std::string id = member->name.GetString();
-        // Only the entry that a lookup by its id finds: usable, and the first of its name.
-        if (LuCatalog::findGame(manifest, id) != &member->value ||
-            LuCatalog::readInt(member->value, "weight") < 1)
+    for (auto game = games.rbegin(); game != games.rend(); ++game) {
+        if (LuCatalog::readInt(*game->entry, "weight") < 1)
             continue;
         const float rowHeight =
-            _addRow(id, LuCatalog::readText(member->value, "title"),
-                    LuCatalog::readText(member->value, "bundleId"), static_cast<float>(y));
+            _addRow(std::string(game->id), LuCatalog::readText(*game->entry, "title"),
+                    LuCatalog::readText(*game->entry, "bundleId"), static_cast<float>(y));
         y = static_cast<int>(std::trunc(y + rowHeight + moreGames::kRowGap));
     }
     scrollView->setInnerContainerSize(

@@ -40,16 +40,10 @@ const rapidjson::Value* LuCatalog::getGames(const rapidjson::Value* manifest) {
     return games != nullptr && games->IsObject() ? games : nullptr;
 }
 
-const rapidjson::Value* LuCatalog::findGame(const rapidjson::Value* manifest, std::string_view id) {
+const char* LuCatalog::whyRefused(const rapidjson::Value* manifest) {
     const rapidjson::Value* games = getGames(manifest);
-    if (games == nullptr) {
-        return nullptr;
-    }
-    for (const auto& game : games->GetObject()) {
-        if (std::string_view(game.name.GetString(), game.name.GetStringLength()) == id) {
-            // The first entry of that name decides, usable or not.
-            return isUsableGame(game.name, game.value) ? &game.value : nullptr;
-        }
+    if (games != nullptr && games->MemberCount() > kMaxGames) {
+        return "it lists more games than a catalog may hold";
     }
     return nullptr;
 }

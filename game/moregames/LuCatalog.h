@@ -35,10 +35,17 @@ public:
     static bool isUsableGame(const rapidjson::Value& id, const rapidjson::Value& entry);
 
     // The "games" object of an available catalog, or null (no document, no object root, no
-    // "games" object).
+    // "games" object). LuGameIndex finds a game in it by id.
     static const rapidjson::Value* getGames(const rapidjson::Value* manifest);
-    // The first usable entry named id, or null.
-    static const rapidjson::Value* findGame(const rapidjson::Value* manifest, std::string_view id);
+
+    // The most games a catalog may hold: more than the more-games list and the draw could ever
+    // use. A catalog with more is refused as a bad one, so that a server cannot make every start
+    // read, index and fetch pictures for an endless list.
+    static constexpr rapidjson::SizeType kMaxGames = 256;
+    // The downloads a catalog can ask for: the version file, the catalog and two pictures a game.
+    static constexpr rapidjson::SizeType kMaxDownloads = 2 + 2 * kMaxGames;
+    // Why a catalog whose "games" could be read must still be refused, or null.
+    static const char* whyRefused(const rapidjson::Value* manifest);
 
     // Members of the wrong type read as absent: 0, the fallback, or an empty text.
     static int32_t readInt(const rapidjson::Value& object, const char* name);

@@ -96,11 +96,20 @@ bool LuDownloadManager::readDownloadList(const std::string& text, const std::str
     }
     auto& allocator = list.GetAllocator();
     std::unordered_set<std::string> kept;
-    size_t unwanted = 0;
+    // What is dropped is said once per reason, with a count and the first id: a list of
+    // thousands of requests would otherwise fill the log with one line each.
+    struct Dropped {
+        size_t count = 0;
+        std::string first;
+        void add(const std::string& id) {
+            if (count++ == 0)
+                first = id;
+        }
+    } unwanted, malformed, repeated, outside, beyondLimit;
     for (auto& member : stored.GetObject()) {
         const std::string id(member.name.GetString(), member.name.GetStringLength());
         if (filter && !filter(id)) {
-            ++unwanted;
+            unwanted.add(id);
             continue;
         }
         const rapidjson::Value& request = member.value;
@@ -109,10 +118,20 @@ bool LuDownloadManager::readDownloadList(const std::string& text, const std::str
                            _text(request, "customId") == id && _isIdKeepable(id) &&
                            request.HasMember("resumeDownload") &&
                            request["resumeDownload"].IsBool();
-        if (!whole || kept.count(id) > 0 ||
-            !_isStoragePathSafe(writablePath, _text(request, "storagePath"))) {
-            engine::log("LuDownloadManager : dropped malformed request \"%s\" from %s", id.c_str(),
-                        sourceName.c_str());
+        if (!whole) {
+            malformed.add(id);
+            continue;
+        }
+        if (kept.count(id) > 0) {
+            repeated.add(id);
+            continue;
+        }
+        if (!_isStoragePathSafe(writablePath, _text(request, "storagePath"))) {
+            outside.add(id);
+            continue;
+        }
+        if (list.MemberCount() >= kMaxRequests) {
+            beyondLimit.add(id);
             continue;
         }
         kept.insert(id);
@@ -129,10 +148,25 @@ bool LuDownloadManager::readDownloadList(const std::string& text, const std::str
         fresh.AddMember("retry", kRetries, allocator);
         list.AddMember(rapidjson::Value(id.c_str(), allocator), fresh, allocator);
     }
-    if (unwanted > 0) {
-        engine::log(
-            "LuDownloadManager : dropped %zu requests from %s that nothing asks for any more",
-            unwanted, sourceName.c_str());
+    const struct {
+        const Dropped& dropped;
+        const char* why;
+    } reports[] = {
+        {unwanted, "nothing asks for any more"},
+        {malformed, "are malformed (a member missing or of the wrong type)"},
+        {repeated, "repeat an id already listed"},
+        {outside,
+         "would store outside the writable folder (was the folder moved? their files are asked "
+         "for again when needed)"},
+        {beyondLimit, "are beyond the most requests a list may hold"},  // kMaxRequests
+    };
+    for (const auto& report : reports) {
+        if (report.dropped.count > 0) {
+            engine::log(
+                "LuDownloadManager : dropped %zu of the requests in %s, which %s (the "
+                "first: \"%s\")",
+                report.dropped.count, sourceName.c_str(), report.why, report.dropped.first.c_str());
+        }
     }
     return true;
 }
@@ -215,6 +249,13 @@ void LuDownloadManager::addToQueue(const std::string& srcUrl, const std::string&
     if (!_isStoragePathSafe(writablePath, storagePath)) {
         engine::log("LuDownloadManager : refused request \"%s\": %s is outside %s",
                     customId.c_str(), storagePath.c_str(), writablePath.c_str());
+        return;
+    }
+    if (_findRequest(customId) == nullptr && downloadList.MemberCount() >= kMaxRequests) {
+        engine::log(
+            "LuDownloadManager : refused request \"%s\": the list already holds the "
+            "most requests it may (%u)",
+            customId.c_str(), kMaxRequests);
         return;
     }
     const std::string folder = LuUtils::getInstance()->basename(storagePath);
@@ -307,10 +348,18 @@ void LuDownloadManager::_saveNow() {
             director->getScheduler()->unscheduleUpdate(this);
         }
     }
-    if (!LuUtils::getInstance()->saveJsonToFile(downloadList, writablePath + kListFile)) {
-        engine::log("LuDownloadManager : cannot save %s%s; the list stays in memory",
-                    writablePath.c_str(), kListFile);
+    std::string failure;
+    const bool saved =
+        LuUtils::getInstance()->saveJsonToFile(downloadList, writablePath + kListFile, &failure);
+    // Said once while saves keep failing (a full or read-only disk fails every one of them),
+    // and again after a save that succeeded.
+    if (!saved && !saveFailing) {
+        engine::log(
+            "LuDownloadManager : cannot save %s%s (%s); the list stays in memory until a "
+            "save succeeds",
+            writablePath.c_str(), kListFile, failure.c_str());
     }
+    saveFailing = !saved;
 }
 
 void LuDownloadManager::_dispatch(LuEventDownload& event) {

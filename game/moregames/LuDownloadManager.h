@@ -9,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/net/Downloader.h"
+#include "game/moregames/LuCatalog.h"
 #include "game/services/LuSingleton.h"
 
 // A persistent download queue in front of the engine's web downloader. Requests are kept in
@@ -23,6 +24,10 @@ public:
     static constexpr double kConnectTimeoutSeconds = 8;
 
     enum State { WAITING = 0, TRANSFERRING = 1, GIVEN_UP = 2 };
+
+    // The most requests the list holds: what the catalog's largest list of games can ask for.
+    // A stored list is cut there as it is read, and further requests are refused.
+    static constexpr rapidjson::SizeType kMaxRequests = LuCatalog::kMaxDownloads;
 
     // A list longer than this is saved at most once per kSaveDelaySeconds rather than after
     // every event: each save rewrites the whole file.
@@ -94,4 +99,5 @@ private:
     std::set<rapidjson::SizeType> waiting;
     bool savePending = false;
     float sinceChange = 0;
+    bool saveFailing = false;  // the last save failed, and said so
 };

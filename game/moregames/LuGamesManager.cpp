@@ -13,6 +13,7 @@
 #include "game/moregames/LuCatalog.h"
 #include "game/moregames/LuDownloadManager.h"
 #include "game/moregames/LuEventDownload.h"
+#include "game/moregames/LuLeftovers.h"
 #include "game/moregames/LuSeedCatalog.h"
 #include "game/services/LuUtils.h"
 
@@ -90,6 +91,7 @@ bool LuGamesManager::init() {
     updateFrequency = static_cast<float>(
         _settings()->getDoubleForKey(kFrequencyKey, LuCatalog::kDefaultFrequency));
     writablePath = engine::Files::getInstance()->getWritablePath();
+    LuLeftovers::remove(writablePath);
     engine::Files* files = engine::Files::getInstance();
     if (!files->isDirectoryExist(_receivedPath(""))) {
         files->createDirectory(_receivedPath(""));
@@ -120,20 +122,39 @@ bool LuGamesManager::init() {
 bool LuGamesManager::copyFromResource() {
     const std::string resource =
         engine::Files::getInstance()->fullPathForFilename(LuCatalog::kSeedArchive);
+    if (resource.empty()) {
+        engine::log("LuGamesManager : no %s among the resources; no seed catalog",
+                    LuCatalog::kSeedArchive);
+        return false;
+    }
     const std::string copy = _receivedPath(LuCatalog::kSeedArchive);
-    LuUtils::getInstance()->copyFile(resource, copy);
+    std::string failure;
+    if (!LuUtils::getInstance()->copyFile(resource, copy, &failure)) {
+        engine::log("LuGamesManager : cannot copy the seed catalog %s to %s (%s); no seed catalog",
+                    resource.c_str(), copy.c_str(), failure.c_str());
+        return false;
+    }
     return LuSeedCatalog::unpack(copy, writablePath);
 }
 
 void LuGamesManager::loadManifest() {
     auto loaded = std::make_unique<rapidjson::Document>();
-    // A file that is not one JSON object leaves the catalog unavailable; the fields keep their
-    // values.
-    if (!_readObject(writablePath + LuCatalog::kCatalogFile, *loaded)) {
+    gameIndex.clear();
+    // A file that is not one JSON object, or a catalog too large to be one, leaves the catalog
+    // unavailable; the fields keep their values.
+    const std::string path = writablePath + LuCatalog::kCatalogFile;
+    if (!_readObject(path, *loaded)) {
+        manifest.reset();
+        return;
+    }
+    if (const char* reason = LuCatalog::whyRefused(loaded.get())) {
+        engine::log("LuGamesManager : %s is refused: %s (%u, at most %u)", path.c_str(), reason,
+                    LuCatalog::getGames(loaded.get())->MemberCount(), LuCatalog::kMaxGames);
         manifest.reset();
         return;
     }
     manifest = std::move(loaded);
+    gameIndex.build(manifest.get());
     if (manifest->MemberCount() == 0) {
         updateFrequency = LuCatalog::kDefaultFrequency;
         manifestVersion = 0;
@@ -217,10 +238,20 @@ void LuGamesManager::updateManifest() {
         manifest->AddMember("available", rapidjson::Value(rapidjson::kArrayType), allocator);
     }
 
+    gameIndex.build(manifest.get());
+
     if (!fresh->IsObject() || fresh->MemberCount() == 0 ||
         LuCatalog::getGames(fresh.get()) == nullptr) {
         engine::log(
             "LuGamesManager : the received catalog has no games; the catalog stays as it was");
+        _settings()->setIntegerForKey(kStateKey, REFUSED);
+        return;
+    }
+    if (const char* reason = LuCatalog::whyRefused(fresh.get())) {
+        engine::log(
+            "LuGamesManager : the received catalog is refused: %s (%u, at most %u); the "
+            "catalog stays as it was",
+            reason, LuCatalog::getGames(fresh.get())->MemberCount(), LuCatalog::kMaxGames);
         _settings()->setIntegerForKey(kStateKey, REFUSED);
         return;
     }
@@ -234,7 +265,7 @@ void LuGamesManager::updateManifest() {
                 id.c_str());
             continue;
         }
-        const rapidjson::Value* current = LuCatalog::findGame(manifest.get(), id);
+        const rapidjson::Value* current = gameIndex.find(id);
         if (current == nullptr) {
             downloadManifestImages(id);
             continue;
@@ -254,12 +285,14 @@ void LuGamesManager::updateManifest() {
     rapidjson::Value available((*manifest)["available"], fresh->GetAllocator());
     fresh->AddMember("available", available, fresh->GetAllocator());
 
-    if (LuUtils::getInstance()->saveJsonToFile(*fresh, writablePath + LuCatalog::kCatalogFile)) {
+    std::string failure;
+    if (LuUtils::getInstance()->saveJsonToFile(*fresh, writablePath + LuCatalog::kCatalogFile,
+                                               &failure)) {
         _settings()->setIntegerForKey(kStateKey, UPDATED);
         loadManifest();
     } else {
-        engine::log("LuGamesManager : cannot save %s%s; the old catalog stays",
-                    writablePath.c_str(), LuCatalog::kCatalogFile);
+        engine::log("LuGamesManager : cannot save %s%s (%s); the old catalog stays",
+                    writablePath.c_str(), LuCatalog::kCatalogFile, failure.c_str());
     }
 }
 
@@ -279,7 +312,7 @@ void LuGamesManager::downloadManifestImages(const std::string& id) {
 }
 
 void LuGamesManager::visitGame(const std::string& id) {
-    const rapidjson::Value* game = LuCatalog::findGame(manifest.get(), id);
+    const rapidjson::Value* game = gameIndex.find(id);
     if (game == nullptr) {
         return;
     }
@@ -304,7 +337,7 @@ bool LuGamesManager::_canAskFor(const std::string& customId) const {
     for (const std::string_view suffix : {":icon", ":feature"}) {
         if (customId.ends_with(suffix)) {
             const std::string_view id(customId.data(), customId.size() - suffix.size());
-            return LuCatalog::findGame(manifest.get(), id) != nullptr;
+            return gameIndex.find(id) != nullptr;
         }
     }
     return false;

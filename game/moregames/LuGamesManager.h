@@ -7,6 +7,7 @@
 
 #include "engine/scene/Node.h"
 #include "game/moregames/LuCatalog.h"
+#include "game/moregames/LuGameIndex.h"
 #include "game/services/LuSingleton.h"
 
 namespace engine {
@@ -44,6 +45,8 @@ public:
 
     // The catalog, or null while it is unavailable. Read it with the rules of LuCatalog.
     const rapidjson::Document* getManifest() const { return manifest.get(); }
+    // Its usable games, by id and in file order (empty while it is unavailable).
+    const LuGameIndex& getGameIndex() const { return gameIndex; }
     int getManifestVersion() const { return manifestVersion; }
     float getUpdateFrequency() const { return updateFrequency; }
     const std::string& getWritablePath() const { return writablePath; }
@@ -65,6 +68,7 @@ private:
 
     std::string writablePath;
     std::unique_ptr<rapidjson::Document> manifest;
+    LuGameIndex gameIndex;  // of manifest, rebuilt whenever it changes
     int manifestVersion = 0;
     float updateFrequency = LuCatalog::kDefaultFrequency;
     engine::Ptr<engine::EventListenerCustom> downloadListener;

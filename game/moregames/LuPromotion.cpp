@@ -45,18 +45,10 @@ void _removeSwapping(std::vector<Candidate>& candidates, Predicate matches) {
 
 std::string LuPromotion::drawFeaturePath() {
     LuGamesManager* games = LuGamesManager::getInstance();
-    const rapidjson::Value* list = LuCatalog::getGames(games->getManifest());
-    if (list == nullptr) {
-        return "";
-    }
     std::vector<Candidate> candidates;
-    for (const auto& game : list->GetObject()) {
-        const std::string id = game.name.GetString();
-        // Only the entry that a lookup by its id finds: usable, and the first of its name.
-        if (LuCatalog::findGame(games->getManifest(), id) == &game.value) {
-            candidates.push_back({id, LuCatalog::readText(game.value, "bundleId"),
-                                  LuCatalog::readInt(game.value, "weight")});
-        }
+    for (const LuGameIndex::Game& game : games->getGameIndex().games()) {
+        candidates.push_back({std::string(game.id), LuCatalog::readText(*game.entry, "bundleId"),
+                              LuCatalog::readInt(*game.entry, "weight")});
     }
     // Unlisted games go first, so the platform is asked only about listed ones.
     _removeSwapping(candidates, [](const Candidate& c) { return c.weight < 1; });
@@ -92,15 +84,13 @@ std::string LuPromotion::drawFeaturePath() {
 
 std::string LuPromotion::gameIdForPath(const std::string& path) {
     LuGamesManager* games = LuGamesManager::getInstance();
-    const rapidjson::Value* list = LuCatalog::getGames(games->getManifest());
-    if (list == nullptr || path.empty()) {
+    if (path.empty()) {
         return "";
     }
-    for (const auto& game : list->GetObject()) {
-        if (LuCatalog::isUsableGame(game.name, game.value) &&
-            LuCatalog::picturePath(games->getWritablePath(),
-                                   LuCatalog::featureName(game.name.GetString())) == path) {
-            return game.name.GetString();
+    for (const LuGameIndex::Game& game : games->getGameIndex().games()) {
+        if (LuCatalog::picturePath(games->getWritablePath(), LuCatalog::featureName(game.id)) ==
+            path) {
+            return std::string(game.id);
         }
     }
     return "";

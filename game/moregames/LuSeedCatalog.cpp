@@ -1,11 +1,16 @@
 #include "game/moregames/LuSeedCatalog.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/storage/DamagedCopies.h"
 #include "game/moregames/LuCatalog.h"
 #include "game/services/LuUtils.h"
 
@@ -13,29 +18,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kStaging = "temp/seed";
 constexpr const char* kManifest = LuCatalog::kCatalogFile;
 
-// Moves every file of the staging folder to the same place under the destination; "manifest.js"
-// at the root goes last so that it appears only once everything else is there.
-bool _moveIntoPlace(const fs::path& staging, const fs::path& destination) {
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(staging, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path() != staging / kManifest)
-            files.push_back(it->path());
-    }
-    if (ec) {
-        engine::log("LuSeedCatalog : cannot list %s: %s", staging.c_str(), ec.message().c_str());
-        return false;
-    }
-    if (fs::exists(staging / kManifest, ec))
-        files.push_back(staging / kManifest);
-    for (const fs::path& file : files) {
-        const fs::path target = destination / file.lexically_relative(staging);
+// Moves the files the archive listed from the staging folder to the same place under the
+// destination; "manifest.js" at the root goes last so that it appears only once everything else
+// is there. Nothing else the staging folder might hold is moved.
+bool _moveIntoPlace(const fs::path& staging, const fs::path& destination,
+                    std::vector<std::string> entries) {
+    std::erase_if(entries, [](const std::string& name) { return name.ends_with('/'); });
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());  // listed twice
+    std::stable_partition(entries.begin(), entries.end(),
+                          [](const std::string& name) { return name != kManifest; });
+    for (const std::string& name : entries) {
+        const fs::path target = destination / name;
+        std::error_code ec;
         fs::create_directories(target.parent_path(), ec);
-        fs::rename(file, target, ec);
+        fs::rename(staging / name, target, ec);
         if (ec) {
             engine::log("LuSeedCatalog : cannot move %s into place: %s", target.c_str(),
                         ec.message().c_str());
@@ -48,31 +47,27 @@ bool _moveIntoPlace(const fs::path& staging, const fs::path& destination) {
 }  // namespace
 
 bool LuSeedCatalog::unpack(const std::string& zipPath, const std::string& writablePath) {
-    const fs::path staging = fs::path(writablePath) / kStaging;
-    std::error_code ec;
-    // What a cut-short earlier attempt left is of no use.
-    fs::remove_all(staging, ec);
-    fs::create_directories(staging, ec);
-    if (ec) {
-        engine::log("LuSeedCatalog : cannot create %s: %s", staging.c_str(), ec.message().c_str());
+    std::string staging =
+        (fs::path(writablePath) / LuCatalog::kReceivedFolder / kStagingPrefix).string() + "XXXXXX";
+    if (!::mkdtemp(staging.data())) {
+        engine::log("LuSeedCatalog : cannot create a staging folder %s: %s", staging.c_str(),
+                    std::strerror(errno));
         return false;
     }
-    bool ok = LuUtils::getInstance()->decompress(zipPath, staging.string() + "/") &&
-              _moveIntoPlace(staging, writablePath);
+    std::vector<std::string> entries;
+    const bool ok = LuUtils::getInstance()->decompress(zipPath, staging + "/", &entries) &&
+                    _moveIntoPlace(staging, writablePath, std::move(entries));
+    std::error_code ec;
     fs::remove_all(staging, ec);
     return ok;
 }
 
 bool LuSeedCatalog::setAside(const std::string& manifestPath) {
-    const std::string stamp = std::to_string(engine::Clock::get().wallTime().seconds);
-    std::string aside = manifestPath + ".corrupt-" + stamp;
-    std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n)
-        aside = manifestPath + ".corrupt-" + stamp + "-" + std::to_string(n);
-    fs::rename(manifestPath, aside, ec);
-    if (ec) {
+    std::string failure;
+    const std::string aside = engine::DamagedCopies::moveAside(manifestPath, {}, failure);
+    if (aside.empty()) {
         engine::log("LuSeedCatalog : %s cannot be read nor moved aside (%s)", manifestPath.c_str(),
-                    ec.message().c_str());
+                    failure.c_str());
         return false;
     }
     engine::log("LuSeedCatalog : %s cannot be read: moved aside to %s, seeding again",

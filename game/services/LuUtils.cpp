@@ -12,8 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -90,16 +95,37 @@ engine::Value _toValue(const rapidjson::Value& v, int depth) {
     return {};
 }
 
-// Writes the whole text to a fresh file and flushes it to disk; false on any failure.
-bool _writeSynced(int fd, const std::string& text) {
+// Writes the bytes to a fresh file and flushes it to disk; 0, or the errno of the failure.
+int _writeSynced(int fd, const char* data, size_t size) {
     size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0)
-            return false;
+            return errno;
         done += static_cast<size_t>(n);
     }
-    return ::fsync(fd) == 0;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// A temporary file beside the target, renamed over it once complete: a crash leaves the old
+// file or the new one, never a part of either. False with the reason when it cannot be written.
+bool _replaceFile(const std::string& path, const char* data, size_t size, std::string* failure) {
+    std::string temporary = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        ::fchmod(fd, 0644);
+        error = _writeSynced(fd, data, size);
+        if (::close(fd) != 0 && error == 0)
+            error = errno;
+        if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0)
+            error = errno;
+        if (error != 0)
+            std::remove(temporary.c_str());
+    }
+    if (error != 0 && failure)
+        *failure = std::strerror(error);
+    return error == 0;
 }
 
 }  // namespace
@@ -134,38 +160,34 @@ engine::ValueMap LuUtils::getValueMapFromJsonFile(const std::string& path) {
     return parseJsonValue(document).asValueMap();
 }
 
-bool LuUtils::saveJsonToFile(const rapidjson::Document& document, const std::string& path) {
+bool LuUtils::saveJsonToFile(const rapidjson::Document& document, const std::string& path,
+                             std::string* failure) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    if (!document.Accept(writer))
-        return false;  // a value JSON cannot hold
-    const std::string text(buffer.GetString(), buffer.GetSize());
-
-    // A temporary file beside the target, renamed over it once complete: a crash leaves the old
-    // file or the new one, never a part of either.
-    std::string temporary = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    ::fchmod(fd, 0644);
-    bool written = _writeSynced(fd, text);
-    written = (::close(fd) == 0) && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        engine::logAt(engine::LogLevel::ERROR, "LuUtils", "cannot save %s", path.c_str());
-        std::remove(temporary.c_str());
+    if (!document.Accept(writer)) {
+        if (failure)
+            *failure = "the document holds a value JSON cannot hold";
         return false;
     }
-    return true;
+    return _replaceFile(path, buffer.GetString(), buffer.GetSize(), failure);
 }
 
-void LuUtils::copyFile(const std::string& src, const std::string& dst) {
-    std::vector<uint8_t> bytes = engine::Files::getInstance()->getDataFromFile(src);
-    std::FILE* out = std::fopen(dst.c_str(), "wb");
-    if (!out)
-        return;
-    if (!bytes.empty())
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
+bool LuUtils::copyFile(const std::string& src, const std::string& dst, std::string* failure) {
+    const std::string found = engine::Files::getInstance()->fullPathForFilename(src);
+    std::ifstream in(found, std::ios::binary);
+    if (found.empty() || !in) {
+        if (failure)
+            *failure = "cannot read " + src;
+        return false;
+    }
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        if (failure)
+            *failure = "cannot read " + src;
+        return false;
+    }
+    return _replaceFile(dst, bytes.data(), bytes.size(), failure);
 }
 
 std::string LuUtils::basename(const std::string& path) const {

@@ -30,9 +30,13 @@ public:
     engine::Value parseJsonValue(rapidjson::Value& value);
     // An empty map when the file is unreadable, malformed, or holds no object at its root.
     engine::ValueMap getValueMapFromJsonFile(const std::string& path);
-    // Compact JSON, replacing the file atomically; false when it cannot be written.
-    bool saveJsonToFile(const rapidjson::Document& document, const std::string& path);
-    void copyFile(const std::string& src, const std::string& dst);
+    // Compact JSON, replacing the file atomically; false when it cannot be written, with the
+    // reason in `failure` when given (nothing is logged: the caller says what it means).
+    bool saveJsonToFile(const rapidjson::Document& document, const std::string& path,
+                        std::string* failure = nullptr);
+    // Copies a file (found through the search paths), replacing `dst` atomically; false with
+    // the reason as above. A source that cannot be read copies nothing.
+    bool copyFile(const std::string& src, const std::string& dst, std::string* failure = nullptr);
     std::string basename(const std::string& path) const;  // the folder part; any thread
     // True when a component of `path` between '/' or '\\' separators is exactly "..": a path
     // from outside that could climb out of the folder it is meant for. Any thread.

@@ -105,8 +105,9 @@ int CatalogCommands::_version(const std::string& dir, std::ostream& out, std::os
     announcement.AddMember("version", version, announcement.GetAllocator());
     const fs::path target = fs::path(dir) / LuCatalog::kVersionFile;
     // The game's own writer: the old file or the new one, never half of one.
-    if (!LuUtils::getInstance()->saveJsonToFile(announcement, target.string())) {
-        err << "error: cannot write " << target.string() << "\n";
+    std::string failure;
+    if (!LuUtils::getInstance()->saveJsonToFile(announcement, target.string(), &failure)) {
+        err << "error: cannot write " << target.string() << ": " << failure << "\n";
         return 1;
     }
     out << target.string() << ": version " << version << "\n";

@@ -6,6 +6,7 @@
 #include "tests/engine/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,14 +117,34 @@ TEST_F(RuntimeSettings, DamagedDatabaseIsMovedAsideAndAFreshOneStarted) {
     for (char& c : garbage)
         c = static_cast<char>(random());
 
+    // A sound database of another layout: it opens, but the store cannot use it.
+    auto database = [&](const char* sql) {
+        const fs::path other = _dir / "other.sqlite";
+        fs::remove(other);
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+        return readFile(other);
+    };
     struct Case {
         const char* name;
         std::string content;
+        const char* reason;
     } cases[] = {
-        {"random bytes", garbage},
-        {"a header and nothing sound", std::string("SQLite format 3\0", 16) + garbage},
-        {"damaged pages", damagedPages},
-        {"a folder in the file's place", ""},
+        {"random bytes", garbage, "file is not a database"},
+        {"a header and nothing sound", std::string("SQLite format 3\0", 16) + garbage,
+         "file is not a database"},
+        {"damaged pages", damagedPages, "malformed"},
+        {"a folder in the file's place", "", ""},
+        {"entries with other columns",
+         database("CREATE TABLE entries(name TEXT PRIMARY KEY, value); "
+                  "INSERT INTO entries VALUES('IMAGE_MODE_OPENED_LEVEL', 3);"),
+         "its table \"entries\" has the columns (name, value), not (key, kind, value)"},
+        {"entries as a view",
+         database("CREATE TABLE t(key TEXT PRIMARY KEY, kind, value); "
+                  "CREATE VIEW entries AS SELECT * FROM t;"),
+         "\"entries\" is a view, not a table"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,6 +159,7 @@ TEST_F(RuntimeSettings, DamagedDatabaseIsMovedAsideAndAFreshOneStarted) {
         engine::LogCapture log;
         openAt("store");
         EXPECT_TRUE(log.contains("moved aside"));
+        EXPECT_TRUE(log.contains(c.reason)) << testing::PrintToString(log.lines());
         EXPECT_EQ(_settings->getDatabasePath(), dbPath());
 
         std::vector<fs::path> aside;

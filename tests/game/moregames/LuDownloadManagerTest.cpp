@@ -9,6 +9,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
 #include "game/moregames/LuEventDownload.h"
+#include "tests/engine/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 using Code = LuEventDownload::EventCode;
@@ -181,9 +182,12 @@ TEST_F(DownloadQueue, ARestartStartsEveryRecordedRequestAgainAndDropsBrokenOnes)
     }
     engine::LogCapture log;
     queue();
-    for (const char* id : {"noUrl", "wrongId", "escape", "nul", "notAnObject"}) {
-        EXPECT_TRUE(log.contains(std::string("dropped malformed request \"") + id)) << id;
-    }
+    // One line per reason, not one per request.
+    EXPECT_TRUE(log.contains("dropped 4 of the requests in " + writablePath() +
+                             "download.js, which are malformed"));
+    EXPECT_TRUE(log.contains("(the first: \"noUrl\")"));
+    EXPECT_TRUE(log.contains("dropped 1 of the requests in " + writablePath() +
+                             "download.js, which would store outside the writable folder"));
     EXPECT_EQ(queue()->getDownloadList().MemberCount(), 3u);
     ASSERT_TRUE(pump([&] { return count(Code::SUCCESS) == 3; }));
     EXPECT_EQ(readFile(local("g")), "body g");
@@ -194,8 +198,9 @@ TEST_F(DownloadQueue, ARestartStartsEveryRecordedRequestAgainAndDropsBrokenOnes)
 // the others, and saves of the long list that remains are gathered rather than made per event.
 TEST_F(DownloadQueue, ALongListKeepsWhatCanStillBeAskedForAndIsSavedInBatches) {
     constexpr int kStored = 20000;
-    constexpr int kWanted = 600;
+    constexpr int kWanted = 500;
     static_assert(kWanted > LuDownloadManager::kImmediateSaveLimit);
+    static_assert(kWanted <= LuDownloadManager::kMaxRequests);
     std::string list = "{";
     for (int i = 0; i < kStored; ++i) {
         const std::string id = "g" + std::to_string(i) + ":icon";
@@ -215,7 +220,7 @@ TEST_F(DownloadQueue, ALongListKeepsWhatCanStillBeAskedForAndIsSavedInBatches) {
 
     engine::LogCapture log;
     EXPECT_EQ(queue()->getDownloadList().MemberCount(), static_cast<unsigned>(kWanted));
-    EXPECT_TRUE(log.contains("dropped 19400 requests"));
+    EXPECT_TRUE(log.contains("dropped 19500 of the requests"));
     EXPECT_EQ(queue()->getActiveCount(), LuDownloadManager::kMaxActive);
     EXPECT_EQ(queue()->getQueueCount(), kWanted - LuDownloadManager::kMaxActive);
     EXPECT_EQ(request("g8:icon")["state"].GetInt(), LuDownloadManager::WAITING);
@@ -230,7 +235,7 @@ TEST_F(DownloadQueue, ALongListKeepsWhatCanStillBeAskedForAndIsSavedInBatches) {
     for (const char* id : {"g0:icon", "g1:icon", "g2:icon"}) {
         queue()->onSuccess(url(id), local(id), id);
     }
-    for (const char* id : {"g597:icon", "g598:icon", "g599:icon"}) {
+    for (const char* id : {"g497:icon", "g498:icon", "g499:icon"}) {
         EXPECT_EQ(request(id)["state"].GetInt(), LuDownloadManager::TRANSFERRING) << id;
     }
     EXPECT_EQ(request("g8:icon")["state"].GetInt(), LuDownloadManager::WAITING);
@@ -244,6 +249,66 @@ TEST_F(DownloadQueue, ALongListKeepsWhatCanStillBeAskedForAndIsSavedInBatches) {
     queue()->onSuccess(url("g3:icon"), local("g3"), "g3:icon");
     LuDownloadManager::destroyInstance();
     EXPECT_EQ(stored(), static_cast<unsigned>(kWanted - 4));
+    server.openGate();
+}
+
+// A stored list holds at most what a catalog can ask for: repeated ids and the requests beyond
+// the bound are dropped, each reason said once however many requests it takes.
+TEST_F(DownloadQueue, AStoredListIsBoundedAndSaysWhatItDropsOnce) {
+    constexpr int kDistinct = LuDownloadManager::kMaxRequests + 10;
+    constexpr int kRepeats = 3000;
+    auto entry = [&](const std::string& id) {
+        return "\"" + id + R"(":{"srcUrl":")" + url(id) + R"(","storagePath":")" + local(id) +
+               R"(","customId":")" + id + R"(","resumeDownload":true,"state":0,"retry":5})";
+    };
+    std::string list = "{";
+    for (int i = 0; i < kDistinct; ++i)
+        list += entry("g" + std::to_string(i)) + ",";
+    for (int i = 0; i < kRepeats; ++i)
+        list += entry("g0") + (i + 1 < kRepeats ? "," : "}");
+    writeFile(writable() / "download.js", list);
+    server.closeGate();
+
+    engine::LogCapture log;
+    EXPECT_EQ(queue()->getDownloadList().MemberCount(), LuDownloadManager::kMaxRequests);
+    EXPECT_TRUE(log.contains("dropped 3000 of the requests in " + writablePath() +
+                             "download.js, which repeat an id already listed"));
+    EXPECT_TRUE(log.contains("dropped 10 of the requests in " + writablePath() +
+                             "download.js, which are beyond the most requests"));
+    int dropLines = 0;
+    for (const std::string& line : log.lines())
+        dropLines += line.find("dropped") != std::string::npos;
+    EXPECT_EQ(dropLines, 2);
+    queue()->downloadAsync(url("more"), local("more"), "more", false);
+    EXPECT_FALSE(queue()->getDownloadList().HasMember("more"));
+    EXPECT_TRUE(log.contains("refused request \"more\": the list already holds the most"));
+    server.openGate();
+}
+
+// A disk that takes no more writes fails every save; that is said once, with the reason, and
+// again only after a save has succeeded.
+TEST_F(DownloadQueue, FailingSavesAreSaidOnceWithTheirReason) {
+    engine::LogCapture log;
+    server.closeGate();
+    {
+        FileSizeLimit full;
+        for (const char* id : {"a", "b", "c", "d"})
+            queue()->downloadAsync(url(id), local(id), id, false);
+    }
+    auto saveLines = [&] {
+        int n = 0;
+        for (const std::string& line : log.lines())
+            n += line.find("cannot save") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(saveLines(), 1);
+    EXPECT_TRUE(log.contains("download.js (File too large); the list stays in memory"));
+    queue()->storeDownloadList();  // the disk has room again
+    {
+        FileSizeLimit full;
+        queue()->storeDownloadList();
+    }
+    EXPECT_EQ(saveLines(), 2);
     server.openGate();
 }
 

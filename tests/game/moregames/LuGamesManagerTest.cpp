@@ -1,6 +1,8 @@
 #include "game/moregames/LuGamesManager.h"
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "MoreGamesFixture.h"
@@ -10,6 +12,7 @@
 #include "engine/storage/Settings.h"
 #include "game/app/LuFramework.h"
 #include "game/moregames/LuDownloadManager.h"
+#include "game/moregames/LuSeedCatalog.h"
 #include "tests/engine/FileSizeLimit.h"
 #include "tools/catalog/SeedArchive.h"
 
@@ -104,7 +107,12 @@ protected:
         EXPECT_EQ(LuGamesManager::getInstance()->getManifestVersion(), 3);
         for (const auto& [name, content] : pictures)
             EXPECT_EQ(readFile(writable() / "manifest" / name), content) << name;
-        EXPECT_FALSE(fs::exists(writable() / "temp/seed"));
+        for (const auto& e : fs::directory_iterator(writable() / "temp")) {
+            const std::string name = e.path().filename().string();
+            EXPECT_FALSE(e.is_directory() &&
+                         (name == "seed" || (name.starts_with("seed-") && name.size() == 11)))
+                << "a staging folder stayed: " << e.path();
+        }
     }
 
     std::map<std::string, std::string> pictures;
@@ -130,6 +138,24 @@ TEST_F(SeededGamesManager, AnUnpackingCutShortLeavesNoneOfTheSeedAndTheNextStart
     expectWholeSeed();
 }
 
+// Two unpackings at once into one folder (two copies of the program started together) each
+// stage in a folder of their own, so neither takes the other's files away.
+TEST_F(SeededGamesManager, UnpackingsAtOnceEachPutTheWholeSeedInPlace) {
+    const std::string zip = (resources() / "manifest.zip").string();
+    fs::create_directories(writable() / "temp");
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> succeeded{0};
+        auto unpack = [&] { succeeded += LuSeedCatalog::unpack(zip, writablePath()) ? 1 : 0; };
+        std::thread other(unpack);
+        unpack();
+        other.join();
+        ASSERT_EQ(succeeded, 2) << "round " << round;
+        for (const auto& [name, content] : pictures)
+            ASSERT_EQ(readFile(writable() / "manifest" / name), content) << name;
+    }
+    expectWholeSeed();
+}
+
 // A catalog file that is not one JSON object is kept aside and the seed takes its place.
 TEST_F(SeededGamesManager, ABrokenCatalogIsMovedAsideAndTheSeedRestored) {
     const std::string garbage = "{\"version\":7,\"games\":{\"a\":";
@@ -144,6 +170,57 @@ TEST_F(SeededGamesManager, ABrokenCatalogIsMovedAsideAndTheSeedRestored) {
     }
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readFile(aside[0]), garbage);
+}
+
+// What killed runs left unfinished goes at the start; files that only look alike stay.
+TEST_F(SeededGamesManager, LeftoversOfKilledRunsAreRemovedAtTheStart) {
+    struct Case {
+        const char* path;
+        bool stale;
+    } cases[] = {
+        {"manifest/a-icon.webp.4242-7.part", true},
+        {"temp/manifest.js.99-0.part", true},
+        {"download.js.tmp-Ab3dE9", true},
+        {"manifest.js.tmp-zzzzzz", true},
+        {"temp/seed-Q1w2E3/manifest/a-icon.webp", true},
+        {"temp/seed/manifest.js", true},
+        {"manifest/notes.part", false},
+        {"manifest/x.tmp-abcdef-icon.webp", false},
+        {"download.js.tmp-short", false},
+        {"temp/seed-notours/keep.txt", false},
+    };
+    for (const Case& c : cases)
+        writeFile(writable() / c.path, "left");
+    engine::LogCapture log;
+    expectWholeSeed();
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(writable() / c.path), !c.stale) << c.path;
+    EXPECT_TRUE(log.contains("LuLeftovers : removed 6 unfinished files"));
+}
+
+// A catalog longer than any list could show is refused as a bad one, stored or received.
+TEST_F(SeededGamesManager, ACatalogOfTooManyGamesIsRefused) {
+    auto games = [](int count) {
+        std::string list;
+        for (int i = 0; i < count; ++i)
+            list += (i ? "," : "") + game("g" + std::to_string(i));
+        return list;
+    };
+    const std::string huge = catalog(9, games(LuCatalog::kMaxGames + 1));
+    writeFile(writable() / "manifest.js", huge);
+    engine::LogCapture log;
+    expectWholeSeed();  // the stored one went aside; the seed took its place
+    EXPECT_TRUE(log.contains("lists more games than a catalog may hold"));
+
+    const std::string seeded = readFile(writable() / "manifest.js");
+    receiveCatalog(huge);
+    EXPECT_EQ(state(), LuGamesManager::REFUSED);
+    EXPECT_EQ(readFile(writable() / "manifest.js"), seeded);
+    EXPECT_FALSE(requested("g0:icon"));
+
+    receiveCatalog(catalog(9, games(LuCatalog::kMaxGames)));  // the most it may hold
+    EXPECT_EQ(state(), LuGamesManager::UPDATED);
+    EXPECT_EQ(LuGamesManager::getInstance()->getGameIndex().games().size(), LuCatalog::kMaxGames);
 }
 
 TEST_F(GamesManager, ACatalogOnTheDeviceIsNotSeededAgain) {

@@ -4,17 +4,19 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/testing/TempDir.h"
+#include "tests/engine/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 namespace fs = std::filesystem;
+using engine::TempDir;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
-using engine::TempDir;
 
 namespace {
 
@@ -157,7 +159,10 @@ TEST(LuUtilsJson, SaveWritesCompactJsonAndReplacesTheFileWhole) {
         ++files;
     EXPECT_EQ(files, 1);  // no temporary file left behind
 
-    EXPECT_FALSE(LuUtils::getInstance()->saveJsonToFile(doc, dir.path("no/such/folder/m.js")));
+    std::string failure;
+    EXPECT_FALSE(
+        LuUtils::getInstance()->saveJsonToFile(doc, dir.path("no/such/folder/m.js"), &failure));
+    EXPECT_EQ(failure, "No such file or directory");
     EXPECT_FALSE(fs::exists(dir.path("no")));
     rapidjson::Document infinite;
     infinite.SetArray().PushBack(std::numeric_limits<double>::infinity(), infinite.GetAllocator());
@@ -172,16 +177,37 @@ TEST(LuUtilsJson, CopyFile) {
     TempDir dir;
     const std::string bytes("PK\3\4\0\xff", 6);
     TempDir::write(dir.path("src.zip"), bytes);
-    LuUtils::getInstance()->copyFile(dir.path("src.zip"), dir.path("dst.zip"));
+    EXPECT_TRUE(LuUtils::getInstance()->copyFile(dir.path("src.zip"), dir.path("dst.zip")));
     EXPECT_EQ(TempDir::read(dir.path("dst.zip")), bytes);
 
-    // An unreadable source leaves an empty destination; an unwritable one writes nothing.
+    // A copy that fails says why and leaves what stood at the destination as it was.
     TempDir::write(dir.path("old.zip"), "old");
-    LuUtils::getInstance()->copyFile(dir.path("missing.zip"), dir.path("old.zip"));
-    EXPECT_TRUE(fs::exists(dir.path("old.zip")));
-    EXPECT_EQ(fs::file_size(dir.path("old.zip")), 0u);
-    LuUtils::getInstance()->copyFile(dir.path("src.zip"), dir.path("none/dst.zip"));
+    struct Case {
+        const char* name;
+        std::string src, dst;
+        rlim_t fileSizeLimit;  // 0: none
+        const char* reason;
+    } cases[] = {
+        {"unreadable source", dir.path("missing.zip"), dir.path("old.zip"), 0, "cannot read"},
+        {"no such folder", dir.path("src.zip"), dir.path("none/dst.zip"), 0,
+         "No such file or directory"},
+        {"full disk", dir.path("src.zip"), dir.path("old.zip"), 2, "File too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string failure;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.fileSizeLimit > 0)
+                limit.emplace(c.fileSizeLimit);
+            EXPECT_FALSE(LuUtils::getInstance()->copyFile(c.src, c.dst, &failure));
+        }
+        EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
+        EXPECT_EQ(TempDir::read(dir.path("old.zip")), "old");
+    }
     EXPECT_FALSE(fs::exists(dir.path("none")));
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
 TEST(LuUtilsJson, BasenameIsTheFolderPart) {
