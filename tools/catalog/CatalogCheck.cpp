@@ -114,6 +114,11 @@ bool CatalogCheck::checkCatalog() {
     } else if (!games->value.IsObject()) {
         _fault(file, std::string("\"games\" must be an object, not ") + _typeName(games->value));
     } else {
+        if (const char* reason = LuCatalog::whyRefused(&_catalog)) {
+            _fault(file, std::string("the game would refuse this catalog: ") + reason + " (" +
+                             std::to_string(games->value.MemberCount()) + ", at most " +
+                             std::to_string(LuCatalog::kMaxGames) + ")");
+        }
         std::set<std::string> seen;
         for (const auto& game : games->value.GetObject()) {
             const std::string id(game.name.GetString(), game.name.GetStringLength());

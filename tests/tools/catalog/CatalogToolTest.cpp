@@ -121,6 +121,14 @@ TEST_F(CatalogTool, EveryFaultIsNamedAndFails) {
         {"frequency as text", catalog(R"({"version":2,"frequency":"1h","games":{}})"),
          R"("frequency" must be a number of seconds)"},
         {"not JSON", catalog("{\"version\":2,"), "manifest.js: is not valid JSON"},
+        {"too many games", catalog([] {
+             std::string games;
+             for (int i = 0; i <= 256; ++i)
+                 games += (i ? ",\"g" : "\"g") + std::to_string(i) + "\":{}";
+             return "{\"version\":2,\"games\":{" + games + "}}";
+         }()),
+         "manifest.js: the game would refuse this catalog: it lists more games than a catalog "
+         "may hold (257, at most 256)"},
         {"root is an array", catalog("[]"), "manifest.js: must hold one object, not an array"},
         {"deep nesting", catalog(std::string(100000, '[') + std::string(100000, ']')),
          "manifest.js: is not valid JSON"},
