@@ -10,15 +10,16 @@
 #include <iostream>
 #include <memory>
 
-#include "desktop/Automation.h"
+#include "desktop/AutomationFiles.h"
 #include "desktop/FirstApplication.h"
-#include "desktop/FrameStats.h"
 #include "desktop/InputMapper.h"
 #include "desktop/SessionRecorder.h"
 #include "desktop/TerminationSignals.h"
 #include "desktop/WindowView.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/MixerAudioBackend.h"
+#include "engine/automation/Automation.h"
+#include "engine/automation/FrameStats.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Plugins.h"
@@ -98,7 +99,7 @@ public:
         return !director->isEndRequested() && !(_window && _window->isClosed());
     }
 
-    FrameStats& stats() { return _stats; }
+    engine::FrameStats& stats() { return _stats; }
 
 private:
     void _pumpEvents() {
@@ -132,7 +133,7 @@ private:
     double _next = 0;
     bool _background = false;
     engine::SystemClock _realClock;  // frame times are real even when the game's clock is not
-    FrameStats _stats;
+    engine::FrameStats _stats;
 };
 
 }  // namespace
@@ -249,10 +250,11 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
             if (!in) {
                 std::cerr << "hollowseek: cannot read the script '" << commandLine.script << "'"
                           << std::endl;
-                status = Automation::kBadScript;
+                status = engine::Automation::kBadScript;
             } else if (loop.step()) {  // the first scene on the stage before the first command
-                Automation automation({[&] { return loop.step(); }, clock.get(), kFrameInterval,
-                                       std::cout, loop.stats()});
+                AutomationFiles answers(std::cout);
+                engine::Automation automation({[&] { return loop.step(); }, clock.get(),
+                                               kFrameInterval, answers, loop.stats()});
                 status = automation.run(in, commandLine.script != "-");
             }
         }

@@ -6,10 +6,19 @@
 
 #include "desktop/CommandLine.h"
 #include "desktop/Shell.h"
+#include "engine/automation/ScriptCommand.h"
 
 namespace {
 
 constexpr int kOwnMappingBytes = 256 * 1024;
+
+// The flags, then the automation commands as their parser's table has them.
+std::string _help() {
+    return std::string(desktop::CommandLine::usage()) +
+           "automation commands (--script), one a line, '#' starts a comment; coordinates are "
+           "design points:\n" +
+           engine::ScriptCommand::synopsisLines("  ", 100);
+}
 
 }  // namespace
 
@@ -27,7 +36,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (commandLine->help) {
-        std::cout << desktop::CommandLine::usage();
+        std::cout << _help();
         return 0;
     }
     return desktop::Shell().run(*commandLine, argv[0]);

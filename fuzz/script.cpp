@@ -1,6 +1,6 @@
 // Any text as an automation script: every line through the command parser, which either gives a
 // command or an error that names the line.
-#include "desktop/ScriptCommand.h"
+#include "engine/automation/ScriptCommand.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
         std::string error;
-        const auto command = desktop::ScriptCommand::parse(text, line, error);
+        const auto command = engine::ScriptCommand::parse(text, line, error);
         if (command && !error.empty())
             __builtin_trap();  // a command and an error at once
         if (!command && !error.empty() &&

@@ -1,87 +1,89 @@
-#include "desktop/Automation.h"
+#include "engine/automation/Automation.h"
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <istream>
 #include <thread>
 #include <vector>
 
-#include "desktop/FrameStats.h"
-#include "desktop/SceneDump.h"
-#include "desktop/SettingsDump.h"
+#include "engine/automation/AutomationSink.h"
+#include "engine/automation/FrameStats.h"
+#include "engine/automation/SceneDump.h"
+#include "engine/automation/SettingsDump.h"
 #include "engine/core/Clock.h"
 #include "engine/net/Downloader.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/sdl/JpegWriter.h"
-#include "engine/render/sdl/PngWriter.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Settings.h"
 
-namespace desktop {
+namespace engine {
 
 namespace {
 
 using Kind = ScriptCommand::Kind;
 
-constexpr int kJpegQuality = 92;  // a screenshot for people to look at
-
 }  // namespace
 
 int Automation::run(std::istream& in, bool checkWholeFirst) {
-    std::vector<ScriptCommand> checked;
-    if (checkWholeFirst) {
-        for (int line = 1; _nextCommand(in, line, checked); ++line) {
-        }
-        if (_bad)
-            return kBadScript;
-        for (const ScriptCommand& command : checked) {
-            if (const int status = _run(command); status != kGoOn)
+    std::string text;
+    if (!checkWholeFirst) {
+        for (int line = 1; std::getline(in, text); ++line) {
+            if (const int status = runLine(text, line); status != kRunning)
                 return status;
         }
         return kDone;
     }
-    for (int line = 1; !_ending; ++line) {
-        std::vector<ScriptCommand> one;
-        if (!_nextCommand(in, line, one))
-            return _bad ? kBadScript : kDone;
-        if (!one.empty()) {
-            if (const int status = _run(one.front()); status != kGoOn)
-                return status;
-        }
+    std::vector<ScriptCommand> checked;
+    for (int line = 1; std::getline(in, text); ++line) {
+        if (auto command = _parse(text, line))
+            checked.push_back(std::move(*command));
+        else if (_bad)
+            return kBadScript;
+    }
+    for (const ScriptCommand& command : checked) {
+        if (const int status = _run(command); status != kRunning)
+            return status;
     }
     return kDone;
 }
 
-bool Automation::_nextCommand(std::istream& in, int line, std::vector<ScriptCommand>& commands) {
-    std::string text;
-    if (!std::getline(in, text))
-        return false;
+int Automation::runLine(const std::string& text, int line) {
+    if (_bad)
+        return kBadScript;
+    if (_ending)
+        return kDone;
+    const auto command = _parse(text, line);
+    if (!command)
+        return _bad ? kBadScript : kRunning;  // blank or comment lines do nothing
+    const int status = _run(*command);
+    return status == kRunning && _ending ? kDone : status;
+}
+
+std::optional<ScriptCommand> Automation::_parse(std::string text, int line) {
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
     std::string error;
     auto command = ScriptCommand::parse(text, line, error);
-    if (command) {
-        commands.push_back(std::move(*command));
-    } else if (!error.empty()) {
-        std::cerr << "hollowseek: script " << error << std::endl;
+    if (!command && !error.empty()) {
+        _host.sink.reportProblem("script " + error);
         _bad = true;
-        return false;
     }
-    return true;  // blank or comment lines add nothing
+    return command;
 }
 
 int Automation::_run(const ScriptCommand& command) {
-    if (_ending || command.kind == Kind::QUIT)
+    if (_ending || command.kind == Kind::QUIT) {
+        _ending = true;
         return kDone;
+    }
     std::string error;
     if (!_execute(command, error)) {
-        std::cerr << "hollowseek: script line " << command.line << ": " << error << std::endl;
+        _host.sink.reportProblem("script line " + std::to_string(command.line) + ": " + error);
         return command.kind == Kind::CLOCK ? kBadScript : kFailed;
     }
-    return kGoOn;
+    return kRunning;
 }
 
 bool Automation::_frames(int count) {
@@ -91,13 +93,12 @@ bool Automation::_frames(int count) {
 }
 
 bool Automation::_idle(double limitSeconds, std::string& error) {
-    const engine::SystemClock real;
+    const SystemClock real;
     const double start = real.monotonicSeconds();
     double next = start;
     for (;;) {
-        const int transfers = engine::Downloader::getTransfersInFlight();
-        const size_t results =
-            engine::Director::getInstance()->getScheduler()->getExpectedTaskCount();
+        const int transfers = Downloader::getTransfersInFlight();
+        const size_t results = Director::getInstance()->getScheduler()->getExpectedTaskCount();
         if (transfers == 0 && results == 0)
             return true;
         if (real.monotonicSeconds() - start >= limitSeconds) {
@@ -122,23 +123,8 @@ bool Automation::_idle(double limitSeconds, std::string& error) {
     }
 }
 
-bool Automation::_write(const std::string& text, const std::string& file, std::string& error) {
-    if (file.empty()) {
-        _host.out << text << std::endl;
-        return true;
-    }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text << '\n';
-    out.close();
-    if (!out) {
-        error = "cannot write '" + file + "'";
-        return false;
-    }
-    return true;
-}
-
 bool Automation::_execute(const ScriptCommand& c, std::string& error) {
-    engine::Director* director = engine::Director::getInstance();
+    Director* director = Director::getInstance();
     switch (c.kind) {
         case Kind::WAIT:
             _frames(_gestures.framesFor(c.seconds));
@@ -150,13 +136,13 @@ bool Automation::_execute(const ScriptCommand& c, std::string& error) {
             _gestures.tap(c.from);
             return true;
         case Kind::DOWN:
-            _gestures.touch(engine::EventTouch::EventCode::BEGAN, c.fingers);
+            _gestures.touch(EventTouch::EventCode::BEGAN, c.fingers);
             return true;
         case Kind::MOVE:
-            _gestures.touch(engine::EventTouch::EventCode::MOVED, c.fingers);
+            _gestures.touch(EventTouch::EventCode::MOVED, c.fingers);
             return true;
         case Kind::UP:
-            _gestures.touch(engine::EventTouch::EventCode::ENDED, c.fingers);
+            _gestures.touch(EventTouch::EventCode::ENDED, c.fingers);
             return true;
         case Kind::CANCEL:
             _gestures.touchCancel();
@@ -168,38 +154,32 @@ bool Automation::_execute(const ScriptCommand& c, std::string& error) {
             _gestures.pinch(c.from, c.startDistance, c.endDistance, c.seconds);
             return true;
         case Kind::KEY_BACK:
-            _gestures.pressKey(engine::EventKeyboard::KeyCode::KEY_BACK);
+            _gestures.pressKey(EventKeyboard::KeyCode::KEY_BACK);
             return true;
         case Kind::DUMP: {
-            const engine::Scene* scene = director->getRunningScene();
+            const Scene* scene = director->getRunningScene();
             if (!scene) {
                 error = "dump: no scene is running";
                 return false;
             }
-            return _write(SceneDump::toJson(*scene), c.file, error);
+            return _host.sink.writeText(SceneDump::toJson(*scene), c.file, error);
         }
         case Kind::SHOT: {
-            engine::Image image;
+            Image image;
             if (!director->getRenderer() || !director->getRenderer()->readPixels(image)) {
                 error = "shot: this renderer keeps no pictures of its frames";
                 return false;
             }
-            const bool written = ScriptCommand::isJpegName(c.file)
-                                     ? engine::JpegWriter::write(image, c.file, kJpegQuality)
-                                     : engine::PngWriter::write(image, c.file);
-            if (!written) {
-                error = "shot: cannot write '" + c.file + "'";
-                return false;
-            }
-            return true;
+            return _host.sink.writePicture(image, c.file, error);
         }
         case Kind::SETTINGS:
-            return _write(SettingsDump::toJson(engine::Settings::getInstance()->getAllEntries()),
-                          c.file, error);
+            return _host.sink.writeText(
+                SettingsDump::toJson(Settings::getInstance()->getAllEntries()), c.file, error);
         case Kind::IDLE:
             return _idle(c.seconds, error);
         case Kind::STATS:
-            return _write(_host.frameStats.report(director->getRunningScene()), c.file, error);
+            return _host.sink.writeText(_host.frameStats.report(director->getRunningScene()),
+                                        c.file, error);
         case Kind::CLOCK:
             if (!_host.clock) {
                 error = "clock +SECONDS needs --headless (the window runs on the real clock)";
@@ -213,4 +193,4 @@ bool Automation::_execute(const ScriptCommand& c, std::string& error) {
     return true;
 }
 
-}  // namespace desktop
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "desktop/FrameStats.h"
+#include "engine/automation/FrameStats.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -9,11 +9,11 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
-namespace desktop {
+namespace engine {
 
 namespace {
 
-int64_t countNodes(const engine::Node& node) {
+int64_t countNodes(const Node& node) {
     int64_t count = 1;
     for (const auto& child : node.getChildren())
         count += countNodes(*child);
@@ -37,7 +37,7 @@ double median(const std::vector<double>& sorted) {
 
 }  // namespace
 
-std::string FrameStats::report(const engine::Node* stage) {
+std::string FrameStats::report(const Node* stage) {
     std::vector<double> sorted;
     sorted.swap(_frameSeconds);
     std::sort(sorted.begin(), sorted.end());
@@ -57,11 +57,11 @@ std::string FrameStats::report(const engine::Node* stage) {
     out.Double(sorted.empty() ? 0 : sorted.back() * 1000);
     out.EndObject();
     out.Key("textureBytes");
-    out.Int64(engine::Texture::getLiveBytes());
+    out.Int64(Texture::getLiveBytes());
     out.Key("nodes");
     out.Int64(stage ? countNodes(*stage) : 0);
     out.EndObject();
     return buffer.GetString();
 }
 
-}  // namespace desktop
+}  // namespace engine

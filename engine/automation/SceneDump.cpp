@@ -1,4 +1,4 @@
-#include "desktop/SceneDump.h"
+#include "engine/automation/SceneDump.h"
 
 #include <cxxabi.h>
 #include <rapidjson/stringbuffer.h>
@@ -17,14 +17,14 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ProgressBar.h"
 
-namespace desktop {
+namespace engine {
 
 namespace {
 
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
 // The class name without its namespace: "Sprite", "Button", "PlayScene".
-std::string _typeName(const engine::Node& node) {
+std::string _typeName(const Node& node) {
     const char* mangled = typeid(node).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
@@ -37,7 +37,7 @@ std::string _typeName(const engine::Node& node) {
 
 void _writeString(Writer& w, const char* key, const std::string& value) {
     w.Key(key);
-    const std::string text = engine::utf8::sanitized(value);
+    const std::string text = utf8::sanitized(value);
     w.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
 }
 
@@ -51,22 +51,22 @@ void _writeNumber(Writer& w, float v) {
 
 // What the node shows: the frame or file name of its picture (for a widget the one drawn in its
 // present state), a label's text, a widget's state.
-void _writeContent(Writer& w, const engine::Node& node) {
-    if (auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) {
+void _writeContent(Writer& w, const Node& node) {
+    if (auto* sprite = dynamic_cast<const Sprite*>(&node)) {
         _writeString(w, "picture", sprite->getResourceName());
-    } else if (auto* label = dynamic_cast<const engine::Label*>(&node)) {
+    } else if (auto* label = dynamic_cast<const Label*>(&node)) {
         _writeString(w, "text", label->getString());
     }
-    auto* widget = dynamic_cast<const engine::Widget*>(&node);
+    auto* widget = dynamic_cast<const Widget*>(&node);
     if (!widget)
         return;
-    if (auto* button = dynamic_cast<const engine::Button*>(widget)) {
+    if (auto* button = dynamic_cast<const Button*>(widget)) {
         _writeString(w, "picture", button->getShownPicture().getName());
-    } else if (auto* box = dynamic_cast<const engine::CheckBox*>(widget)) {
+    } else if (auto* box = dynamic_cast<const CheckBox*>(widget)) {
         _writeString(w, "picture", box->getShownBackground().getName());
         w.Key("selected");
         w.Bool(box->isSelected());
-    } else if (auto* bar = dynamic_cast<const engine::ProgressBar*>(widget)) {
+    } else if (auto* bar = dynamic_cast<const ProgressBar*>(widget)) {
         _writeString(w, "picture", bar->getPicture().getName());
         w.Key("percent");
         _writeNumber(w, bar->getPercent());
@@ -75,7 +75,7 @@ void _writeContent(Writer& w, const engine::Node& node) {
     w.Bool(widget->isEnabled());
 }
 
-void _writeNode(Writer& w, const engine::Node& node) {
+void _writeNode(Writer& w, const Node& node) {
     w.StartObject();
     _writeString(w, "type", _typeName(node));
     _writeString(w, "name", node.getName());
@@ -88,7 +88,7 @@ void _writeNode(Writer& w, const engine::Node& node) {
     _writeNumber(w, node.getPosition().x);
     _writeNumber(w, node.getPosition().y);
     w.EndArray();
-    const engine::Rect box = node.getWorldBoundingBox();
+    const Rect box = node.getWorldBoundingBox();
     w.Key("bbox");
     w.StartArray();
     for (float v : {box.getMinX(), box.getMinY(), box.getMaxX(), box.getMaxY()})
@@ -105,11 +105,11 @@ void _writeNode(Writer& w, const engine::Node& node) {
 
 }  // namespace
 
-std::string SceneDump::toJson(const engine::Node& root) {
+std::string SceneDump::toJson(const Node& root) {
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
     _writeNode(writer, root);
     return {buffer.GetString(), buffer.GetSize()};
 }
 
-}  // namespace desktop
+}  // namespace engine

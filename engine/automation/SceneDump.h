@@ -3,10 +3,8 @@
 #include <string>
 
 namespace engine {
-class Node;
-}
 
-namespace desktop {
+class Node;
 
 // The scene graph as JSON, for scripts: for every node its type, name, visible, opacity,
 // position (in its parent), world bounding box [minX, minY, maxX, maxY] in design points, the
@@ -15,7 +13,7 @@ namespace desktop {
 // progress bar's "percent"), and its children in draw order.
 class SceneDump {
 public:
-    static std::string toJson(const engine::Node& root);
+    static std::string toJson(const Node& root);
 };
 
-}  // namespace desktop
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "desktop/ScriptCommand.h"
+#include "engine/automation/ScriptCommand.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
-namespace desktop {
+namespace engine {
 
 namespace {
 
@@ -154,6 +155,25 @@ bool _fill(ScriptCommand& command, const std::vector<std::string>& words) {
 
 }  // namespace
 
+std::string ScriptCommand::synopsisLines(const std::string& indent, size_t width) {
+    constexpr std::string_view kBetween = " · ";
+    std::string lines, line;
+    for (const Syntax& syntax : kSyntax) {
+        std::string synopsis = syntax.name;
+        if (*syntax.arguments)
+            synopsis += std::string(" ") + syntax.arguments;
+        if (!line.empty() &&
+            indent.size() + line.size() + kBetween.size() + synopsis.size() > width) {
+            lines += indent + line + "\n";
+            line.clear();
+        }
+        if (!line.empty())
+            line += kBetween;
+        line += synopsis;
+    }
+    return lines + indent + line + "\n";
+}
+
 std::optional<ScriptCommand> ScriptCommand::parse(const std::string& text, int line,
                                                   std::string& error) {
     error.clear();
@@ -181,9 +201,9 @@ std::optional<ScriptCommand> ScriptCommand::parse(const std::string& text, int l
     return std::nullopt;
 }
 
-}  // namespace desktop
+}  // namespace engine
 
-namespace desktop {
+namespace engine {
 
 namespace {
 
@@ -206,4 +226,4 @@ bool ScriptCommand::isJpegName(const std::string& file) {
     return _endsWith(file, ".jpg") || _endsWith(file, ".jpeg");
 }
 
-}  // namespace desktop
+}  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,7 +8,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/events/TouchInput.h"
 
-namespace desktop {
+namespace engine {
 
 // One automation command. Coordinates are design points; times are seconds.
 struct ScriptCommand {
@@ -35,9 +36,9 @@ struct ScriptCommand {
     int line = 0;                              // 1-based line of the script
     double seconds = 0;                        // wait, drag, pinch, clock, idle (its limit)
     int count = 0;                             // frames; touch id for down, move, up
-    engine::Vec2 from;                         // tap, down/move/up, drag start, pinch centre
-    std::vector<engine::TouchPoint> fingers;   // down/move/up: every finger of the event
-    engine::Vec2 to;                           // drag end
+    Vec2 from;                                 // tap, down/move/up, drag start, pinch centre
+    std::vector<TouchPoint> fingers;           // down/move/up: every finger of the event
+    Vec2 to;                                   // drag end
     float startDistance = 0, endDistance = 0;  // pinch: finger spacing at start and end
     std::string file;  // dump, settings, stats (empty: standard output), shot
 
@@ -46,10 +47,15 @@ struct ScriptCommand {
     static bool isPngName(const std::string& file);
     static bool isJpegName(const std::string& file);
 
+    // Every command with its arguments as a script writes them ("tap X Y"), in the order of
+    // the one table the parser reads, joined by " · " into lines of at most `width` bytes, each
+    // line after `indent`: the list that --help and the README show.
+    static std::string synopsisLines(const std::string& indent, size_t width);
+
     // The command on one line, or none for a blank or comment line ('#' starts a comment).
     // Sets `error` (naming the line and what is wrong) and returns none for a bad line.
     static std::optional<ScriptCommand> parse(const std::string& text, int line,
                                               std::string& error);
 };
 
-}  // namespace desktop
+}  // namespace engine

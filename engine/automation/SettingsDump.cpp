@@ -1,4 +1,4 @@
-#include "desktop/SettingsDump.h"
+#include "engine/automation/SettingsDump.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -6,32 +6,32 @@
 #include <cmath>
 #include <map>
 
-namespace desktop {
+namespace engine {
 
-std::string SettingsDump::toJson(const engine::ValueMap& entries) {
+std::string SettingsDump::toJson(const ValueMap& entries) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
     w.StartObject();
     // Sorted keys, so that two dumps of the same store compare equal.
-    std::map<std::string, const engine::Value*> sorted;
+    std::map<std::string, const Value*> sorted;
     for (const auto& [key, value] : entries)
         sorted[key] = &value;
     for (const auto& [key, value] : sorted) {
         w.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
         switch (value->getType()) {
-            case engine::Value::Type::BOOLEAN:
+            case Value::Type::BOOLEAN:
                 w.Bool(value->asBool());
                 break;
-            case engine::Value::Type::INTEGER:
+            case Value::Type::INTEGER:
                 w.Int(value->asInt());
                 break;
-            case engine::Value::Type::DOUBLE:
+            case Value::Type::DOUBLE:
                 if (std::isfinite(value->asDouble()))
                     w.Double(value->asDouble());
                 else
                     w.Null();
                 break;
-            case engine::Value::Type::STRING: {
+            case Value::Type::STRING: {
                 const std::string text = value->asString();
                 w.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
                 break;
@@ -45,4 +45,4 @@ std::string SettingsDump::toJson(const engine::ValueMap& entries) {
     return {buffer.GetString(), buffer.GetSize()};
 }
 
-}  // namespace desktop
+}  // namespace engine

@@ -4,13 +4,13 @@
 
 #include "engine/core/Value.h"
 
-namespace desktop {
+namespace engine {
 
 // The settings store's entries as one JSON object: booleans, numbers (integers stay integers)
 // and texts as JSON has them.
 class SettingsDump {
 public:
-    static std::string toJson(const engine::ValueMap& entries);
+    static std::string toJson(const ValueMap& entries);
 };
 
-}  // namespace desktop
+}  // namespace engine

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/automation/ScriptCommand.h"
 #include "engine/testing/TempDir.h"
 #include "tests/ProgramProcess.h"
 #include "tools/catalog/CatalogServer.h"
@@ -99,6 +100,14 @@ TEST_F(DesktopProgram, ABadCommandLineStopsWithStatusTwoNamingTheFlag) {
         EXPECT_EQ(run.status, 2) << c.flag;
         EXPECT_NE(run.out.find(c.flag), std::string::npos) << run.out;
     }
+}
+
+TEST_F(DesktopProgram, HelpListsTheFlagsAndEveryAutomationCommand) {
+    const ProgramRun run = launch({"--help"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(engine::ScriptCommand::synopsisLines("  ", 100)), std::string::npos)
+        << run.out;
 }
 
 TEST_F(DesktopProgram, HeadlessScriptDumpsTheSceneAndTheSettingsAndShoots) {

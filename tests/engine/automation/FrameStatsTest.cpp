@@ -1,10 +1,10 @@
-#include "desktop/FrameStats.h"
+#include "engine/automation/FrameStats.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/scene/Node.h"
 
-using desktop::FrameStats;
+using engine::FrameStats;
 
 TEST(DesktopFrameStats, ReportsThePeriodSinceTheLastReport) {
     FrameStats stats;

@@ -1,4 +1,4 @@
-#include "desktop/SceneDump.h"
+#include "engine/automation/SceneDump.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -41,7 +41,7 @@ TEST(SceneDump, NamesWhatEachNodeShows) {
     scene->addChild(ProgressBar::create(file, 40));
 
     rapidjson::Document dump;
-    dump.Parse(desktop::SceneDump::toJson(*scene).c_str());
+    dump.Parse(engine::SceneDump::toJson(*scene).c_str());
     ASSERT_FALSE(dump.HasParseError());
     const auto& children = dump["children"];
     ASSERT_EQ(children.Size(), 5u);
@@ -74,8 +74,7 @@ TEST(SceneDump, StaysValidJsonWhateverBytesANameHolds) {
         auto node = Node::create();
         node->setName(c.name);
         rapidjson::Document dump;
-        dump.Parse<rapidjson::kParseValidateEncodingFlag>(
-            desktop::SceneDump::toJson(*node).c_str());
+        dump.Parse<rapidjson::kParseValidateEncodingFlag>(engine::SceneDump::toJson(*node).c_str());
         ASSERT_FALSE(dump.HasParseError()) << c.shown;
         EXPECT_EQ(std::string(dump["name"].GetString()), c.shown);
     }

@@ -1,8 +1,12 @@
-#include "desktop/ScriptCommand.h"
+#include "engine/automation/ScriptCommand.h"
 
 #include <gtest/gtest.h>
 
-using desktop::ScriptCommand;
+#include <fstream>
+#include <iterator>
+#include <string>
+
+using engine::ScriptCommand;
 using Kind = ScriptCommand::Kind;
 
 namespace {
@@ -95,4 +99,14 @@ TEST(DesktopScriptCommand, BadLinesNameTheLineAndTheWantedForm) {
         EXPECT_FALSE(ScriptCommand::parse(c.text, 4, error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " -> " << error;
     }
+}
+
+TEST(DesktopScriptCommand, TheReadmeListsTheCommandsAsTheParserHasThem) {
+    std::ifstream file(HS_SOURCE_DIR "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_FALSE(readme.empty());
+    const std::string listed = ScriptCommand::synopsisLines("  #   ", 100);
+    EXPECT_NE(readme.find(listed), std::string::npos)
+        << "README.md's list of automation commands should read:\n"
+        << listed;
 }
