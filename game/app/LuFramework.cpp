@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseBackOut.h"
 #include "engine/actions/EaseExponentialOut.h"
@@ -18,6 +17,7 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/Scheduler.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
@@ -40,6 +40,7 @@ LuFramework::ProcessExit& _processExit() {
 }
 
 const char* const _exitToastText = "Please click BACK again to exit.";
+constexpr float _exitWindowSeconds = 1.0f;  // the toast's rise and hold
 
 }  // namespace
 
@@ -53,9 +54,12 @@ LuFramework::LuFramework() = default;
 LuFramework::~LuFramework() {
     LuLoader::destroyInstance();
     LuGamesManager::destroyInstance();
-    // Its callback points at this object; a later framework installs its own.
-    if (Director* director = Director::getInstanceIfAlive(); director && backKeyListener)
-        director->getEventDispatcher()->removeEventListener(backKeyListener.get());
+    // Its callbacks point at this object; a later framework installs its own.
+    if (Director* director = Director::getInstanceIfAlive()) {
+        director->getScheduler()->unscheduleUpdate(this);
+        if (backKeyListener)
+            director->getEventDispatcher()->removeEventListener(backKeyListener.get());
+    }
 }
 
 void LuFramework::setProcessExit(ProcessExit processExit) {
@@ -153,12 +157,27 @@ void LuFramework::onKeyPressed(engine::EventKeyboard::KeyCode key, engine::Event
     _showExitToast();
 }
 
+// The exit window is timed here rather than by the toast: the toast leaves with its scene, and a
+// scene that goes within the second (the loader's own screen, a play starting) would otherwise
+// leave every later single press to exit.
+void LuFramework::_openExitWindow() {
+    _showing = true;
+    exitWindowElapsed = 0;
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, [this](float dt) {
+        exitWindowElapsed += dt;
+        if (exitWindowElapsed < _exitWindowSeconds)
+            return;
+        _showing = false;
+        Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    });
+}
+
 void LuFramework::_showExitToast() {
     Director* director = Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
     if (!scene)
         return;  // nothing on screen yet to show it over
-    _showing = true;
+    _openExitWindow();
 
     const engine::Size visible = director->getVisibleSize();
     auto toast = engine::ColorLayer::create({255, 255, 255, 0}, visible.width * 0.6f, 68);
@@ -180,7 +199,7 @@ void LuFramework::_showExitToast() {
     toast->runAction(
         Sequence::create(Spawn::create(EaseBackOut::create(ScaleTo::create(0.25f, 1.0f)),
                                        EaseBackOut::create(FadeTo::create(0.25f, 191))),
-                         DelayTime::create(0.75f), CallFunc::create([] { _showing = false; }),
+                         DelayTime::create(_exitWindowSeconds - 0.25f),
                          Spawn::create(EaseExponentialOut::create(ScaleTo::create(0.5f, 0.9f)),
                                        EaseExponentialOut::create(FadeTo::create(0.5f, 0))),
                          RemoveSelf::create()));

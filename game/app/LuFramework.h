@@ -61,9 +61,11 @@ private:
 
     void _chooseScreenProfile();
     void _installBackKey();
-    static void _showExitToast();
+    void _showExitToast();
+    void _openExitWindow();
 
     engine::Ptr<engine::EventListenerKeyboard> backKeyListener;
+    float exitWindowElapsed = 0;  // seconds of frames since the press that opened the window
 
     static bool _showing;  // the exit toast is in its first second: a back press now exits
 };

@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/runtime/Director.h"
-#include "engine/storage/Files.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/Files.h"
 #include "engine/testing/Harness.h"
 #include "game/moregames/LuDownloadManager.h"
 #include "game/moregames/LuGamesManager.h"
@@ -283,14 +283,21 @@ TEST_F(LuFrameworkBackKey, ToastRisesHoldsForASecondThenFadesAndRemovesItself) {
     EXPECT_FALSE(exitStatus);
 }
 
-TEST_F(LuFrameworkBackKey, FlagStaysSetWhenTheToastsSequenceNeverFinishes) {
+// The scene that shows the toast may leave within its second (the loader's own screen, a play
+// starting): the exit window still closes a second after the press, and opens again at the next.
+TEST_F(LuFrameworkBackKey, TheExitWindowClosesAfterASecondWhenTheToastLeavesWithItsScene) {
     harness().pressKey();
-    // A scene change takes the toast off the stage with its actions.
     harness().director().replaceScene(engine::Scene::create());
-    harness().runSeconds(3);
-    EXPECT_TRUE(LuFramework::isExitToastShowing());
+    harness().runSeconds(1.1);
+    EXPECT_FALSE(LuFramework::isExitToastShowing());
     harness().pressKey();
-    EXPECT_EQ(exitStatus, 0);
+    EXPECT_FALSE(exitStatus) << "a press after the second shows the toast again";
+    EXPECT_EQ(toasts().size(), 1u);
+
+    harness().director().replaceScene(engine::Scene::create());
+    harness().runSeconds(0.5);
+    harness().pressKey();
+    EXPECT_EQ(exitStatus, 0) << "a second press within the second still exits";
 }
 
 // --- the sprite factory ---

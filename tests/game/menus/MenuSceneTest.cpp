@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/ui/CheckBox.h"
+#include "game/app/LuFramework.h"
 #include "game/dialogs/Reset.h"
 #include "game/moregames/AdPopUp.h"
 #include "game/moregames/GameCenterScene.h"
@@ -173,4 +176,22 @@ TEST_F(MenuSceneTest, TheMoreGamesButtonGoesThroughTheLoadersOwnScene) {
     ASSERT_TRUE(runUntil<GameCenterScene>(3));
     harness.runSeconds(1);
     EXPECT_NE(running<GameCenterScene>(), nullptr);
+}
+
+// The loader's scene replaces the menu at once, taking the exit toast with it: a back press
+// there a second later must show the toast again, not end the game.
+TEST_F(MenuSceneTest, ABackPressJustBeforeMoreGamesLeavesNoSinglePressExit) {
+    std::optional<int> exitStatus;
+    LuFramework::setProcessExit([&](int status) { exitStatus = status; });
+    LuFramework::getInstance();
+    startMenu();
+    harness.pressKey();
+    tapNode("moreGamesButton");
+    ASSERT_TRUE(runUntil<GameCenterScene>(3));
+    harness.runSeconds(1);
+    harness.pressKey();
+    EXPECT_FALSE(exitStatus);
+    EXPECT_TRUE(LuFramework::isExitToastShowing());
+    LuFramework::destroyInstance();
+    LuFramework::setProcessExit(nullptr);
 }
