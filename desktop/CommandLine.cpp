@@ -1,8 +1,10 @@
 #include "desktop/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/level/LevelTables.h"
 #include "game/level/PlayMode.h"
@@ -57,103 +59,135 @@ std::optional<int> _parseMode(const std::string& text) {
     return std::nullopt;
 }
 
+// One flag: its name, what its value stands for in the usage (empty: it takes none), its help
+// (lines after the first are indented under it), and what it stores. A setter sees a non-empty
+// value for a flag that takes one, and may set `error` and return false.
+struct Flag {
+    const char* name;
+    const char* value;
+    const char* help;
+    bool (*set)(CommandLine& line, const std::string& value, std::string& error);
+};
+
+const Flag kFlags[] = {
+    {"--resources", "DIR",
+     "resource root (default: " HS_INSTALLED_RESOURCES " from the program,\n"
+     "or the assets beside it or one folder up)",
+     [](CommandLine& line, const std::string& value, std::string&) {
+         line.resources = value;
+         return true;
+     }},
+    {"--writable", "DIR", "writable directory (default: $XDG_DATA_HOME/hollowseek/)",
+     [](CommandLine& line, const std::string& value, std::string&) {
+         line.writable = value;
+         return true;
+     }},
+    {"--catalog-url", "URL", "catalog server base address",
+     [](CommandLine& line, const std::string& value, std::string&) {
+         line.catalogUrl = value;
+         return true;
+     }},
+    {"--frame-size", "WxH",
+     "frame size in pixels, which picks the screen profile (default 1280x720,\n"
+     "in a 960x540 window at zoom 0.75; a given size opens at zoom 1);\n"
+     "a window that would not fit the screen is shrunk to fit it",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.frameSize = _parseFrameSize(value);
+         if (!line.frameSize)
+             error =
+                 "--frame-size wants WIDTHxHEIGHT in pixels (1 to 16384 each), not '" + value + "'";
+         return bool(line.frameSize);
+     }},
+    {"--headless", "", "no window, no sound; virtual clock, as fast as possible",
+     [](CommandLine& line, const std::string&, std::string&) {
+         line.headless = true;
+         return true;
+     }},
+    {"--script", "FILE|-", "run automation commands, then exit",
+     [](CommandLine& line, const std::string& value, std::string&) {
+         line.script = value;
+         return true;
+     }},
+    {"--clock-start", "SECONDS", "headless: Unix time at which the virtual clock starts",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.clockStart = _parseSeconds(value);
+         if (!line.clockStart)
+             error = "--clock-start wants a Unix time in seconds (0 or more), not '" + value + "'";
+         return bool(line.clockStart);
+     }},
+    {"--record", "FILE", "write what the player does as a script that replays headless",
+     [](CommandLine& line, const std::string& value, std::string&) {
+         line.record = value;
+         return true;
+     }},
+    {"--level", "N", "after loading, play level N (1 to 12; default 1)",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.level = _parseLevel(value);
+         if (!line.level)
+             error = "--level wants a level from 1 to " + std::to_string(LevelTables::kLastLevel) +
+                     ", not '" + value + "'";
+         return bool(line.level);
+     }},
+    {"--mode", "M",
+     "after loading, play in mode M: random, image (default) or\n"
+     "silhouette",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.mode = _parseMode(value);
+         if (!line.mode)
+             error = "--mode wants random, image or silhouette, not '" + value + "'";
+         return bool(line.mode);
+     }},
+    {"--help", "", "this text",
+     [](CommandLine& line, const std::string&, std::string&) {
+         line.help = true;
+         return true;
+     }},
+};
+
+const Flag* _findFlag(const std::string& name) {
+    if (name == "-h")
+        return _findFlag("--help");
+    for (const Flag& flag : kFlags)
+        if (name == flag.name)
+            return &flag;
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
                                               std::string& error) {
     CommandLine result;
     for (size_t i = 0; i < args.size(); ++i) {
-        std::string flag = args[i];
+        std::string name = args[i];
         std::optional<std::string> inlineValue;
-        if (const size_t eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
-            inlineValue = flag.substr(eq + 1);
-            flag.resize(eq);
+        if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name.resize(eq);
         }
-        auto takeValue = [&](std::string& out) {
-            if (inlineValue) {
-                out = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                out = args[++i];
-            } else {
-                error = flag + " needs a value";
-                return false;
-            }
-            if (out.empty()) {
-                error = flag + " needs a value";
-                return false;
-            }
-            return true;
-        };
-        auto noValue = [&] {
-            if (!inlineValue)
-                return true;
-            error = flag + " takes no value";
-            return false;
-        };
-
-        std::string value;
-        if (flag == "--resources") {
-            if (!takeValue(result.resources))
-                return std::nullopt;
-        } else if (flag == "--writable") {
-            if (!takeValue(result.writable))
-                return std::nullopt;
-        } else if (flag == "--catalog-url") {
-            if (!takeValue(result.catalogUrl))
-                return std::nullopt;
-        } else if (flag == "--script") {
-            if (!takeValue(result.script))
-                return std::nullopt;
-        } else if (flag == "--record") {
-            if (!takeValue(result.record))
-                return std::nullopt;
-        } else if (flag == "--frame-size") {
-            if (!takeValue(value))
-                return std::nullopt;
-            result.frameSize = _parseFrameSize(value);
-            if (!result.frameSize) {
-                error = "--frame-size wants WIDTHxHEIGHT in pixels (1 to 16384 each), not '" +
-                        value + "'";
-                return std::nullopt;
-            }
-        } else if (flag == "--clock-start") {
-            if (!takeValue(value))
-                return std::nullopt;
-            result.clockStart = _parseSeconds(value);
-            if (!result.clockStart) {
-                error =
-                    "--clock-start wants a Unix time in seconds (0 or more), not '" + value + "'";
-                return std::nullopt;
-            }
-        } else if (flag == "--level") {
-            if (!takeValue(value))
-                return std::nullopt;
-            result.level = _parseLevel(value);
-            if (!result.level) {
-                error = "--level wants a level from 1 to " +
-                        std::to_string(LevelTables::kLastLevel) + ", not '" + value + "'";
-                return std::nullopt;
-            }
-        } else if (flag == "--mode") {
-            if (!takeValue(value))
-                return std::nullopt;
-            result.mode = _parseMode(value);
-            if (!result.mode) {
-                error = "--mode wants random, image or silhouette, not '" + value + "'";
-                return std::nullopt;
-            }
-        } else if (flag == "--headless") {
-            if (!noValue())
-                return std::nullopt;
-            result.headless = true;
-        } else if (flag == "--help" || flag == "-h") {
-            if (!noValue())
-                return std::nullopt;
-            result.help = true;
-        } else {
-            error = "unknown flag '" + flag + "' (see --help)";
+        const Flag* flag = _findFlag(name);
+        if (!flag) {
+            error = "unknown flag '" + name + "' (see --help)";
             return std::nullopt;
         }
+        std::string value;
+        if (*flag->value == '\0') {
+            if (inlineValue) {
+                error = name + " takes no value";
+                return std::nullopt;
+            }
+        } else {
+            if (inlineValue)
+                value = *inlineValue;
+            else if (i + 1 < args.size())
+                value = args[++i];
+            if (value.empty()) {
+                error = name + " needs a value";
+                return std::nullopt;
+            }
+        }
+        if (!flag->set(result, value, error))
+            return std::nullopt;
     }
     if (result.headless && result.script.empty() && !result.help) {
         error = "--headless needs --script FILE (or --script - for standard input)";
@@ -166,21 +200,31 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     return result;
 }
 
-const char* CommandLine::usage() {
-    return "usage: hollowseek [flags]\n"
-           "  --resources DIR        resource root (default: " HS_INSTALLED_RESOURCES
-           " from the program,\n"
-           "                         or the assets beside it or one folder up)\n"
-           "  --writable DIR         writable directory (default: $XDG_DATA_HOME/hollowseek/)\n"
-           "  --catalog-url URL      catalog server base address\n"
-           "  --frame-size WxH       frame size in pixels (default 1280x720)\n"
-           "  --headless             no window, no sound; virtual clock, as fast as possible\n"
-           "  --script FILE|-        run automation commands, then exit\n"
-           "  --clock-start SECONDS  headless: Unix time at which the virtual clock starts\n"
-           "  --record FILE          write what the player does as a script that replays headless\n"
-           "  --level N              after loading, play level N (1 to 12; default 1)\n"
-           "  --mode M               after loading, play in mode M: random, image (default) or\n"
-           "                         silhouette\n";
+std::string CommandLine::usage() {
+    constexpr size_t kHelpColumn = 25;
+    std::string text = "usage: hollowseek [flags]   (each flag also takes the form --flag=VALUE)\n";
+    for (const Flag& flag : kFlags) {
+        std::string left = std::string("  ") + flag.name;
+        if (*flag.value != '\0')
+            left += std::string(" ") + flag.value;
+        left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
+        text += left;
+        for (const char* line = flag.help; *line != '\0';) {
+            const char* end = std::strchr(line, '\n');
+            const size_t length = end ? static_cast<size_t>(end - line) : std::strlen(line);
+            text.append(line, length).append("\n");
+            line += length;
+            if (*line == '\n') {
+                ++line;
+                text.append(kHelpColumn, ' ');
+            }
+        }
+    }
+    text +=
+        "in a window: the left mouse button is a finger, the wheel or a right-button drag\n"
+        "pinches, Escape or Backspace is the back key, P or Space pauses a play, F11 toggles\n"
+        "full screen\n";
+    return text;
 }
 
 }  // namespace desktop

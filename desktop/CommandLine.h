@@ -28,7 +28,8 @@ struct CommandLine {
     // Each flag also takes the form --flag=VALUE.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args,
                                             std::string& error);
-    static const char* usage();
+    // The flags and their meaning, one line or more each, as --help prints them.
+    static std::string usage();
 };
 
 }  // namespace desktop
