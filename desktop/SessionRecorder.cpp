@@ -78,8 +78,9 @@ void SessionRecorder::_record(const engine::Director::QueuedInput& input) {
             }
             std::string line = verb;
             for (const engine::TouchPoint& point : input.points) {
-                line += " " + std::to_string(point.id) + " " + number(point.location.x) + " " +
-                        number(point.location.y);
+                line.append(" ").append(std::to_string(point.id));
+                line.append(" ").append(number(point.location.x));
+                line.append(" ").append(number(point.location.y));
             }
             _line(line);
             ++_replayed;

@@ -228,8 +228,11 @@ void Director::queueTouches(EventTouch::EventCode code, std::vector<TouchPoint> 
 }
 
 void Director::queueCancelAllTouches() {
-    if (_inputObserver)
-        _inputObserver({QueuedInput::Kind::CANCEL_ALL});
+    if (_inputObserver) {
+        QueuedInput input{};
+        input.kind = QueuedInput::Kind::CANCEL_ALL;
+        _inputObserver(input);
+    }
     queueInput([this] { _touchInput.cancelAll(*_eventDispatcher); });
 }
 

@@ -87,8 +87,8 @@ bool Ingame::init() {
         addChild(label);
         hintLabel = label.get();
     }
-    const std::string penalty =
-        "-" + std::to_string(static_cast<int>(data->getMinusTimePerWrongClick()));
+    std::string penalty = "-";
+    penalty += std::to_string(static_cast<int>(data->getMinusTimePerWrongClick()));
     if (auto label = engine::Label::createWithBMFont("fonts/time.fnt", penalty)) {
         label->setPosition(_fromBottomCentre(layout::play::kPenaltyLabel));
         label->setName("PenaltyLabel");

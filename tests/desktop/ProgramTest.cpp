@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -19,9 +20,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -363,6 +364,27 @@ TEST_F(DesktopProgram, AResourceRootWithoutArtStopsAtOnceWithStatusTwo) {
     }
 }
 
+namespace {
+
+// The dialogs' promotion picture is drawn from the system's entropy: "manifest/<game>-feature"
+// reads as "feature".
+std::string withoutPromotedGame(std::string text) {
+    constexpr std::string_view kFolder = "manifest/", kSuffix = "-feature";
+    for (size_t at = text.find(kFolder); at != std::string::npos; at = text.find(kFolder, at + 1)) {
+        size_t end = at + kFolder.size();
+        while (end < text.size() &&
+               (std::islower(static_cast<unsigned char>(text[end])) ||
+                std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-'))
+            ++end;
+        const std::string_view name(text.data() + at + kFolder.size(), end - at - kFolder.size());
+        if (name.size() > kSuffix.size() && name.ends_with(kSuffix))
+            text.replace(at, end - at, "feature");
+    }
+    return text;
+}
+
+}  // namespace
+
 TEST_F(DesktopProgram, ARecordedSessionReplaysHeadlessToTheSameScene) {
     const fs::path recorded = dir / "session.txt";
     const std::vector<std::string> play = {"--headless", "--level", "1", "--mode", "image"};
@@ -395,8 +417,7 @@ TEST_F(DesktopProgram, ARecordedSessionReplaysHeadlessToTheSameScene) {
         std::ifstream file(dir / name);
         const std::string text{std::istreambuf_iterator<char>(file),
                                std::istreambuf_iterator<char>()};
-        // The dialogs' promotion picture is drawn from the system's entropy.
-        return std::regex_replace(text, std::regex("manifest/[a-z0-9-]+-feature"), "feature");
+        return withoutPromotedGame(text);
     };
     EXPECT_NE(scene("original.json").find("\"type\":\"PlayScene\""), std::string::npos);
     EXPECT_EQ(scene("original.json"), scene("replayed.json"));

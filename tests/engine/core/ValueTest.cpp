@@ -35,7 +35,7 @@ TEST(CoreValue, ContainersOfAnotherKindReadAsEmpty) {
     EXPECT_TRUE(number.asValueVector().empty());
 
     Value tree;
-    tree.asValueMap()["list"].asValueVector().push_back(Value(1));
+    tree.asValueMap()["list"].asValueVector().emplace_back(1);
     EXPECT_EQ(tree.getType(), Value::Type::MAP);
     EXPECT_EQ(tree.asValueMap().at("list").asValueVector().at(0), Value(1));
 }

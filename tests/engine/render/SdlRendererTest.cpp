@@ -165,7 +165,7 @@ TEST_P(SdlRendererTest, FramesThatAreNeverPresentedKeepNoMemory) {
         for (int i = 0; i < frames; ++i) {
             r.beginFrame();
             drawQuad(r, picture.get(), {100, 100, 200, 100}, WHITE);
-            r.pushClip({300, 100, 100 + i % 100, 40});  // a progress bar's clip
+            r.pushClip({300, 100, static_cast<float>(100 + i % 100), 40});  // a progress bar's clip
             drawQuad(r, picture.get(), {300, 100, 200, 40}, WHITE);
             r.popClip();
             r.endFrame();

@@ -113,8 +113,9 @@ TEST_F(PlayDialogsTest, MainMenuLeadsToTheMenuAfterTheFadeOut) {
         EXPECT_NEAR(secondsUntilTransition(1) + 0.1 + 1 / 60.0, 0.5, 1.5 / 60)
             << "after the fade-out";
         EXPECT_FLOAT_EQ(transition()->getDuration(), 0.5f);
-        if (fromOptions)
+        if (fromOptions) {
             EXPECT_NEAR(left->getRemainingTime(), 180.0f, 0.05f) << "the paused clock is reset";
+        }
         harness.runSeconds(0.6);
         EXPECT_NE(shownLayer<MenuScene>(), nullptr);
     }

@@ -68,9 +68,10 @@ protected:
 TEST_F(DownloadQueue, NineRequestsRunEightAtATime) {
     server.closeGate();
     for (int i = 1; i <= 9; ++i) {
-        server.put("f" + std::to_string(i), "file " + std::to_string(i));
-        queue()->downloadAsync(url("f" + std::to_string(i)), local("f" + std::to_string(i)),
-                               "f" + std::to_string(i), false);
+        const std::string number = std::to_string(i);
+        const std::string name = std::string("f").append(number);
+        server.put(name, std::string("file ").append(number));
+        queue()->downloadAsync(url(name), local(name), name, false);
     }
     ASSERT_TRUE(pump([&] { return server.waiting() == 8; }));
     settle();
@@ -203,7 +204,7 @@ TEST_F(DownloadQueue, ALongListKeepsWhatCanStillBeAskedForAndIsSavedInBatches) {
     static_assert(kWanted <= LuDownloadManager::kMaxRequests);
     std::string list = "{";
     for (int i = 0; i < kStored; ++i) {
-        const std::string id = "g" + std::to_string(i) + ":icon";
+        const std::string id = std::string("g").append(std::to_string(i)).append(":icon");
         list += (i ? ",\"" : "\"") + id + R"(":{"srcUrl":")" + url(id) + R"(","storagePath":")" +
                 local(std::to_string(i)) + R"(","customId":")" + id +
                 R"(","resumeDownload":true,"state":2,"retry":0})";

@@ -36,8 +36,9 @@ protected:
         std::string text = R"({"version":1,"games":{)";
         for (size_t i = 0; i < list.size(); ++i) {
             const auto& [id, weight] = list[i];
-            text += (i ? "," : "") + ("\"" + id + R"(":{"title":"T","bundleId":"com.)" + id +
-                                      R"(","type":"t","weight":)" + std::to_string(weight) + "}");
+            text.append(i ? ",\"" : "\"").append(id);
+            text.append(R"(":{"title":"T","bundleId":"com.)").append(id);
+            text.append(R"(","type":"t","weight":)").append(std::to_string(weight)).append("}");
             writeFile(writable() / "manifest" / (id + "-feature.webp"), "feature");
         }
         writeFile(writable() / "manifest.js", text + "}}");

@@ -70,10 +70,12 @@ TEST_F(ObjectScrollTest, TheModesDifferOnlyInHowTheThumbnailsLook) {
             EXPECT_EQ(frames[i]->getResourceName(), c.frame) << c.mode;
             const Color3B colour = thumbnails[i]->getColor();
             EXPECT_TRUE(colour == kWhite || colour == kBlack);
-            if (c.allColour)
+            if (c.allColour) {
                 EXPECT_EQ(colour, kWhite) << c.mode;
-            if (c.allBlack)
+            }
+            if (c.allBlack) {
                 EXPECT_EQ(colour, kBlack) << c.mode;
+            }
             EXPECT_EQ(thumbnails[i]->getOpacity(), 255);
             EXPECT_NEAR(thumbnails[i]->getPositionX(), frames[i]->getPositionX() + frameWidth() / 2,
                         0.01)

@@ -140,9 +140,11 @@ TEST_F(PlaySceneTest, TheWarningLoopStartsOnceBelowTenSecondsAndStopsAtPauseAndA
     harness.runFrames(1);
     EXPECT_EQ(dangerStarts(), 1);
     EXPECT_TRUE(isPlaying("sound/danger.mp3"));
-    for (const auto& call : harness.audio().getCalls())
-        if (call.name == "sound/danger.mp3")
+    for (const auto& call : harness.audio().getCalls()) {
+        if (call.name == "sound/danger.mp3") {
             EXPECT_TRUE(call.flag) << "looping";
+        }
+    }
     harness.runSeconds(2);
     EXPECT_EQ(dangerStarts(), 1) << "started once";
 

@@ -244,7 +244,7 @@ TEST_F(GeneratedAssets, EveryFrameTheGameNamesIsInOneSheetInsideItsPicture) {
 
 // A frame (or a plain area of the given size) centred at a point, in design points.
 struct Placed {
-    std::string frame;
+    const char* frame;  // empty: a plain area
     double x, y;
     double w = 0, h = 0;
 };
@@ -398,7 +398,7 @@ TEST_F(GeneratedAssets, FramesFitWhereTheScreensPlaceThem) {
         Sheet ui1 = readSheet(dir + "ui1.plist"), ui2 = readSheet(dir + "ui2.plist");
         auto box = [&](const Placed& at, Box& out) {
             double w = at.w, h = at.h;
-            if (!at.frame.empty()) {
+            if (*at.frame != '\0') {
                 const Sheet& sheet = ui1.frames.count(at.frame) ? ui1 : ui2;
                 auto f = sheet.frames.find(at.frame);
                 if (f == sheet.frames.end()) {
