@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "desktop/WindowView.h"
 #include "engine/runtime/Director.h"
@@ -22,6 +23,23 @@ constexpr int kFinger = engine::GesturePlayer::kSingleFinger;
 
 void queue(Code code, std::vector<engine::TouchPoint> points) {
     engine::Director::getInstance()->queueTouches(code, std::move(points));
+}
+
+// The keys the game answers: Escape and Backspace are the back key; P and Space pause a play.
+std::optional<engine::EventKeyboard::KeyCode> _gameKey(SDL_Keycode key) {
+    using KeyCode = engine::EventKeyboard::KeyCode;
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            return KeyCode::KEY_BACK;
+        case SDLK_p:
+            return KeyCode::KEY_P;
+        case SDLK_SPACE:
+            return KeyCode::KEY_SPACE;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -92,13 +110,12 @@ void InputMapper::handle(const SDL_Event& event) {
         case SDL_KEYUP: {
             const SDL_Keycode key = event.key.keysym.sym;
             const bool down = event.type == SDL_KEYDOWN;
-            if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
-                if (!event.key.repeat)
-                    engine::Director::getInstance()->queueKey(
-                        engine::EventKeyboard::KeyCode::KEY_BACK, down);
-            } else if (key == SDLK_F11 && down && !event.key.repeat) {
+            if (event.key.repeat)
+                break;
+            if (const auto code = _gameKey(key))
+                engine::Director::getInstance()->queueKey(*code, down);
+            else if (key == SDLK_F11 && down)
                 _view.toggleFullScreen();
-            }
             break;
         }
         case SDL_WINDOWEVENT:

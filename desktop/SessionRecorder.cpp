@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/automation/ScriptCommand.h"
 #include "engine/core/Clock.h"
 
 namespace desktop {
@@ -88,8 +89,9 @@ void SessionRecorder::_record(const engine::Director::QueuedInput& input) {
         }
         case Kind::KEY:
             // The script's key presses and releases in one frame: the press stands for both.
-            if (input.pressed && input.key == engine::EventKeyboard::KeyCode::KEY_BACK) {
-                _line("key back");
+            if (const char* name = engine::ScriptCommand::keyName(input.key);
+                input.pressed && name) {
+                _line(std::string("key ") + name);
                 ++_replayed;
             }
             break;

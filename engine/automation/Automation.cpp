@@ -153,8 +153,8 @@ bool Automation::_execute(const ScriptCommand& c, std::string& error) {
         case Kind::PINCH:
             _gestures.pinch(c.from, c.startDistance, c.endDistance, c.seconds);
             return true;
-        case Kind::KEY_BACK:
-            _gestures.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+        case Kind::KEY:
+            _gestures.pressKey(c.key);
             return true;
         case Kind::DUMP: {
             const Scene* scene = director->getRunningScene();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -31,7 +32,7 @@ const Syntax kSyntax[] = {
     {"cancel", Kind::CANCEL, ""},
     {"drag", Kind::DRAG, "X1 Y1 X2 Y2 SECONDS"},
     {"pinch", Kind::PINCH, "CX CY D1 D2 SECONDS"},
-    {"key", Kind::KEY_BACK, "back"},
+    {"key", Kind::KEY, "back|p|space"},
     {"dump", Kind::DUMP, "[FILE]"},
     {"shot", Kind::SHOT, "FILE.png"},
     {"settings", Kind::SETTINGS, "[FILE]"},
@@ -39,6 +40,13 @@ const Syntax kSyntax[] = {
     {"stats", Kind::STATS, "[FILE]"},
     {"idle", Kind::IDLE, "[SECONDS]"},
     {"quit", Kind::QUIT, ""},
+};
+
+using KeyCode = engine::EventKeyboard::KeyCode;
+const std::pair<const char*, KeyCode> kKeys[] = {
+    {"back", KeyCode::KEY_BACK},
+    {"p", KeyCode::KEY_P},
+    {"space", KeyCode::KEY_SPACE},
 };
 
 std::optional<double> _number(const std::string& word) {
@@ -72,8 +80,16 @@ bool _fill(ScriptCommand& command, const std::vector<std::string>& words) {
         case Kind::CANCEL:
         case Kind::QUIT:
             return arguments == 0;
-        case Kind::KEY_BACK:
-            return arguments == 1 && words[1] == "back";
+        case Kind::KEY:
+            if (arguments != 1)
+                return false;
+            for (const auto& [name, key] : kKeys) {
+                if (words[1] == name) {
+                    command.key = key;
+                    return true;
+                }
+            }
+            return false;
         case Kind::DUMP:
         case Kind::SETTINGS:
         case Kind::STATS:
@@ -224,6 +240,13 @@ bool ScriptCommand::isPngName(const std::string& file) {
 
 bool ScriptCommand::isJpegName(const std::string& file) {
     return _endsWith(file, ".jpg") || _endsWith(file, ".jpeg");
+}
+
+const char* ScriptCommand::keyName(EventKeyboard::KeyCode key) {
+    for (const auto& [name, code] : kKeys)
+        if (code == key)
+            return name;
+    return nullptr;
 }
 
 }  // namespace engine

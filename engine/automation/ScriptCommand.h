@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/events/EventKeyboard.h"
 #include "engine/events/TouchInput.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ struct ScriptCommand {
         CANCEL,
         DRAG,
         PINCH,
-        KEY_BACK,
+        KEY,
         DUMP,
         SHOT,
         SETTINGS,
@@ -33,9 +34,10 @@ struct ScriptCommand {
     };
 
     Kind kind = Kind::WAIT;
-    int line = 0;                              // 1-based line of the script
-    double seconds = 0;                        // wait, drag, pinch, clock, idle (its limit)
-    int count = 0;                             // frames; touch id for down, move, up
+    int line = 0;        // 1-based line of the script
+    double seconds = 0;  // wait, drag, pinch, clock, idle (its limit)
+    int count = 0;       // frames; touch id for down, move, up
+    EventKeyboard::KeyCode key = EventKeyboard::KeyCode::KEY_BACK;  // key
     Vec2 from;                                 // tap, down/move/up, drag start, pinch centre
     std::vector<TouchPoint> fingers;           // down/move/up: every finger of the event
     Vec2 to;                                   // drag end
@@ -46,6 +48,9 @@ struct ScriptCommand {
     // The picture formats a shot writes, by the file name's ending (any case).
     static bool isPngName(const std::string& file);
     static bool isJpegName(const std::string& file);
+    // The keys a script presses, by the name `key NAME` gives them (back, p, space); null for a
+    // key that has none.
+    static const char* keyName(EventKeyboard::KeyCode key);
 
     // Every command with its arguments as a script writes them ("tap X Y"), in the order of
     // the one table the parser reads, joined by " · " into lines of at most `width` bytes, each

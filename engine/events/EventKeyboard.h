@@ -20,6 +20,7 @@ public:
         KEY_UP_ARROW,
         KEY_DOWN_ARROW,
         KEY_MENU,
+        KEY_P,
     };
 
     EventKeyboard(KeyCode key, bool pressed)

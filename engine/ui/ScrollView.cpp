@@ -121,6 +121,12 @@ void ScrollView::scrollToRight(float seconds) {
     _moveTo({_minPosition().x, _inner->getPositionY()}, seconds);
 }
 
+void ScrollView::scrollBy(const Vec2& offset, float seconds) {
+    const Vec2 from = _moving ? _moveTarget : _inner->getPosition();
+    const Vec2 axes = _axes();
+    _moveTo(_clamped(from + Vec2(offset.x * axes.x, offset.y * axes.y)), seconds);
+}
+
 void ScrollView::_moveTo(const Vec2& target, float seconds) {
     _velocity = {};
     if (seconds <= 0) {

@@ -43,6 +43,10 @@ public:
     void scrollToBottom(float seconds);
     void scrollToLeft(float seconds);
     void scrollToRight(float seconds);
+    // Moves the inner container by `offset`, stopping at the edges, over `seconds`, easing out.
+    // During a timed move the offset counts from where that move is going, so two quick calls
+    // move twice as far.
+    void scrollBy(const Vec2& offset, float seconds);
     bool isScrolling() const { return _dragging || _moving; }
 
     // Children go into, and are cleared from, the inner container, also through a Node*.

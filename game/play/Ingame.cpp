@@ -10,6 +10,8 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleEmitter.h"
@@ -19,6 +21,7 @@
 #include "game/app/ScreenLayout.h"
 #include "game/dialogs/Options.h"
 #include "game/level/GameData.h"
+#include "game/play/ObjectScroll.h"
 #include "game/play/PanZoomLayer.h"
 #include "game/play/PlayScene.h"
 #include "game/services/LuAudioManager.h"
@@ -64,13 +67,17 @@ bool Ingame::init() {
         addChild(button);
         pauseButton = button.get();
     }
-    if (auto arrow = engine::Sprite::createWithSpriteFrameName("scroll-direction")) {
+    // The arrows are drawn as controls, so they act as ones: a tap turns the strip a page and
+    // is never a missed tap on the picture behind.
+    if (auto arrow = TapButton::create("scroll-direction", [this] { _scrollStrip(-1); })) {
         arrow->setPosition(_fromBottomCentre(layout::play::kLeftArrow));
+        arrow->setName("LeftArrow");
         addChild(arrow);
     }
-    if (auto arrow = engine::Sprite::createWithSpriteFrameName("scroll-direction")) {
+    if (auto arrow = TapButton::create("scroll-direction", [this] { _scrollStrip(1); })) {
         arrow->setPosition(_fromBottomCentre(layout::play::kRightArrow));
         arrow->setRotationSkewY(180);  // mirrored: it points the other way
+        arrow->setName("RightArrow");
         addChild(arrow);
     }
     if (auto label = engine::Label::createWithBMFont(
@@ -101,7 +108,26 @@ bool Ingame::init() {
         addChild(dialog);
         options = dialog.get();
     }
+    _listenForPauseKeys();
     return true;
+}
+
+// On a desktop, P and Space are the pause button: they pause a play whose clock runs, where the
+// button would take the tap, and do nothing while a dialog or the tutorial holds the clock.
+void Ingame::_listenForPauseKeys() {
+    auto listener = engine::EventListenerKeyboard::create();
+    listener->onKeyPressed = [this](engine::EventKeyboard::KeyCode key, engine::Event*) {
+        using KeyCode = engine::EventKeyboard::KeyCode;
+        if (key != KeyCode::KEY_P && key != KeyCode::KEY_SPACE)
+            return;
+        PlayScene* scene = _playScene();
+        if (!scene || !scene->isUpdateScheduled())
+            return;
+        TapButton::playTapSound();
+        scene->pauseGame();
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, this);
 }
 
 std::string Ingame::convertTextTime(int seconds) {
@@ -194,6 +220,13 @@ void Ingame::_useHint() {
     } else {
         reveal();
     }
+}
+
+void Ingame::_scrollStrip(int pages) {
+    PlayScene* scene = _playScene();
+    if (auto* strip =
+            scene ? dynamic_cast<ObjectScroll*>(scene->getChildByName("ObjectScroll")) : nullptr)
+        strip->scrollPages(pages);
 }
 
 void Ingame::_pause() {

@@ -14,8 +14,9 @@ class Options;
 class PlayScene;
 
 // The controls over the play: the clock, the hint button with the hints left, the pause button
-// (which opens the options dialog this layer owns), the strip's arrows and the rising "-5" of a
-// wrong-tap penalty. Named "InGame" in the play scene.
+// (which opens the options dialog this layer owns; P and Space work as it does), the strip's
+// arrows (each turns the strip a page) and the rising "-5" of a wrong-tap penalty. Named
+// "InGame" in the play scene.
 class Ingame : public engine::Layer {
 public:
     static engine::Ptr<Ingame> create();
@@ -37,6 +38,8 @@ protected:
 private:
     void _onHintTouch(engine::Widget::TouchEventType phase);
     void _pause();
+    void _scrollStrip(int pages);
+    void _listenForPauseKeys();
     void _useHint();
     PlayScene* _playScene() const;
 

@@ -135,6 +135,11 @@ void ObjectScroll::setTicked(std::string name) {
         engine::CallFunc::create([thumbnail] { _tick(thumbnail); })));
 }
 
+void ObjectScroll::scrollPages(int pages) {
+    if (scrollView)
+        scrollView->scrollBy({-pages * layout::play::kListWidth, 0}, kScrollSeconds);
+}
+
 void ObjectScroll::_tick(engine::Sprite* thumbnail) {
     thumbnail->runAction(engine::Sequence::create(
         engine::FadeOut::create(kTickFadeOut), engine::CallFunc::create([thumbnail] {

@@ -21,6 +21,9 @@ public:
     // The object called `name` was found: the count drops now; its thumbnail scrolls into view
     // if need be and turns into a tick. An unknown name changes nothing.
     void setTicked(std::string name);
+    // The strip's arrows: the list moves on by `pages` widths of its window (negative: back
+    // towards the first object), as far as its ends, over half a second.
+    void scrollPages(int pages);
 
 protected:
     ObjectScroll() = default;

@@ -42,7 +42,10 @@ TEST(DesktopScriptCommand, ReadsEveryCommand) {
     ScriptCommand pinch = parsed("pinch 710 400 100 250 1");
     EXPECT_EQ(pinch.startDistance, 100);
     EXPECT_EQ(pinch.endDistance, 250);
-    EXPECT_EQ(parsed("key back").kind, Kind::KEY_BACK);
+    EXPECT_EQ(parsed("key back").kind, Kind::KEY);
+    EXPECT_EQ(parsed("key back").key, engine::EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_EQ(parsed("key p").key, engine::EventKeyboard::KeyCode::KEY_P);
+    EXPECT_EQ(parsed("key space").key, engine::EventKeyboard::KeyCode::KEY_SPACE);
     EXPECT_EQ(parsed("dump").file, "");
     EXPECT_EQ(parsed("dump out/scene.json").file, "out/scene.json");
     EXPECT_EQ(parsed("shot menu.png").file, "menu.png");
@@ -81,7 +84,7 @@ TEST(DesktopScriptCommand, BadLinesNameTheLineAndTheWantedForm) {
         {"down -1 2 3", "malformed 'down'"},
         {"drag 1 2 3 4", "malformed 'drag'"},
         {"pinch 1 2 0 5 1", "malformed 'pinch'"},
-        {"key home", "malformed 'key' (want: key back)"},
+        {"key home", "malformed 'key' (want: key back|p|space)"},
         {"shot", "malformed 'shot' (want: shot FILE.png)"},
         {"dump a b", "malformed 'dump'"},
         {"stats a b", "malformed 'stats' (want: stats [FILE])"},

@@ -7,6 +7,7 @@
 
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/ui/Button.h"
+#include "game/dialogs/Options.h"
 #include "tests/game/play/PlayFixture.h"
 
 using engine::Vec2;
@@ -37,6 +38,12 @@ protected:
         return {box.getMidX(), box.getMidY()};
     }
     void tapHint() { tapButton(hud(), "HintButton"); }
+    int tapSounds() const {
+        int count = 0;
+        for (const auto& call : harness.audio().getCalls())
+            count += call.operation == "playEffect" && call.name == "sound/tap_button.mp3";
+        return count;
+    }
 };
 
 }  // namespace
@@ -111,4 +118,34 @@ TEST_F(IngameTest, AHintFindsTheFirstObjectNotYetFound) {
     tapHint();
     ASSERT_EQ(starbursts().size(), 1u);
     EXPECT_EQ(starbursts()[0]->getPosition(), centreOf(objectSprite(names[1])));
+}
+
+// A desktop player's pause: P or Space does what the pause button does while the play's clock
+// runs, and nothing while a dialog or the tutorial holds it; other keys do nothing.
+TEST_F(IngameTest, PAndSpacePauseARunningPlayAsThePauseButtonDoes) {
+    using KeyCode = engine::EventKeyboard::KeyCode;
+    startPlay(1, IMAGE_MODE, /*playedBefore=*/false);  // the first play ever shows the tutorial
+    ASSERT_TRUE(play()->getChildren().back()->isVisible());
+    harness.pressKey(KeyCode::KEY_SPACE);
+    EXPECT_FALSE(dynamic_cast<Options*>(hud()->getChildren().back().get())->isShown())
+        << "the tutorial holds the clock";
+
+    for (KeyCode key : {KeyCode::KEY_P, KeyCode::KEY_SPACE}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        startPlay();
+        auto* options = dynamic_cast<Options*>(hud()->getChildren().back().get());
+        ASSERT_NE(options, nullptr);
+        harness.pressKey(KeyCode::KEY_ENTER);
+        EXPECT_FALSE(options->isShown());
+
+        harness.audio().clearCalls();
+        harness.pressKey(key);
+        EXPECT_TRUE(options->isShown());
+        EXPECT_EQ(tapSounds(), 1);
+        const float left = play()->getRemainingTime();
+        harness.runSeconds(1);
+        EXPECT_EQ(play()->getRemainingTime(), left) << "the clock stopped";
+        harness.pressKey(key);
+        EXPECT_EQ(tapSounds(), 1) << "already paused";
+    }
 }

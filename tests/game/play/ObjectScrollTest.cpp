@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/ScrollView.h"
 #include "tests/game/play/PlayFixture.h"
 
@@ -145,4 +147,40 @@ TEST_F(ObjectScrollTest, AThumbnailCutOffOnTheLeftScrollsRight) {
 
     strip()->setTicked("No such object");
     EXPECT_EQ(strip()->getRemainingSprite(), 9) << "an unknown name changes nothing";
+}
+
+// The arrows beside the strip are controls: each tap turns the list a page (810 points) with
+// the list's own eased move, no further than its ends, and is never a missed tap on the picture.
+TEST_F(ObjectScrollTest, TheArrowsTurnTheListAPageAndAreNeverAMiss) {
+    startPlay();
+    auto arrow = [&](const char* name) {
+        engine::Node* node = engine::Harness::findNode(hud(), name);
+        EXPECT_NE(node, nullptr) << name;
+        return node ? node->getParent()->convertToWorldSpace(node->getPosition()) : engine::Vec2();
+    };
+    const float lowest = std::min(0.0f, 810 - list()->getInnerContainerSize().width);
+    ASSERT_LT(lowest, 0.0f) << "the list is longer than its window";
+    const float before = play()->getRemainingTime();
+    const unsigned frameBefore = harness.director().getTotalFrames();
+
+    harness.tap(arrow("RightArrow"));
+    harness.runFrames(2);
+    const float moving = list()->getInnerContainerPosition().x;
+    EXPECT_LT(moving, 0.0f);
+    EXPECT_GT(moving, std::max(lowest, -810.0f)) << "eased, not a jump";
+    harness.runSeconds(0.6);
+    EXPECT_FLOAT_EQ(list()->getInnerContainerPosition().x, std::max(lowest, -810.0f));
+    harness.tap(arrow("RightArrow"));
+    harness.runSeconds(0.6);
+    EXPECT_FLOAT_EQ(list()->getInnerContainerPosition().x, std::max(lowest, -1620.0f));
+    harness.tap(arrow("LeftArrow"));
+    harness.tap(arrow("LeftArrow"));
+    harness.runSeconds(0.6);
+    EXPECT_FLOAT_EQ(list()->getInnerContainerPosition().x, 0.0f);
+
+    harness.runSeconds(1.1);  // past a wrong-tap check
+    const float elapsed =
+        static_cast<float>(harness.director().getTotalFrames() - frameBefore) / 60;
+    EXPECT_NEAR(play()->getRemainingTime(), before - elapsed, 0.1f)
+        << "four taps on the arrows cost no time";
 }
