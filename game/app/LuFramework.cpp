@@ -3,14 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/actions/DelayTime.h"
-#include "engine/actions/EaseBackOut.h"
-#include "engine/actions/EaseExponentialOut.h"
-#include "engine/actions/FadeTo.h"
-#include "engine/actions/RemoveSelf.h"
-#include "engine/actions/ScaleTo.h"
-#include "engine/actions/Sequence.h"
-#include "engine/actions/Spawn.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -19,14 +11,13 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/View.h"
-#include "engine/scene/ColorLayer.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/Files.h"
 #include "game/app/ScreenProfile.h"
 #include "game/moregames/LuGamesManager.h"
 #include "game/services/LuLoader.h"
+#include "game/services/Toast.h"
 
 using engine::Director;
 
@@ -40,7 +31,7 @@ LuFramework::ProcessExit& _processExit() {
 }
 
 const char* const _exitToastText = "Please click BACK again to exit.";
-constexpr float _exitWindowSeconds = 1.0f;  // the toast's rise and hold
+constexpr float _exitWindowSeconds = Toast::kShownSeconds;  // the toast's rise and hold
 
 }  // namespace
 
@@ -173,34 +164,8 @@ void LuFramework::_openExitWindow() {
 }
 
 void LuFramework::_showExitToast() {
-    Director* director = Director::getInstance();
-    engine::Scene* scene = director->getRunningScene();
-    if (!scene)
+    if (!Director::getInstance()->getRunningScene())
         return;  // nothing on screen yet to show it over
     _openExitWindow();
-
-    const engine::Size visible = director->getVisibleSize();
-    auto toast = engine::ColorLayer::create({255, 255, 255, 0}, visible.width * 0.6f, 68);
-    toast->setCascadeOpacityEnabled(true);
-    toast->setIgnoreAnchorPointForPosition(false);
-    toast->setAnchorPoint({0.5f, 0.5f});
-    toast->setPosition(visible.width / 2, visible.height / 2);
-    scene->addChild(toast);
-
-    if (auto label = engine::Label::createWithSystemFont(_exitToastText, "Roboto Regular", 28)) {
-        label->setColor({0, 0, 0});
-        const engine::Size size = toast->getContentSize();
-        label->setPosition(size.width / 2, size.height / 2);
-        toast->addChild(label);
-    }
-
-    using namespace engine;
-    toast->setScale(0.5f);
-    toast->runAction(
-        Sequence::create(Spawn::create(EaseBackOut::create(ScaleTo::create(0.25f, 1.0f)),
-                                       EaseBackOut::create(FadeTo::create(0.25f, 191))),
-                         DelayTime::create(_exitWindowSeconds - 0.25f),
-                         Spawn::create(EaseExponentialOut::create(ScaleTo::create(0.5f, 0.9f)),
-                                       EaseExponentialOut::create(FadeTo::create(0.5f, 0))),
-                         RemoveSelf::create()));
+    Toast::show(_exitToastText);
 }

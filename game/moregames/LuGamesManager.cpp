@@ -16,6 +16,7 @@
 #include "game/moregames/LuLeftovers.h"
 #include "game/moregames/LuSeedCatalog.h"
 #include "game/services/LuUtils.h"
+#include "game/services/Toast.h"
 
 #ifndef CATALOG_BASE_URL
 #define CATALOG_BASE_URL ""
@@ -29,6 +30,7 @@ constexpr const char* kFrequencyKey = "LuGamesManager.updateFrequency";
 constexpr const char* kLastUpdateKey = "LuGamesManager.lastCheckedUpdate";
 constexpr const char* kLastReviewKey = "LuGamesManager.lastCheckedReview";
 constexpr const char* kStateKey = "LuGamesManager.state";
+constexpr const char* kPageNotOpened = "The store page could not be opened";
 
 engine::Settings* _settings() {
     return engine::Settings::getInstance();
@@ -321,13 +323,15 @@ void LuGamesManager::visitGame(const std::string& id) {
     if (LuCatalog::hasText(*game, "link")) {
         address = LuCatalog::readText(*game, "link");
     }
-    // The opener refuses every scheme but http, https and market, with a log line.
+    // The opener refuses every scheme but http, https and market, with a log line. A player
+    // who tapped for the page and saw nothing happen is told it did not open.
     engine::Application* application = engine::Application::getInstance();
     if (application == nullptr) {
         engine::log("LuGamesManager : no application to open %s", address.c_str());
+    } else if (application->openURL(address)) {
         return;
     }
-    application->openURL(address);
+    Toast::show(kPageNotOpened);
 }
 
 bool LuGamesManager::_canAskFor(const std::string& customId) const {

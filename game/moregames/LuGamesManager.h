@@ -41,6 +41,8 @@ public:
     void updateVersion();
     void updateManifest();
     void downloadManifestImages(const std::string& id);
+    // Opens the game's own link, else its store page; when that cannot be opened the player is
+    // told so by a toast.
     void visitGame(const std::string& id);
 
     // The catalog, or null while it is unavailable. Read it with the rules of LuCatalog.

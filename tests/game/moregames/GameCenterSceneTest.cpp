@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/platform/Plugins.h"
 #include "engine/scene/Label.h"
@@ -152,4 +153,33 @@ TEST_F(GameCenterSceneTest, WithoutGamesTheListIsEmptyAndTheBackButtonLeadsHome)
 
     tapNode("backButton");
     EXPECT_TRUE(runUntil<MenuScene>(1));
+}
+
+// "Get" on a machine where no page opens tells the player so, for a while, over the list.
+TEST_F(GameCenterSceneTest, APageThatCannotBeOpenedIsToldOnScreen) {
+    writeCatalog(game("alpha", 1));
+    bool opens = true;
+    engine::ProcessLauncher::setLauncher([&](const std::vector<std::string>&) { return opens; });
+    open();
+    auto told = [&] {
+        int count = 0;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+            if (auto* label = dynamic_cast<engine::Label*>(node))
+                count += label->getString() == "The store page could not be opened";
+            for (const auto& child : node->getChildren())
+                walk(child.get());
+        };
+        walk(harness.runningScene());
+        return count;
+    };
+    const std::vector<Row> list = rows();
+    ASSERT_EQ(list.size(), 1u);
+    clickRow(list[0]);
+    EXPECT_EQ(told(), 0) << "the page opened";
+
+    opens = false;
+    clickRow(list[0]);
+    EXPECT_EQ(told(), 1);
+    harness.runSeconds(1.6);
+    EXPECT_EQ(told(), 0) << "it goes by itself";
 }
