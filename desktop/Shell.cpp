@@ -12,14 +12,13 @@
 
 #include "desktop/AutomationFiles.h"
 #include "desktop/FirstApplication.h"
-#include "desktop/InputMapper.h"
+#include "desktop/FrameLoop.h"
 #include "desktop/SessionRecorder.h"
 #include "desktop/TerminationSignals.h"
 #include "desktop/WindowView.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/MixerAudioBackend.h"
 #include "engine/automation/Automation.h"
-#include "engine/automation/FrameStats.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Plugins.h"
@@ -42,8 +41,6 @@ namespace desktop {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr double kFrameInterval = 1.0 / 60;
 
 // The resources of the installed layout (the data folder relative to the program), else the
 // generated assets beside the program ("assets") or one folder up as in the build tree.
@@ -73,68 +70,6 @@ float _zoomToFit(const engine::Size& frame, float wanted) {
     const float fit = std::min(usable.w / frame.width, usable.h / frame.height) * 0.95f;
     return std::min(wanted, fit);
 }
-
-// Runs frames at the frame interval: in a window on the real clock, headless as fast as it can.
-class FrameLoop {
-public:
-    FrameLoop(WindowView* window, engine::Application& application)
-        : _window(window), _application(application) {
-        if (window)
-            _mapper = std::make_unique<InputMapper>(*window);
-        _next = engine::Clock::get().monotonicSeconds();
-    }
-
-    // One frame; false once the program is ending.
-    bool step() {
-        engine::Director* director = engine::Director::getInstance();
-        if (_window)
-            _pumpEvents();
-        if (TerminationSignals::received())
-            director->end();  // as the back key's second press does
-        const double start = _realClock.monotonicSeconds();
-        director->mainLoop();
-        _stats.add(_realClock.monotonicSeconds() - start);
-        if (_window)
-            _pace();
-        return !director->isEndRequested() && !(_window && _window->isClosed());
-    }
-
-    engine::FrameStats& stats() { return _stats; }
-
-private:
-    void _pumpEvents() {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED &&
-                !_background) {
-                _background = true;
-                _application.applicationDidEnterBackground();
-            } else if (event.type == SDL_WINDOWEVENT &&
-                       event.window.event == SDL_WINDOWEVENT_RESTORED && _background) {
-                _background = false;
-                _application.applicationWillEnterForeground();
-            }
-            _mapper->handle(event);
-        }
-    }
-
-    void _pace() {
-        _next += kFrameInterval;
-        const double now = engine::Clock::get().monotonicSeconds();
-        if (_next > now)
-            SDL_Delay(static_cast<Uint32>((_next - now) * 1000));
-        else
-            _next = now;  // late: do not try to catch up
-    }
-
-    WindowView* _window;
-    engine::Application& _application;
-    std::unique_ptr<InputMapper> _mapper;
-    double _next = 0;
-    bool _background = false;
-    engine::SystemClock _realClock;  // frame times are real even when the game's clock is not
-    engine::FrameStats _stats;
-};
 
 }  // namespace
 
@@ -168,7 +103,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     }
 
     engine::Director* director = engine::Director::getInstance();
-    director->setAnimationInterval(kFrameInterval);
+    director->setAnimationInterval(FrameLoop::kFrameInterval);
     // Headless, a large picture's decode is spread over the frames a device would spend on it.
     if (commandLine.headless)
         director->getScheduler()->setHoldsResults(true);
@@ -254,7 +189,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
             } else if (loop.step()) {  // the first scene on the stage before the first command
                 AutomationFiles answers(std::cout);
                 engine::Automation automation({[&] { return loop.step(); }, clock.get(),
-                                               kFrameInterval, answers, loop.stats()});
+                                               FrameLoop::kFrameInterval, answers, loop.stats()});
                 status = automation.run(in, commandLine.script != "-");
             }
         }
