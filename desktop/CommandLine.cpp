@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/level/LevelTables.h"
-#include "game/level/PlayMode.h"
+#include "game/app/GameEntry.h"
 
 namespace desktop {
 

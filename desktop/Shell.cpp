@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "desktop/AutomationFiles.h"
-#include "desktop/FirstApplication.h"
 #include "desktop/FrameLoop.h"
 #include "desktop/SessionRecorder.h"
 #include "desktop/TerminationSignals.h"
@@ -30,7 +29,7 @@
 #include "engine/runtime/View.h"
 #include "engine/runtime/ViewFactory.h"
 #include "engine/storage/Files.h"
-#include "game/app/ScreenProfile.h"
+#include "game/app/GameEntry.h"
 
 #ifndef CATALOG_BASE_URL
 #define CATALOG_BASE_URL ""
@@ -82,7 +81,7 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     const std::string resources =
         commandLine.resources.empty() ? _defaultResources(programPath) : commandLine.resources;
     files->setResourceRoot(resources);
-    if (!ScreenProfile::resourcesHoldArt()) {
+    if (!resourcesHoldArt()) {
         std::cerr << "hollowseek: the resource root '" << resources
                   << "' holds no art (no 2k, 1080p, 720p or 480p folder); give the generated "
                      "assets with --resources DIR"

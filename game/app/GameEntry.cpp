@@ -1,13 +1,16 @@
-#include "desktop/FirstApplication.h"
+#include "game/app/GameEntry.h"
 
 #include "engine/runtime/ApplicationFactory.h"
 #include "game/app/LuFramework.h"
+#include "game/app/ScreenProfile.h"
 #include "game/level/GameData.h"
 #include "game/menus/LoadingScene.h"
 #include "game/moregames/LuGamesManager.h"
 #include "game/play/PlayScene.h"
 
-namespace desktop {
+bool resourcesHoldArt() {
+    return ScreenProfile::resourcesHoldArt();
+}
 
 std::unique_ptr<engine::Application> createFirstApplication(const LaunchSettings& settings) {
     LuGamesManager::setCatalogBaseUrl(settings.catalogUrl);
@@ -29,5 +32,3 @@ std::unique_ptr<engine::Application> createFirstApplication(const LaunchSettings
 void releaseGameServices() {
     LuFramework::destroyInstance();
 }
-
-}  // namespace desktop

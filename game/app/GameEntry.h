@@ -4,24 +4,30 @@
 #include <optional>
 #include <string>
 
-#include "game/level/PlayMode.h"
+#include "game/level/LevelTables.h"  // the levels a shell may start: kFirstLevel to kLastLevel
+#include "game/level/PlayMode.h"     // the modes it may start them in
 
 namespace engine {
 class Application;
 }
 
-namespace desktop {
+// What a shell (the desktop program, a browser page) needs of the game to start, drive and stop
+// it, and all that it includes of the game; once started, the engine drives it.
 
 // What the shell knows at start-up that the game needs before it starts.
 struct LaunchSettings {
-    std::string catalogUrl;  // --catalog-url, or the build's CATALOG_BASE_URL
-    // --level and --mode: the play the loading scene goes on to instead of the main menu.
+    std::string catalogUrl;  // the catalog server's base address
+    // The play the loading scene goes on to instead of the main menu.
     struct StartPlay {
         int level = 1;
         int mode = IMAGE_MODE;
     };
     std::optional<StartPlay> startPlay;
 };
+
+// Whether the resource root holds the art of any screen profile; without it the game shows
+// nothing, so a shell refuses to start.
+bool resourcesHoldArt();
 
 // The one place that chooses what the program runs: the game's application object, made by the
 // same factory the phone's native hook calls. The shell sets up the services and the way views
@@ -33,5 +39,3 @@ std::unique_ptr<engine::Application> createFirstApplication(const LaunchSettings
 // the loader and the games manager, whose download threads hand their results to the director's
 // scheduler and so must end before the director does.
 void releaseGameServices();
-
-}  // namespace desktop
