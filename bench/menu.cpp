@@ -5,12 +5,13 @@
 
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/level/GameData.h"
 #include "game/level/PlayMode.h"
 #include "game/menus/LevelOption.h"
 #include "game/menus/MenuScene.h"
 #include "game/menus/ModeOption.h"
 #include "game/moregames/LuGamesManager.h"
-#include "tests/game/play/PlaySetup.h"
+#include "game/testing/PlaySetup.h"
 
 using namespace engine;
 

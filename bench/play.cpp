@@ -15,7 +15,7 @@
 #include "engine/runtime/View.h"
 #include "game/level/PlayMode.h"
 #include "game/play/PlayScene.h"
-#include "tests/game/play/PlaySetup.h"
+#include "game/testing/PlaySetup.h"
 
 using namespace engine;
 

@@ -7,38 +7,22 @@
 
 #include <string>
 
-#include "engine/platform/Plugins.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/RecordingAdsPlugin.h"
-#include "game/ads/LuAdsManager.h"
-#include "game/level/GameData.h"
-#include "game/moregames/LuGamesManager.h"
-#include "tests/game/GeneratedArt.h"
+#include "game/testing/GeneratedArt.h"
 
 namespace play_test {
 
 class PlaySetup {
 public:
-    explicit PlaySetup(const std::string& profile = "720p") : sheets(profile) {
-        engine::Plugins::getInstance()->registerPlugin("AdsAdmob", ads);
-        game_test::markCatalogChecked(harness);
-    }
-    ~PlaySetup() {
-        LuGamesManager::destroyInstance();  // its downloads end before the harness's director
-        LuAdsManager::destroyInstance();    // it keeps the plug-in it found first
-    }
+    explicit PlaySetup(const std::string& profile = "720p");
+    ~PlaySetup();
     PlaySetup(const PlaySetup&) = delete;
     PlaySetup& operator=(const PlaySetup&) = delete;
 
     // The level and mode that the next PlayScene::createScene() builds; `playedBefore` skips
     // the first-play tutorial.
-    static void choosePlay(int level, int mode, bool playedBefore) {
-        GameData* data = GameData::getInstance();
-        data->setPlayingLevel(level);
-        data->setPlayingMode(mode);
-        if (playedBefore)
-            data->setLoaded();
-    }
+    static void choosePlay(int level, int mode, bool playedBefore);
 
     engine::Ptr<engine::RecordingAdsPlugin> ads = engine::makeRef<engine::RecordingAdsPlugin>();
     engine::Harness harness{game_test::generatedArtOptions()};

@@ -1,3 +1,5 @@
+# The packages are checked by starting the program from a scratch root.
+target_link_libraries(${target} PRIVATE engine_testing)
 # The packages are made by cpack from this build tree, so the program and its art come first.
 if(TARGET hollowseek)
   add_dependencies(${target} hollowseek assets)

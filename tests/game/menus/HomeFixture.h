@@ -22,7 +22,7 @@
 #include "game/menus/MenuScene.h"
 #include "game/menus/ModeOption.h"
 #include "game/moregames/LuGamesManager.h"
-#include "tests/game/GeneratedArt.h"
+#include "game/testing/GeneratedArt.h"
 
 namespace home_test {
 

@@ -7,7 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/ui/ProgressBar.h"
-#include "tests/game/GeneratedArt.h"
+#include "game/testing/GeneratedArt.h"
 #include "tests/game/LoaderTestKit.h"
 
 using game_test::HeldDeliveries;

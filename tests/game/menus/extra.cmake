@@ -1,3 +1,5 @@
+# The set-ups over the generated art that the tests and the benchmarks share.
+target_link_libraries(${target} PRIVATE game_testing)
 # The tests write real pictures (PNG, WebP, JPEG) into temporary resource roots.
 target_link_libraries(${target} PRIVATE PkgConfig::WEBP)
 # The home screens' tests run on the generated art.

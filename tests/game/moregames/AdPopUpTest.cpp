@@ -21,7 +21,7 @@
 #include "engine/ui/Button.h"
 #include "game/level/GameData.h"
 #include "game/moregames/LuGamesManager.h"
-#include "tests/game/GeneratedArt.h"
+#include "game/testing/GeneratedArt.h"
 
 using engine::Vec2;
 

@@ -23,7 +23,7 @@
 #include "game/moregames/LuGamesManager.h"
 #include "game/play/ObjectScroll.h"
 #include "game/play/PlayScene.h"
-#include "tests/game/GeneratedArt.h"
+#include "game/testing/GeneratedArt.h"
 
 namespace {
 

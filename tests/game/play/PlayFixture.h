@@ -30,7 +30,7 @@
 #include "game/play/ObjectScroll.h"
 #include "game/play/PanZoomLayer.h"
 #include "game/play/PlayScene.h"
-#include "tests/game/play/PlaySetup.h"
+#include "game/testing/PlaySetup.h"
 
 namespace play_test {
 

@@ -1,0 +1,2 @@
+# The level generation of the game.
+target_link_libraries(${target} PRIVATE game)

@@ -1,0 +1,2 @@
+# The extraction of the game.
+target_link_libraries(${target} PRIVATE game)
