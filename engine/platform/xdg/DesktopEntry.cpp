@@ -134,11 +134,21 @@ std::optional<DesktopEntry> DesktopEntry::_read(const std::string& path, bool& d
             hidden = value == "true";
         } else if (key == "Exec") {
             entry._exec = _unescapeValue(value);
+        } else if (key == "Categories") {
+            std::istringstream list(value);
+            for (std::string category; std::getline(list, category, ';');) {
+                if (!category.empty())
+                    entry._categories.push_back(_trim(category));
+            }
         }
     }
     if (hidden || type != "Application")
         return std::nullopt;
     return entry;
+}
+
+bool DesktopEntry::hasCategory(const std::string& category) const {
+    return std::find(_categories.begin(), _categories.end(), category) != _categories.end();
 }
 
 std::vector<std::string> DesktopEntry::splitExec(const std::string& exec) {

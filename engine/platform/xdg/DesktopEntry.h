@@ -17,6 +17,8 @@ public:
     static std::vector<std::string> applicationFolders();
 
     const std::string& getPath() const { return _path; }
+    // Whether its Categories list names `category` exactly.
+    bool hasCategory(const std::string& category) const;
     // The Exec line as a program and its arguments, with the field codes removed; empty when
     // the entry has none or it is malformed.
     std::vector<std::string> getCommand() const { return splitExec(_exec); }
@@ -29,6 +31,7 @@ private:
 
     std::string _path;
     std::string _exec;
+    std::vector<std::string> _categories;
 };
 
 }  // namespace engine

@@ -115,19 +115,33 @@ protected:
     std::vector<Argv> launched;
 };
 
+// Only games count as installed: a catalog's package name may name any application, and a tap
+// on its row must not start a terminal or a file manager.
 TEST_F(RuntimeDesktopNativeUtils, AnswersFromTheApplicationFoldersInTheirOrder) {
     writeEntry("home", "com.example.alpha",
-               "[Desktop Entry]\nType=Application\nName=Alpha\nExec=alpha-game --full %U\n");
+               "[Desktop Entry]\nType=Application\nName=Alpha\nExec=alpha-game --full %U\n"
+               "Categories=Game;ActionGame;\n");
     writeEntry("second", "com.example.beta",
                "# comment\n[Desktop Entry]\nType=Application\n"
                "Exec=\"/opt/beta\\sgame/run\" --name \"a \\\\\"q\\\\\" b\" %f\n"
-               "[Desktop Action Other]\nExec=wrong\n");
+               "Categories = PuzzleGame;Game\n"
+               "[Desktop Action Other]\nExec=wrong\nCategories=Utility;\n");
     writeEntry("home", "com.example.gone", "[Desktop Entry]\nType=Application\nHidden=true\n");
-    writeEntry("second", "com.example.gone", "[Desktop Entry]\nType=Application\nExec=gone\n");
-    writeEntry("first", "com.example.link", "[Desktop Entry]\nType=Link\nURL=https://x\n");
-    writeEntry("home", "com.example.noexec", "[Desktop Entry]\nType=Application\n");
+    writeEntry("second", "com.example.gone",
+               "[Desktop Entry]\nType=Application\nExec=gone\nCategories=Game;\n");
+    writeEntry("first", "com.example.link",
+               "[Desktop Entry]\nType=Link\nURL=https://x\nCategories=Game;\n");
+    writeEntry("home", "com.example.noexec",
+               "[Desktop Entry]\nType=Application\nCategories=Game;\n");
     writeEntry("relative/dir", "com.example.relative",
-               "[Desktop Entry]\nType=Application\nExec=x\n");
+               "[Desktop Entry]\nType=Application\nExec=x\nCategories=Game;\n");
+    writeEntry("home", "com.example.terminal",
+               "[Desktop Entry]\nType=Application\nExec=xterm\n"
+               "Categories=System;TerminalEmulator;\n");
+    writeEntry("home", "com.example.files",
+               "[Desktop Entry]\nType=Application\nExec=files\nCategories=Games;Gamepad;\n");
+    writeEntry("home", "com.example.uncategorised",
+               "[Desktop Entry]\nType=Application\nExec=what\n");
 
     const std::vector<std::pair<std::string, bool>> installed = {
         {"com.example.alpha", true},
@@ -139,12 +153,16 @@ TEST_F(RuntimeDesktopNativeUtils, AnswersFromTheApplicationFoldersInTheirOrder) 
         {"../home/applications/com.example.alpha", false},
         {"com.example.relative", false},
         {"", false},
+        {"com.example.terminal", false},
+        {"com.example.files", false},
+        {"com.example.uncategorised", false},
     };
     for (const auto& [package, expected] : installed)
         EXPECT_EQ(native.callBoolMethod("isInstalledApp", package), expected) << package;
 
     for (const char* package : {"com.example.alpha", "com.example.beta", "com.example.missing",
-                                "com.example.gone", "com.example.noexec"})
+                                "com.example.gone", "com.example.noexec", "com.example.terminal",
+                                "com.example.files", "com.example.uncategorised"})
         native.callMethod("startInstalledApp", package);
     EXPECT_EQ(launched, (std::vector<Argv>{{"alpha-game", "--full"},
                                            {"/opt/beta game/run", "--name", "a \"q\" b"}}));
