@@ -114,6 +114,15 @@ const Flag kFlags[] = {
              error = "--clock-start wants a Unix time in seconds (0 or more), not '" + value + "'";
          return bool(line.clockStart);
      }},
+    {"--wait-for-folder", "SECONDS",
+     "headless: how long to wait for another copy to leave the writable\n"
+     "directory (default 60)",
+     [](CommandLine& line, const std::string& value, std::string& error) {
+         line.folderWait = _parseSeconds(value);
+         if (!line.folderWait)
+             error = "--wait-for-folder wants seconds (0 or more), not '" + value + "'";
+         return bool(line.folderWait);
+     }},
     {"--record", "FILE", "write what the player does as a script that replays headless",
      [](CommandLine& line, const std::string& value, std::string&) {
          line.record = value;
@@ -194,6 +203,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     }
     if (result.clockStart && !result.headless) {
         error = "--clock-start only works with --headless";
+        return std::nullopt;
+    }
+    if (result.folderWait && !result.headless) {
+        error = "--wait-for-folder only works with --headless";
         return std::nullopt;
     }
     return result;

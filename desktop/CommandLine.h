@@ -18,6 +18,9 @@ struct CommandLine {
     std::string script;                     // --script FILE, or "-" for standard input
     std::optional<double> clockStart;       // --clock-start SECONDS (Unix time)
     std::string record;                     // --record FILE: the session as a script
+    // --wait-for-folder SECONDS: headless, how long to wait for another copy to leave the
+    // writable folder before giving up (a window says at once that one is running).
+    std::optional<double> folderWait;
     // --level N and --mode M: a play of that level and mode once the loading scene ends. Either
     // one asks for the play; the other then keeps its default (level 1, image mode).
     std::optional<int> level;  // 1 to 12

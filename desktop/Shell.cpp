@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "desktop/AutomationFiles.h"
+#include "desktop/FolderOwnership.h"
 #include "desktop/FrameLoop.h"
 #include "desktop/SessionRecorder.h"
 #include "desktop/TerminationSignals.h"
@@ -61,6 +62,13 @@ std::string _defaultResources(const std::string& programPath) {
     return fs::current_path(ec).string();
 }
 
+// Headless drawing goes through Mesa, whose shader cache would be written under the home folder:
+// a headless run writes nothing outside its writable folder (a user's own setting wins).
+void _keepDriverCachesOutOfHome() {
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    setenv("MESA_GLSL_CACHE_DISABLE", "true", 0);
+}
+
 // The zoom that shows the frame whole on the screen, at most `wanted`.
 float _zoomToFit(const engine::Size& frame, float wanted) {
     SDL_Rect usable;
@@ -90,6 +98,15 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
     }
     if (!commandLine.writable.empty())
         files->setWritablePath(commandLine.writable);  // otherwise the files' own default
+    std::unique_ptr<engine::FolderLock> folderLock;    // held until the program ends
+    if (!FolderOwnership::claim(files->getWritablePath(), !commandLine.headless,
+                                commandLine.headless ? commandLine.folderWait.value_or(
+                                                           FolderOwnership::kHeadlessWaitSeconds)
+                                                     : 0,
+                                folderLock))
+        return kAlreadyRunning;
+    if (commandLine.headless)
+        _keepDriverCachesOutOfHome();
 
     std::shared_ptr<engine::VirtualClock> clock;
     if (commandLine.headless) {

@@ -10,7 +10,8 @@ TEST(DesktopCommandLine, ReadsEveryFlagInBothForms) {
     std::string error;
     auto line = CommandLine::parse(
         {"--resources", "/r", "--writable=/w", "--catalog-url", "http://127.0.0.1:8080",
-         "--frame-size", "1024x768", "--headless", "--script", "-", "--clock-start=1700000000.5"},
+         "--frame-size", "1024x768", "--headless", "--script", "-", "--clock-start=1700000000.5",
+         "--wait-for-folder", "2.5"},
         error);
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->resources, "/r");
@@ -20,6 +21,7 @@ TEST(DesktopCommandLine, ReadsEveryFlagInBothForms) {
     EXPECT_TRUE(line->headless);
     EXPECT_EQ(line->script, "-");
     EXPECT_EQ(line->clockStart, 1700000000.5);
+    EXPECT_EQ(line->folderWait, 2.5);
 
     auto play = CommandLine::parse({"--level", "12", "--mode=silhouette"}, error);
     ASSERT_TRUE(play) << error;
@@ -51,6 +53,9 @@ TEST(DesktopCommandLine, BadLinesNameTheFlag) {
          "--clock-start wants a Unix time"},
         {{"--headless", "--script", "s", "--clock-start", "-5"}, "--clock-start wants a Unix time"},
         {{"--clock-start", "5"}, "--clock-start only works with --headless"},
+        {{"--headless", "--script", "s", "--wait-for-folder", "long"},
+         "--wait-for-folder wants seconds"},
+        {{"--wait-for-folder", "5"}, "--wait-for-folder only works with --headless"},
         {{"--script"}, "--script needs a value"},
         {{"--resources="}, "--resources needs a value"},
         {{"--script", "s", "--headless=yes"}, "--headless takes no value"},

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -268,6 +269,49 @@ TEST_F(DesktopProgram, TerminationSignalsEndARunThroughTheOrderlyShutDown) {
                   std::string::npos)
             << program->output();
         EXPECT_EQ(program->output().find("ending now"), std::string::npos) << program->output();
+    }
+}
+
+// One copy owns a writable folder. A second one headless waits for it: it gives up after its
+// bound with the message and status 1, or goes on once the first has ended, however it ended
+// (the system lets go of a killed copy's lock).
+TEST_F(DesktopProgram, ASecondCopyOnTheFolderWaitsForTheFirstOrSaysItIsRunning) {
+    auto first = [&] {
+        auto program = start({"--headless", "--script", "-"});
+        program->write("frames 2\nsettings\n");  // its input stays open: it runs on
+        EXPECT_TRUE(program->readUntil("}", 60)) << program->output();  // it has started
+        return program;
+    };
+    auto running = first();
+    const ProgramRun refused = launch({"--headless", "--wait-for-folder", "0.3"}, "frames 1\n");
+    EXPECT_EQ(refused.status, 1) << refused.out;
+    EXPECT_NE(refused.out.find("hollowseek: Hollowseek is already running"), std::string::npos)
+        << refused.out;
+    EXPECT_NE(refused.out.find("E/hollowseek: Hollowseek is already running"), std::string::npos)
+        << refused.out;
+
+    struct Case {
+        const char* name;
+        std::function<void(test_program::ProgramProcess&)> end;
+    } cases[] = {
+        {"the first quits", [](test_program::ProgramProcess& p) { p.write("quit\n"); }},
+        {"the first is killed", [](test_program::ProgramProcess& p) { kill(p.pid(), SIGKILL); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!running)
+            running = first();
+        std::ofstream(dir / "second.txt") << "frames 2\nsettings\n";
+        auto second = start({"--headless", "--wait-for-folder", "60", "--script",
+                             (dir / "second.txt").string()});
+        EXPECT_TRUE(second->readUntil("waiting for it up to 60 s", 30)) << second->output();
+        c.end(*running);
+        running->wait(30);
+        running.reset();
+        second->closeInput();
+        EXPECT_EQ(second->wait(60), 0) << second->output();
+        EXPECT_EQ(second->output().find("already running"), std::string::npos)
+            << second->output();
     }
 }
 

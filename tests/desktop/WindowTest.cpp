@@ -142,3 +142,58 @@ TEST_F(DesktopWindow, TheBackKeyTwiceEndsTheProgramWithStatusZeroOnEveryRenderer
         EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
     }
 }
+
+namespace {
+
+// What a command run on `display` printed.
+std::string onDisplay(const std::string& display, const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(("DISPLAY=" + display + " " + command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+}  // namespace
+
+// A second copy on a folder another copy owns says so in a message box on the desktop (and on
+// standard error), and ends with status 1 once the player has read it.
+TEST_F(DesktopWindow, ASecondCopyInAWindowSaysInAMessageBoxThatOneIsRunning) {
+    const engine::TempDir temp("hs-window");
+    const fs::path& dir = temp.root();
+    test_program::ProgramProcess::Options options;
+    options.arguments = {"--writable", (dir / "data").string(), "--catalog-url",
+                         "http://127.0.0.1:9"};
+    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    auto headless = options;
+    headless.arguments.insert(headless.arguments.end(), {"--headless", "--script", "-"});
+    test_program::ProgramProcess first(HOLLOWSEEK_BINARY, headless);
+    first.write("frames 2\nsettings\n");
+    ASSERT_TRUE(first.readUntil("}", 60)) << first.output();
+
+    auto windowed = options;
+    windowed.environment.insert(windowed.environment.end(),
+                                {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"});
+    test_program::ProgramProcess second(HOLLOWSEEK_BINARY, windowed);
+    std::string box;
+    for (int n = 0; n < 300 && box.empty(); ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::string tree = onDisplay(x.display(), "xwininfo -root -tree");
+        const size_t at = tree.find("\"Hollowseek\"");
+        if (at != std::string::npos) {
+            const size_t start = tree.rfind("0x", at);
+            box = tree.substr(start, tree.find(' ', start) - start);
+        }
+    }
+    ASSERT_FALSE(box.empty()) << "no message box came up\n" << second.output();
+    EXPECT_EQ(second.wait(0.5), -1) << "it did not wait for the player";
+    onDisplay(x.display(), "xdotool windowfocus " + box + " key Return");
+    EXPECT_EQ(second.wait(30), 1) << second.output();
+    EXPECT_NE(second.output().find("Hollowseek is already running"), std::string::npos)
+        << second.output();
+    first.write("quit\n");
+    EXPECT_EQ(first.wait(30), 0) << first.output();
+}
