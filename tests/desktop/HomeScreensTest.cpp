@@ -110,8 +110,8 @@ TEST_F(HomeScreens, ARowOpensItsGameAndAnInstalledGameShowsThePlayButtonAndStart
     for (const char* script : {"xdg-open", "start-gamma"})
         fs::permissions(bin / script, fs::perms::owner_all);
     std::ofstream(apps / "org.example.gamma.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Gamma\nExec=" << (bin / "start-gamma").string()
-        << "\n";
+        << "[Desktop Entry]\nType=Application\nName=Gamma\nCategories=Game;\nExec="
+        << (bin / "start-gamma").string() << "\n";
 
     start({}, {"XDG_DATA_HOME=" + (dir / "xdg").string(),
                "PATH=" + bin.string() + ":" + std::getenv("PATH")});
