@@ -9,6 +9,7 @@
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/Profile.h"
+#include "tools/assetgen/SceneProps.h"
 #include "tools/assetgen/TitleStyle.h"
 #include "tools/leveldesign/ScenePlan.h"
 
@@ -719,9 +720,20 @@ void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) 
     }
 }
 
+// The scene's props, each with a soft contact shadow under its foot, over the scene's light:
+// they carry the light of their spot themselves, as the objects do.
+void _paintProps(Canvas& c, int level, ShadedEmoji& emoji) {
+    for (const Prop& prop : SceneProps::forLevel(level, emoji)) {
+        const float cx = prop.left + prop.width / 2, foot = prop.top + prop.height;
+        c.fill(Shape::ellipse(cx, foot - 1, prop.width * 0.42f, prop.height * 0.07f + 1),
+               Color{0.02f, 0.01f, 0.03f, 0.4f});
+        c.drawImage(SceneProps::picture(level, prop, c.scale(), emoji), prop.left, prop.top);
+    }
+}
+
 }  // namespace
 
-Image Backgrounds::level(int level, double scale) {
+Image Backgrounds::level(int level, double scale, ShadedEmoji& emoji) {
     if (level < 1 || level > kLevels) {
         level = 1;
     }
@@ -733,17 +745,15 @@ Image Backgrounds::level(int level, double scale) {
         _paintOutdoor(c, o, seed);
         _paintSupports(c, level, Color::rgb(110, 80, 50), _trunkColour(o));
         _vignette(c, kOutdoorVignette);
+        _paintProps(c, level, emoji);
     } else {
         const Room r = roomFor(level);
         _paintRoom(c, r, seed);
         _paintSupports(c, level, r.floorColor.shade(-0.25f), r.floorColor.shade(-0.6f));
         _lightRoom(c, r);
+        _paintProps(c, level, emoji);
     }
     return img;
-}
-
-std::vector<Backgrounds::Prop> Backgrounds::props(int) {
-    return {};
 }
 
 Image Backgrounds::menu(double scale) {

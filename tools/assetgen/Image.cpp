@@ -78,6 +78,17 @@ void Image::blend(int x, int y, const Color& c, float coverage) {
     p[3] = _toByte(oa);
 }
 
+void Image::cutBehind(const Image& front, int x, int y) {
+    for (int fy = std::max(0, -y); fy < front.height() && fy + y < _height; ++fy) {
+        for (int fx = std::max(0, -x); fx < front.width() && fx + x < _width; ++fx) {
+            const std::uint8_t cover =
+                front._pixels[(static_cast<size_t>(fy) * front._width + fx) * 4 + 3];
+            std::uint8_t& alpha = _pixels[(static_cast<size_t>(fy + y) * _width + fx + x) * 4 + 3];
+            alpha = static_cast<std::uint8_t>((alpha * (255 - cover) + 127) / 255);
+        }
+    }
+}
+
 void Image::composite(const Image& src, int x, int y, float opacity) {
     for (int j = 0; j < src.height(); ++j) {
         for (int i = 0; i < src.width(); ++i) {

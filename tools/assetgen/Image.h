@@ -42,6 +42,9 @@ public:
     void blur(int radius);
     // Multiplies every pixel's colour channels by c (alpha kept), e.g. to make a shadow.
     void tint(const Color& c);
+    // Hides this picture behind `front`, whose top-left corner lies at (x, y) of it: every
+    // pixel's alpha is scaled by what the front picture leaves uncovered there.
+    void cutBehind(const Image& front, int x, int y);
     // Makes the alpha channel = min(1, alpha * gain).
     void boostAlpha(float gain);
 

@@ -8,6 +8,7 @@
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Codecs.h"
 #include "tools/assetgen/Profile.h"
+#include "tools/assetgen/SceneProps.h"
 #include "tools/assetgen/ShadedEmoji.h"
 #include "tools/leveldesign/ScenePlan.h"
 
@@ -82,6 +83,80 @@ void _drawShape(Canvas& c, FallbackShape shape, const Color& col, float cx, floa
                    lit);
             c.fill(Shape::circle(cx + r * 0.66f, cy - r * 0.66f, r * 0.16f), col.shade(-0.3f));
             break;
+        case FallbackShape::Pumpkin: {
+            Shape body = Shape::ellipse(cx, cy + r * 0.1f, r * 0.9f, r * 0.7f);
+            draw(body);
+            for (float dx : {-0.45f, 0.0f, 0.45f}) {
+                c.fill(Shape::ellipse(cx + dx * r, cy + r * 0.1f, r * 0.22f, r * 0.66f)
+                           .outline(r * 0.05f),
+                       edge.withAlpha(0.55f));
+            }
+            c.fill(Shape::capsule(cx, cy - r * 0.55f, cx + r * 0.12f, cy - r * 0.9f, r * 0.09f),
+                   Color::rgb(80, 100, 40));
+            break;
+        }
+        case FallbackShape::Cage: {
+            const Shape dome =
+                Shape::rect(cx - r * 0.7f, cy - r * 0.8f, r * 1.4f, r * 1.5f, r * 0.7f)
+                    .intersected(Shape::rect(cx - r * 0.7f, cy - r * 0.8f, r * 1.4f, r * 1.5f));
+            c.fill(dome, col.withAlpha(0.15f));
+            for (float dx = -0.55f; dx <= 0.56f; dx += 0.275f) {
+                c.fill(Shape::rect(cx + dx * r - r * 0.03f, cy - r * 0.75f, r * 0.06f, r * 1.45f)
+                           .intersected(dome),
+                       lit);
+            }
+            c.fill(dome.outline(r * 0.07f), edge);
+            c.fill(Shape::rect(cx - r * 0.85f, cy + r * 0.65f, r * 1.7f, r * 0.18f, r * 0.05f),
+                   lit);
+            c.fill(Shape::circle(cx, cy - r * 0.88f, r * 0.1f).outline(r * 0.05f), edge);
+            break;
+        }
+        case FallbackShape::Hat:
+            draw(Shape::polygon({{cx - r * 0.1f, cy - r * 0.95f},
+                                 {cx + r * 0.45f, cy + r * 0.45f},
+                                 {cx - r * 0.45f, cy + r * 0.45f}})
+                     .united(Shape::ellipse(cx, cy + r * 0.5f, r * 0.95f, r * 0.2f)));
+            c.fill(Shape::rect(cx - r * 0.4f, cy + r * 0.22f, r * 0.8f, r * 0.14f),
+                   Color::rgb(170, 130, 50));
+            break;
+        case FallbackShape::Puff:
+            draw(Shape::circle(cx - r * 0.35f, cy + r * 0.1f, r * 0.42f)
+                     .united(Shape::circle(cx + r * 0.35f, cy + r * 0.1f, r * 0.42f))
+                     .united(Shape::circle(cx, cy - r * 0.2f, r * 0.48f))
+                     .united(Shape::circle(cx, cy + r * 0.3f, r * 0.4f)));
+            break;
+        case FallbackShape::Grinder:
+            draw(Shape::rect(cx - r * 0.55f, cy - r * 0.1f, r * 1.1f, r * 0.95f, r * 0.08f)
+                     .united(Shape::polygon({{cx - r * 0.45f, cy - r * 0.1f},
+                                             {cx + r * 0.45f, cy - r * 0.1f},
+                                             {cx + r * 0.3f, cy - r * 0.45f},
+                                             {cx - r * 0.3f, cy - r * 0.45f}})));
+            c.fill(Shape::capsule(cx, cy - r * 0.45f, cx + r * 0.55f, cy - r * 0.75f, r * 0.05f),
+                   edge);
+            c.fill(Shape::circle(cx + r * 0.58f, cy - r * 0.78f, r * 0.1f), col.shade(-0.3f));
+            c.fill(Shape::circle(cx, cy + r * 0.45f, r * 0.08f), Color::rgb(200, 170, 80));
+            break;
+        case FallbackShape::Fence:
+            for (float dx = -0.8f; dx <= 0.81f; dx += 0.32f) {
+                draw(Shape::polygon({{cx + (dx - 0.12f) * r, cy + r * 0.9f},
+                                     {cx + (dx + 0.12f) * r, cy + r * 0.9f},
+                                     {cx + (dx + 0.12f) * r, cy - r * 0.6f},
+                                     {cx + dx * r, cy - r * 0.8f},
+                                     {cx + (dx - 0.12f) * r, cy - r * 0.6f}}));
+            }
+            for (float dy : {-0.3f, 0.45f}) {
+                draw(Shape::rect(cx - r * 0.95f, cy + dy * r, r * 1.9f, r * 0.14f));
+            }
+            break;
+        case FallbackShape::ToffeeApple:
+            c.fill(Shape::capsule(cx, cy - r * 0.2f, cx + r * 0.05f, cy - r * 0.95f, r * 0.06f),
+                   Color::rgb(225, 205, 160));
+            draw(Shape::circle(cx, cy + r * 0.2f, r * 0.62f));
+            c.fill(Shape::ellipse(cx - r * 0.22f, cy - r * 0.05f, r * 0.2f, r * 0.12f),
+                   Color{1, 1, 1, 0.4f});
+            c.fill(Shape::rect(cx - r * 0.5f, cy + r * 0.75f, r * 1.0f, r * 0.12f, r * 0.05f),
+                   edge);
+            break;
     }
 }
 
@@ -122,7 +197,7 @@ ObjectArt ObjectPictures::artFor(const std::string& name) {
     return {"", "", FallbackShape::Box, {150, 150, 150}, 60, Place::Surface};
 }
 
-Image ObjectPictures::scenePicture(int level, const ObjectInfo& row, double scale,
+Image ObjectPictures::wholePicture(int level, const ObjectInfo& row, double scale,
                                    ShadedEmoji& emoji) {
     const ObjectArt art = artFor(row.name);
     const int size = sizeInLevel(art, level);
@@ -136,21 +211,9 @@ Image ObjectPictures::scenePicture(int level, const ObjectInfo& row, double scal
     double inner = (side - 2 * margin) / (std::abs(std::cos(tilt)) + std::abs(std::sin(tilt)));
     int innerPx = std::max(1, static_cast<int>(inner));
     Image upright = _subject(art, innerPx, innerPx, scale, emoji, standing);
-    // The scene's light where the thing sits, a little brighter towards the top left.
-    const Color light =
-        lightOn(level, row.x + size / 2.0f, Backgrounds::kHeight - row.y + size / 2.0f);
-    for (int y = 0; y < upright.height(); ++y) {
-        for (int x = 0; x < upright.width(); ++x) {
-            Color c = upright.get(x, y);
-            if (c.a > 0) {
-                float t = static_cast<float>(x + y) / (upright.width() + upright.height());
-                c = c.shade(0.06f - t * 0.2f);
-                upright.set(x, y,
-                            {std::min(1.0f, c.r * light.r), std::min(1.0f, c.g * light.g),
-                             std::min(1.0f, c.b * light.b), c.a});
-            }
-        }
-    }
+    // The scene's light where the thing sits.
+    SceneProps::light(upright, level, row.x + size / 2.0f,
+                      Backgrounds::kHeight - row.y + size / 2.0f);
     Image out(side, side);
     double cs = std::cos(tilt), sn = std::sin(tilt);
     double half = side / 2.0, centre = innerPx / 2.0;
@@ -167,6 +230,25 @@ Image ObjectPictures::scenePicture(int level, const ObjectInfo& row, double scal
     shadow.blur(std::max(1, static_cast<int>(size * 0.025 * scale)));
     out.composite(shadow, 0, 0, 0.45f);
     mapped(out, 0, 0, 1.0f);
+    return out;
+}
+
+Image ObjectPictures::scenePicture(int level, const ObjectInfo& row, double scale,
+                                   ShadedEmoji& emoji) {
+    Image out = wholePicture(level, row, scale, emoji);
+    const long left = std::lround(row.x * scale),
+               top = std::lround((Backgrounds::kHeight - row.y) * scale);
+    for (const Prop& prop : SceneProps::forLevel(level, emoji)) {
+        const long propLeft = std::lround(prop.left * scale),
+                   propTop = std::lround(prop.top * scale);
+        if (!prop.front || propLeft >= left + out.width() || propTop >= top + out.height() ||
+            propLeft + pixels(prop.width, scale) <= left ||
+            propTop + pixels(prop.height, scale) <= top) {
+            continue;
+        }
+        out.cutBehind(SceneProps::picture(level, prop, scale, emoji),
+                      static_cast<int>(propLeft - left), static_cast<int>(propTop - top));
+    }
     return out;
 }
 

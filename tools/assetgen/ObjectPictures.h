@@ -21,7 +21,10 @@ public:
 
     // The art for a display name; names missing from the table get a plain grey box, reported.
     static ObjectArt artFor(const std::string& name);
+    // The scene picture as the play draws it: cut where a prop of the scene stands in front.
     static Image scenePicture(int level, const ObjectInfo& row, double scale, ShadedEmoji& emoji);
+    // The same picture whole, before any cut.
+    static Image wholePicture(int level, const ObjectInfo& row, double scale, ShadedEmoji& emoji);
     static Image thumbnail(const ObjectArt& art, double scale, ShadedEmoji& emoji);
     // Writes every row's two pictures for one level under folder + "/object/<level>/".
     static bool writeLevel(const std::string& folder, int level, double scale, ShadedEmoji& emoji);

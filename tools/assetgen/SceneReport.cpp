@@ -11,6 +11,7 @@
 #include "tools/assetgen/Backgrounds.h"
 #include "tools/assetgen/Codecs.h"
 #include "tools/assetgen/LevelComposition.h"
+#include "tools/assetgen/SceneProps.h"
 #include "tools/assetgen/TaskPool.h"
 
 namespace assetgen {
@@ -194,9 +195,9 @@ std::vector<ObjectMeasure> SceneReport::measureLevel(int level, ShadedEmoji& emo
             centres.push_back({box.centreX(), box.centreY()});
         }
     }
-    for (const Backgrounds::Prop& prop : Backgrounds::props(level)) {
+    for (const Prop& prop : SceneProps::forLevel(level, emoji)) {
         centres.push_back(
-            {(prop.left + prop.right) / 2 * kScale, (prop.top + prop.bottom) / 2 * kScale});
+            {(prop.left + prop.width / 2) * kScale, (prop.top + prop.height / 2) * kScale});
     }
 
     std::vector<ObjectMeasure> out;

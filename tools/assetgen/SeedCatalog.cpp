@@ -62,8 +62,8 @@ Image _icon(const DemoGame& g, double scale, EmojiFont& emoji) {
     return img;
 }
 
-Image _feature(const DemoGame& g, double scale, EmojiFont& emoji) {
-    Image img = Backgrounds::level(g.scene, 0.5 * scale)
+Image _feature(const DemoGame& g, double scale, EmojiFont& emoji, ShadedEmoji& shaded) {
+    Image img = Backgrounds::level(g.scene, 0.5 * scale, shaded)
                     .resized(pixels(SeedCatalog::kFeatureWidth, scale),
                              pixels(SeedCatalog::kFeatureHeight, scale));
     Canvas c(img, scale);
@@ -119,7 +119,8 @@ std::string SeedCatalog::manifestJson() {
     return out;
 }
 
-bool SeedCatalog::write(const std::string& folder, double scale, EmojiFont& emoji) {
+bool SeedCatalog::write(const std::string& folder, double scale, EmojiFont& emoji,
+                        ShadedEmoji& shaded) {
     std::string path = folder + "/manifest.zip";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -137,7 +138,7 @@ bool SeedCatalog::write(const std::string& folder, double scale, EmojiFont& emoj
              _addEntry(zip, std::string("manifest/") + g.id + "-icon.webp",
                        encodeWebp(_icon(g, scale, emoji))) &&
              _addEntry(zip, std::string("manifest/") + g.id + "-feature.webp",
-                       encodeWebp(_feature(g, scale, emoji), 85));
+                       encodeWebp(_feature(g, scale, emoji, shaded), 85));
     }
     ok = zipClose(zip, nullptr) == ZIP_OK && ok;
     if (!ok) {

@@ -159,13 +159,13 @@ bool _generate(const Options& o) {
         const Profile p = profiles[pi];
         const std::string folder = root + "/" + p.folder;
         for (int level = 1; level <= Backgrounds::kLevels; ++level) {
-            jobs.push_back({p.folder + " background " + std::to_string(level), [=, &levelPictures] {
-                                Image bg = Backgrounds::level(level, p.scale);
-                                levelPictures[pi][level - 1] =
-                                    bg.resized(pixels(198, p.scale), pixels(124, p.scale));
-                                return writeJpeg(
-                                    bg, folder + "/background/" + std::to_string(level) + ".jpg");
-                            }});
+            jobs.push_back(
+                {p.folder + " background " + std::to_string(level), [=, &levelPictures, &shaded] {
+                     Image bg = Backgrounds::level(level, p.scale, *shaded);
+                     levelPictures[pi][level - 1] =
+                         bg.resized(pixels(198, p.scale), pixels(124, p.scale));
+                     return writeJpeg(bg, folder + "/background/" + std::to_string(level) + ".jpg");
+                 }});
         }
         for (int level = 1; level <= Backgrounds::kLevels; ++level) {
             jobs.push_back({p.folder + " objects " + std::to_string(level), [=, &shaded] {
@@ -180,8 +180,9 @@ bool _generate(const Options& o) {
             {p.folder + " loading screen", [=] { return LoadingScreen::write(folder, p.scale); }});
         jobs.push_back(
             {p.folder + " bitmap fonts", [=] { return BitmapFonts::write(folder, p.scale); }});
-        jobs.push_back({p.folder + " seed catalog",
-                        [=, &emoji] { return SeedCatalog::write(folder, p.scale, *emoji); }});
+        jobs.push_back({p.folder + " seed catalog", [=, &emoji, &shaded] {
+                            return SeedCatalog::write(folder, p.scale, *emoji, *shaded);
+                        }});
     }
     for (const std::string& name : Sounds::names()) {
         jobs.push_back({"sound " + name, [=] { return Sounds::write(root, name, work); }});

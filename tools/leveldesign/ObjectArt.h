@@ -9,8 +9,29 @@ namespace assetgen {
 // The drawn stand-in for an object that no emoji shows well: a plain shape in one colour.
 // Ring is an annulus (tape roll, necklace); Candle a stick with a flame on top; Stick a thin
 // slanted rod (match, whip); Bottle a body with a neck; Box a rectangle about 4:3; Oval an
-// upright ellipse about 2:3; Triangle points up (hat, harp, paper fold); Circle and Star as named.
-enum class FallbackShape { None, Circle, Oval, Box, Star, Bottle, Ring, Triangle, Candle, Stick };
+// upright ellipse about 2:3; Triangle points up (harp, paper fold); Circle and Star as named;
+// Pumpkin a ribbed round with a stem; Cage a domed bird cage; Hat a pointed hat on a brim; Puff a
+// soft round tuft (cotton); Grinder a box with a bowl and a crank on top; Fence a run of pickets;
+// ToffeeApple a glazed round on a stick.
+enum class FallbackShape {
+    None,
+    Circle,
+    Oval,
+    Box,
+    Star,
+    Bottle,
+    Ring,
+    Triangle,
+    Candle,
+    Stick,
+    Pumpkin,
+    Cage,
+    Hat,
+    Puff,
+    Grinder,
+    Fence,
+    ToffeeApple
+};
 
 // Where a thing belongs in a scene: small things stand on a surface (a shelf, a table, a sill;
 // the ground outdoors), large or heavy ones on the floor or the ground, some hang on a wall,

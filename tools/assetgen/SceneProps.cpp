@@ -1,0 +1,358 @@
+#include "tools/assetgen/SceneProps.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <mutex>
+#include <set>
+
+#include "game/level/LevelTables.h"
+#include "tools/assetgen/Backgrounds.h"
+#include "tools/assetgen/Noise.h"
+#include "tools/assetgen/ObjectPictures.h"
+#include "tools/assetgen/Profile.h"
+#include "tools/assetgen/ShadedEmoji.h"
+#include "tools/leveldesign/LookAlikes.h"
+#include "tools/leveldesign/ObjectArt.h"
+#include "tools/leveldesign/ScenePlan.h"
+
+namespace assetgen {
+namespace {
+
+constexpr float W = Backgrounds::kWidth;
+constexpr float H = Backgrounds::kHeight;
+
+// What each scene would hold, as a painter would fill it: no people, faces, hands, flags,
+// signs or symbols. Small things go on shelves and tables, the larger on the floor or ground.
+struct Theme {
+    std::vector<const char*> small;
+    std::vector<const char*> large;
+};
+
+Theme _theme(int level) {
+    switch (level) {
+        case 2:  // the witch's kitchen
+            return {{"🫙", "🧄", "🧅", "🍋", "🍐", "🍊", "🥫", "🍯", "🧂", "🥛", "🫖",
+                     "🥣", "🌶", "🍶", "🌰", "🥚", "🍳", "🫕"},
+                    {"🧺", "🪣", "🪵", "🥔", "🥕", "🍲", "🫙", "🍾"}};
+        case 3:  // the dusty attic
+            return {{"📦", "🕰", "🧸", "📚", "🏺", "🧵", "🧶", "🪞", "🪀", "📻", "🪔",
+                     "🗃", "🧦"},
+                    {"📦", "🧳", "🪑", "🧺", "🪣", "🗄", "🪵", "🧸", "📦"}};
+        case 4:  // the candlelit parlour
+            return {{"🕯", "🏺", "💐", "🥀", "📚", "🕰", "🫖", "🪞", "🎁", "🔮", "🪔",
+                     "🌷", "📖"},
+                    {"🪴", "🏺", "🎁", "🧺", "🪑", "💐"}};
+        case 5:  // the stone cellar
+            return {{"🍾", "🫙", "🕯", "🧀", "🥔", "🧅", "🍄", "🕷", "🪔", "🍶", "🔧",
+                     "🔩", "🪨"},
+                    {"🛢", "📦", "🪵", "🪨", "🪣", "🧱", "🛢", "🧺"}};
+        case 6:  // the scholar's study
+            return {{"📚", "📕", "📗", "📘", "📙", "📜", "🕰", "⏳", "🔬", "🔭", "🧮", "🕯", "🗃",
+                     "🧪", "📓", "🗺", "🪔"},
+                    {"📚", "🗄", "🪴", "📦", "🧺", "🗃"}};
+        case 7:  // the moonlit garden
+            return {{"🌿", "🌱", "🍀", "🍂", "🍃", "🍄", "🪨", "🐌", "🐞", "🌷", "🌻", "🌾"},
+                    {"🪴", "🪨", "🪵", "🧺", "🪣", "🌿", "🌾", "🌻"}};
+        case 8:  // the party hall
+            return {{"🎁", "🧁", "🍬", "🍭", "🥂", "🍾", "🎀", "🍓", "🍒", "🍪", "🍿", "🪅", "🎊",
+                     "🕯", "🍇"},
+                    {"🎁", "🎈", "🪅", "🎁", "🧺", "🪑"}};
+        case 9:  // the pumpkin patch at dusk
+            return {{"🍂", "🍁", "🌽", "🍎", "🍄", "🪨", "🌾", "🥕", "🌰", "🍃", "🌻"},
+                    {"🌾", "🧺", "🪣", "🪵", "🪨", "🌽", "🌻"}};
+        case 10:  // the old pantry
+            return {{"🫙", "🥫", "🍶", "🍞", "🧀", "🍐", "🍊", "🍋", "🥔", "🧅", "🧄",
+                     "🥦", "🌽", "🥚", "🍯", "🧂", "🥛", "🧈", "🥐"},
+                    {"🧺", "🪣", "🥔", "🫙", "🍾", "🪵", "📦"}};
+        case 11:  // the graveyard
+            return {{"🪨", "🍂", "🍁", "🍃", "🕯", "🥀", "🍄", "🦴", "🕸", "🪔", "⚱", "🌿"},
+                    {"🪨", "🪵", "🪦", "🥀", "🍂", "⚱", "🌲"}};
+        case 12:  // the lantern street
+            return {{"🏮", "🍂", "🪴", "🍾", "📦", "🧱", "🗞", "🥫", "🪨", "🌿"},
+                    {"🛢", "📦", "🪴", "🚲", "🧳", "🪑", "🧱", "🗑"}};
+        default:  // 1: the haunted library
+            return {{"📚", "📕", "📗", "📘", "🕯", "🫙", "🕰", "📦", "📜", "⏳", "🔮", "🏺", "🪔",
+                     "🗃", "🧪"},
+                    {"📚", "📦", "🏺", "🪴", "🧺", "🗃", "🕯"}};
+    }
+}
+
+// The theme without anything that looks like one of the level's own rows: a prop that passes
+// for an object to find (or for a decoration) is a trap, not clutter.
+std::vector<const char*> _usable(const std::vector<const char*>& list,
+                                 const std::set<std::string>& taken, ShadedEmoji& emoji) {
+    std::vector<const char*> out;
+    for (const char* e : list) {
+        if (!taken.count(lookAlikeClassOf(e)) && !emoji.picture(e).empty()) {
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
+// What hides each findable row of a level at one pixel per point: the rows drawn after it,
+// and the front props put so far.
+class Cover {
+public:
+    Cover(int level, ShadedEmoji& emoji) {
+        for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
+            Image picture = ObjectPictures::wholePicture(level, row, 1.0, emoji);
+            std::vector<bool> hidden(static_cast<size_t>(picture.width()) * picture.height());
+            _rows.push_back({row, std::move(picture), std::move(hidden)});
+        }
+        for (size_t i = 0; i < _rows.size(); ++i) {
+            for (size_t later = i + 1; later < _rows.size(); ++later) {
+                _hide(_rows[i], _rows[later].picture, _left(_rows[later]), _top(_rows[later]),
+                      true);
+            }
+        }
+    }
+
+    size_t rows() const { return _rows.size(); }
+    const ObjectInfo& row(size_t i) const { return _rows[i].info; }
+
+    // Adds a front picture at (left, top) when it hides between `least` and `most` of row
+    // `target` and no findable row ends up hidden by more than `most`.
+    bool tryAdd(const Image& front, float left, float top, size_t target, float least, float most) {
+        const int x = static_cast<int>(std::lround(left)), y = static_cast<int>(std::lround(top));
+        for (size_t i = 0; i < _rows.size(); ++i) {
+            if (!_rows[i].info.isObject) {
+                continue;
+            }
+            const float share = _hide(_rows[i], front, x, y, false);
+            if (share > most || (i == target && share < least)) {
+                return false;
+            }
+        }
+        for (Row& r : _rows) {
+            _hide(r, front, x, y, true);
+        }
+        return true;
+    }
+
+private:
+    struct Row {
+        ObjectInfo info;
+        Image picture;
+        std::vector<bool> hidden;
+    };
+
+    static int _left(const Row& r) { return static_cast<int>(std::lround(r.info.x)); }
+    static int _top(const Row& r) { return static_cast<int>(std::lround(H - r.info.y)); }
+
+    // The share of the row's opaque pixels hidden once `front` at (x, y) is in front of it; with
+    // `keep`, the front's pixels stay hidden.
+    static float _hide(Row& r, const Image& front, int x, int y, bool keep) {
+        constexpr std::uint8_t kOpaque = 128;
+        const int w = r.picture.width(), h = r.picture.height();
+        const int dx = x - _left(r), dy = y - _top(r);
+        long opaque = 0, hidden = 0;
+        for (int py = 0; py < h; ++py) {
+            for (int px = 0; px < w; ++px) {
+                if (r.picture.data()[(static_cast<size_t>(py) * w + px) * 4 + 3] < kOpaque) {
+                    continue;
+                }
+                ++opaque;
+                const size_t at = static_cast<size_t>(py) * w + px;
+                bool covered = r.hidden[at];
+                const int fx = px - dx, fy = py - dy;
+                if (!covered && fx >= 0 && fy >= 0 && fx < front.width() && fy < front.height() &&
+                    front.data()[(static_cast<size_t>(fy) * front.width() + fx) * 4 + 3] >=
+                        kOpaque) {
+                    covered = true;
+                    if (keep) {
+                        r.hidden[at] = true;
+                    }
+                }
+                hidden += covered;
+            }
+        }
+        return opaque ? static_cast<float>(hidden) / opaque : 0;
+    }
+
+    std::vector<Row> _rows;
+};
+
+class Layout {
+public:
+    Layout(int level, ShadedEmoji& emoji) : _level(level), _emoji(emoji), _random(9173u * level) {
+        std::set<std::string> taken;
+        for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
+            if (const ObjectArt* art = findObjectArt(row.name)) {
+                taken.insert(lookAlikeClass(*art));
+            }
+        }
+        const Theme theme = _theme(level);
+        _small = _usable(theme.small, taken, emoji);
+        _large = _usable(theme.large, taken, emoji);
+    }
+
+    std::vector<Prop> build() {
+        if (!_small.empty() && !_large.empty()) {
+            for (const Support& s : supportsFor(_level)) {
+                if (s.type == SupportType::Ledge) {
+                    _fillLedge(s);
+                }
+            }
+            if (isOutdoor(_level)) {
+                _fillOutdoorGround(outdoorFor(_level));
+            } else {
+                _fillRoomFloor(roomFor(_level));
+            }
+            _tuck();
+        }
+        return std::move(_props);
+    }
+
+private:
+    // A prop of about `size` points standing with its foot at (cx, foot).
+    void _add(const char* e, float cx, float foot, float size, bool front = false) {
+        const Image picture = _emoji.picture(e);
+        if (picture.empty()) {
+            return;
+        }
+        const float k = size / std::max(picture.width(), picture.height());
+        const float w = std::round(picture.width() * k), h = std::round(picture.height() * k);
+        _props.push_back({e, std::round(cx - w / 2), std::round(foot - h), w, h, front});
+    }
+
+    const char* _pick(const std::vector<const char*>& list) {
+        return list[_random.next() % list.size()];
+    }
+
+    // Shelves, tables, sills and mantels full from end to end, each thing a little in front of
+    // the one before.
+    void _fillLedge(const Support& s) {
+        const float room = isOutdoor(_level) ? 40 : 46;
+        for (float x = s.left + _random.uniform(0, 8); x < s.right - 14;) {
+            const float size = _random.uniform(26, room);
+            if (x + size > s.right + 4) {
+                break;
+            }
+            _add(_pick(_small), x + size / 2, s.top + 1, size);
+            x += size * _random.uniform(0.6f, 0.95f);
+        }
+    }
+
+    // A crowd along the wall's foot, fewer things out on the open floor, and little near the
+    // bottom edge, where the strip of objects to find is.
+    void _fillRoomFloor(const Room& r) {
+        for (float x = 40 + _random.uniform(0, 20); x < W - 50;) {
+            const float size = _random.uniform(38, 62);
+            _add(_pick(_random.uniform() < 0.6f ? _large : _small), x,
+                 r.floorY + _random.uniform(6, 26), size);
+            x += size * _random.uniform(0.7f, 1.2f);
+        }
+        for (int i = 0; i < 10; ++i) {
+            _add(_pick(_large), _random.uniform(80, W - 80),
+                 _random.uniform(r.floorY + 70, H - 150), _random.uniform(46, 66));
+        }
+    }
+
+    // Outdoors the ground gathers things along the fence or railing and round the trees' feet.
+    void _fillOutdoorGround(const Outdoor& o) {
+        const float back = o.horizon + 120;
+        for (float x = 30 + _random.uniform(0, 20); x < W - 40;) {
+            const float size = _random.uniform(30, 56);
+            _add(_pick(_random.uniform() < 0.5f ? _large : _small), x,
+                 back + _random.uniform(-6, 24), size);
+            x += size * _random.uniform(0.7f, 1.3f);
+        }
+        for (const Outdoor::Tree& tree : Outdoor::kTrees) {
+            for (int i = 0; i < 6; ++i) {
+                _add(_pick(_small), tree.x + _random.uniform(-90, 90),
+                     std::min(H - 150, tree.base) - _random.uniform(0, 20),
+                     _random.uniform(30, 50));
+            }
+        }
+        for (int i = 0; i < 12; ++i) {
+            _add(_pick(i % 2 ? _small : _large), _random.uniform(80, W - 80),
+                 _random.uniform(back + 60, H - 150), _random.uniform(36, 60));
+        }
+    }
+
+    // Puts things in front of some findable objects: more of them, and more of each, from the
+    // first level to the last, never so much that an object loses its outline.
+    void _tuck() {
+        Cover cover(_level, _emoji);
+        const float share = _level <= 3 ? 0.3f : std::min(0.8f, 0.5f + 0.035f * (_level - 4));
+        const float most = 0.18f + 0.012f * _level;
+        const std::vector<Support> supports = supportsFor(_level);
+        for (size_t i = 0; i < cover.rows(); ++i) {
+            const ObjectInfo& row = cover.row(i);
+            const ObjectArt* art = findObjectArt(row.name);
+            if (!row.isObject || !art || _random.uniform() >= share) {
+                continue;
+            }
+            const float size = static_cast<float>(sizeInLevel(*art, _level));
+            const float left = row.x, top = H - row.y;
+            const Support* support = restingSupport(supports, art->place, left, top, size);
+            if (!support || support->type == SupportType::Hook ||
+                support->type == SupportType::Air || support->type == SupportType::Branch) {
+                continue;
+            }
+            const auto& list = support->type == SupportType::Ground ? _large : _small;
+            const float foot = top + size - footInset(size);
+            for (int attempt = 0; attempt < 12; ++attempt) {
+                const bool rightSide = _random.uniform() < 0.5f;
+                const float propSize = size * _random.uniform(0.45f, 0.75f);
+                const float cx = rightSide ? left + size * _random.uniform(0.75f, 0.95f)
+                                           : left + size * _random.uniform(0.05f, 0.25f);
+                _add(_pick(list), cx, foot + (support->type == SupportType::Ground ? 6 : 1),
+                     propSize, true);
+                const Prop candidate = _props.back();
+                _props.pop_back();
+                if (cover.tryAdd(SceneProps::picture(_level, candidate, 1.0, _emoji),
+                                 candidate.left, candidate.top, i, 0.1f, most)) {
+                    _props.push_back(candidate);
+                    break;
+                }
+            }
+        }
+    }
+
+    int _level;
+    ShadedEmoji& _emoji;
+    Random _random;
+    std::vector<const char*> _small, _large;
+    std::vector<Prop> _props;
+};
+
+}  // namespace
+
+const std::vector<Prop>& SceneProps::forLevel(int level, ShadedEmoji& emoji) {
+    static std::array<std::once_flag, LevelTables::kLastLevel + 1> once;
+    static std::array<std::vector<Prop>, LevelTables::kLastLevel + 1> props;
+    level = std::clamp(level, LevelTables::kFirstLevel, LevelTables::kLastLevel);
+    std::call_once(once[level], [&] { props[level] = Layout(level, emoji).build(); });
+    return props[level];
+}
+
+void SceneProps::light(Image& picture, int level, float x, float y) {
+    const Color light = lightOn(level, x, y);
+    const Color tone = isOutdoor(level) ? outdoorFor(level).skyHorizon : roomFor(level).light;
+    for (int py = 0; py < picture.height(); ++py) {
+        for (int px = 0; px < picture.width(); ++px) {
+            Color c = picture.get(px, py);
+            if (c.a <= 0) {
+                continue;
+            }
+            // Lit from the top left, and drawn a little towards the scene's own colour.
+            const float t = static_cast<float>(px + py) / (picture.width() + picture.height());
+            c = Color::mix(c.shade(0.06f - t * 0.2f), tone, 0.12f);
+            picture.set(px, py,
+                        {std::min(1.0f, c.r * light.r), std::min(1.0f, c.g * light.g),
+                         std::min(1.0f, c.b * light.b), c.a});
+        }
+    }
+}
+
+Image SceneProps::picture(int level, const Prop& prop, double scale, ShadedEmoji& emoji) {
+    Image picture =
+        emoji.picture(prop.emoji).resized(pixels(prop.width, scale), pixels(prop.height, scale));
+    light(picture, level, prop.left + prop.width / 2, prop.top + prop.height / 2);
+    return picture;
+}
+
+}  // namespace assetgen

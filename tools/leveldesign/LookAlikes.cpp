@@ -1,0 +1,65 @@
+#include "tools/leveldesign/LookAlikes.h"
+
+#include <iterator>
+
+namespace assetgen {
+namespace {
+
+struct Group {
+    const char* name;
+    std::string_view members[10];
+};
+
+// Emoji whose outlines say the same thing at the size of a scene's object.
+constexpr Group kGroups[] = {
+    {"disc", {"💿", "📀"}},
+    {"mug", {"☕", "🍵"}},
+    {"stemmed glass", {"🍷", "🥂", "🍸"}},
+    {"apple", {"🍎", "🍏"}},
+    {"open hand", {"🖐", "🤚", "✋"}},
+    {"spectacles", {"👓", "🕶"}},
+    {"shoe", {"👞", "👟"}},
+    {"blossom", {"🌸", "🌼", "🌺"}},
+    {"clock", {"⏰", "🕰"}},
+    {"cake", {"🍰", "🎂"}},
+    {"book", {"📕", "📗", "📘", "📙", "📚", "📓", "📔", "📒", "📖"}},
+    {"crate", {"📦", "🎁", "🗃"}},
+    {"bottle", {"🍾", "🍶", "🧴"}},
+    {"leaf", {"🍂", "🍁", "🍃"}},
+    {"lamp", {"🪔", "🏮"}},
+};
+
+constexpr std::string_view kVariationSelector = "\xef\xb8\x8f";
+
+}  // namespace
+
+std::string lookAlikeClassOf(std::string_view emoji) {
+    if (emoji.size() > kVariationSelector.size() && emoji.ends_with(kVariationSelector)) {
+        emoji.remove_suffix(kVariationSelector.size());
+    }
+    for (const Group& g : kGroups) {
+        for (std::string_view member : g.members) {
+            if (!member.empty() && member == emoji) {
+                return g.name;
+            }
+        }
+    }
+    return std::string(emoji);
+}
+
+std::string lookAlikeClass(const ObjectArt& art) {
+    if (art.emoji && art.emoji[0] != '\0') {
+        return lookAlikeClassOf(art.emoji);
+    }
+    static constexpr const char* kShapes[] = {
+        "none",  "circle",  "oval", "box", "star", "bottle",  "ring",  "triangle",    "candle",
+        "stick", "pumpkin", "cage", "hat", "puff", "grinder", "fence", "toffee apple"};
+    const auto index = static_cast<size_t>(art.shape);
+    // A drawn bottle reads as a bottle, whatever picture the other bottles have.
+    if (art.shape == FallbackShape::Bottle) {
+        return "bottle";
+    }
+    return std::string("drawn ") + (index < std::size(kShapes) ? kShapes[index] : "shape");
+}
+
+}  // namespace assetgen
