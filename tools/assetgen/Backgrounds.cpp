@@ -413,8 +413,7 @@ void _paintRoom(Canvas& c, const Room& r, std::uint32_t seed) {
         _window(c, r, r.windows[i], seed + 31 * static_cast<std::uint32_t>(i));
     }
     for (size_t i = 0; i < r.shelves.size(); ++i) {
-        auto [y, half] = r.shelves[i];
-        const float cx = Room::shelfCentre(i);
+        const float y = r.shelves[i].y, half = r.shelves[i].halfWidth, cx = r.shelves[i].centre;
         Color wood = r.floorColor.shade(-0.25f);
         c.shadow(Shape::rect(cx - half, y, half * 2, 14), 0, 10, 8, Color{0, 0, 0, 0.4f});
         if (i % 2 == 0) {

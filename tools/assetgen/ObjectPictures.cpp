@@ -1,12 +1,17 @@
 #include "tools/assetgen/ObjectPictures.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 #include "game/level/LevelTables.h"
 #include "tools/assetgen/Backgrounds.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Codecs.h"
+#include "tools/assetgen/Lab.h"
 #include "tools/assetgen/Profile.h"
 #include "tools/assetgen/SceneProps.h"
 #include "tools/assetgen/ShadedEmoji.h"
@@ -187,7 +192,70 @@ Image _subject(const ObjectArt& art, int w, int h, double scale, ShadedEmoji& em
     return out;
 }
 
+// The level's painted scene at one pixel per point, painted once for every object's check.
+const Image& _paintedScene(int level, ShadedEmoji& emoji) {
+    static std::array<std::once_flag, LevelTables::kLastLevel + 1> once;
+    static std::array<Image, LevelTables::kLastLevel + 1> scenes;
+    level = std::clamp(level, LevelTables::kFirstLevel, LevelTables::kLastLevel);
+    std::call_once(once[level], [&] { scenes[level] = Backgrounds::level(level, 1.0, emoji); });
+    return scenes[level];
+}
+
 }  // namespace
+
+// An object as dark as what surrounds it, or as light, is camouflaged rather than hidden: it is
+// lightened or darkened, as little as makes it plain against the ring of scene round it.
+float ObjectPictures::_readableShade(int level, const ObjectInfo& row, ShadedEmoji& emoji) {
+    constexpr double kLeast = 10;
+    constexpr std::uint8_t kOpaque = 128;
+    const Image picture = footprint(level, row, 1.0, emoji);
+    const Image& scene = _paintedScene(level, emoji);
+    const int left = static_cast<int>(std::lround(row.x)),
+              top = static_cast<int>(std::lround(Backgrounds::kHeight - row.y));
+    std::vector<Color> own;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.data()[(static_cast<size_t>(y) * picture.width() + x) * 4 + 3] >= kOpaque) {
+                own.push_back(picture.get(x, y));
+            }
+        }
+    }
+    const double cx = left + picture.width() / 2.0, cy = top + picture.height() / 2.0;
+    const double d = picture.width() * 1.2;
+    LabMean ring;
+    for (int y = std::max(0, static_cast<int>(cy - d)); y < std::min<int>(scene.height(), cy + d);
+         ++y) {
+        for (int x = std::max(0, static_cast<int>(cx - d));
+             x < std::min<int>(scene.width(), cx + d); ++x) {
+            const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            if (r >= d / 2 && r <= d) {
+                ring.add(Lab::of(scene.data() + (static_cast<size_t>(y) * scene.width() + x) * 4));
+            }
+        }
+    }
+    const Lab around = ring.value();
+    auto contrastAt = [&](float shade) {
+        LabMean mean;
+        for (const Color& c : own) {
+            const Color s = c.shade(shade);
+            const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(s.r * 255 + 0.5f),
+                                         static_cast<std::uint8_t>(s.g * 255 + 0.5f),
+                                         static_cast<std::uint8_t>(s.b * 255 + 0.5f)};
+            mean.add(Lab::of(rgb));
+        }
+        return mean.value().distance(around);
+    };
+    if (own.empty() || contrastAt(0) >= kLeast) {
+        return 0;
+    }
+    const float direction = around.l < 55 ? 1.0f : -1.0f;
+    for (float step = 0.08f; step <= 0.56f; step += 0.08f) {
+        if (contrastAt(direction * step) >= kLeast) {
+            return direction * step;
+        }
+    }
+    return direction * 0.56f;
+}
 
 ObjectArt ObjectPictures::artFor(const std::string& name) {
     if (const ObjectArt* art = findObjectArt(name)) {
@@ -197,8 +265,8 @@ ObjectArt ObjectPictures::artFor(const std::string& name) {
     return {"", "", FallbackShape::Box, {150, 150, 150}, 60, Place::Surface};
 }
 
-Image ObjectPictures::wholePicture(int level, const ObjectInfo& row, double scale,
-                                   ShadedEmoji& emoji) {
+Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
+                                ShadedEmoji& emoji) {
     const ObjectArt art = artFor(row.name);
     const int size = sizeInLevel(art, level);
     const int side = pixels(size, scale);
@@ -230,6 +298,23 @@ Image ObjectPictures::wholePicture(int level, const ObjectInfo& row, double scal
     shadow.blur(std::max(1, static_cast<int>(size * 0.025 * scale)));
     out.composite(shadow, 0, 0, 0.45f);
     mapped(out, 0, 0, 1.0f);
+    return out;
+}
+
+Image ObjectPictures::wholePicture(int level, const ObjectInfo& row, double scale,
+                                   ShadedEmoji& emoji) {
+    Image out = footprint(level, row, scale, emoji);
+    if (row.isObject) {
+        const float lift = _readableShade(level, row, emoji);
+        for (int y = 0; y < out.height(); ++y) {
+            for (int x = 0; x < out.width(); ++x) {
+                const Color c = out.get(x, y);
+                if (c.a > 0) {
+                    out.set(x, y, c.shade(lift).withAlpha(c.a));
+                }
+            }
+        }
+    }
     return out;
 }
 

@@ -25,9 +25,15 @@ public:
     static Image scenePicture(int level, const ObjectInfo& row, double scale, ShadedEmoji& emoji);
     // The same picture whole, before any cut.
     static Image wholePicture(int level, const ObjectInfo& row, double scale, ShadedEmoji& emoji);
+    // The whole picture before a findable object is made to stand out from its surroundings:
+    // the same pixels' coverage, which is all the painter needs to put things in front of it.
+    static Image footprint(int level, const ObjectInfo& row, double scale, ShadedEmoji& emoji);
     static Image thumbnail(const ObjectArt& art, double scale, ShadedEmoji& emoji);
     // Writes every row's two pictures for one level under folder + "/object/<level>/".
     static bool writeLevel(const std::string& folder, int level, double scale, ShadedEmoji& emoji);
+
+private:
+    static float _readableShade(int level, const ObjectInfo& row, ShadedEmoji& emoji);
 };
 
 }  // namespace assetgen

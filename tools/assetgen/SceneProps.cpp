@@ -27,6 +27,7 @@ constexpr float H = Backgrounds::kHeight;
 struct Theme {
     std::vector<const char*> small;
     std::vector<const char*> large;
+    std::vector<const char*> hung = {};  // on the wall's nails, or in the trees outdoors
 };
 
 Theme _theme(int level) {
@@ -34,47 +35,59 @@ Theme _theme(int level) {
         case 2:  // the witch's kitchen
             return {{"🫙", "🧄", "🧅", "🍋", "🍐", "🍊", "🥫", "🍯", "🧂", "🥛", "🫖",
                      "🥣", "🌶", "🍶", "🌰", "🥚", "🍳", "🫕"},
-                    {"🧺", "🪣", "🪵", "🥔", "🥕", "🍲", "🫙", "🍾"}};
+                    {"🧺", "🪣", "🪵", "🥔", "🥕", "🍲", "🫙", "🍾"},
+                    {"🍳", "🧄", "🌶", "🧺", "🪝", "🌿", "🥄"}};
         case 3:  // the dusty attic
             return {{"📦", "🕰", "🧸", "📚", "🏺", "🧵", "🧶", "🪞", "🪀", "📻", "🪔",
                      "🗃", "🧦"},
-                    {"📦", "🧳", "🪑", "🧺", "🪣", "🗄", "🪵", "🧸", "📦"}};
+                    {"📦", "🧳", "🪑", "🧺", "🪣", "🗄", "🪵", "🧸", "📦"},
+                    {"🖼", "🪞", "🧣", "🪢", "🕸", "🪁"}};
         case 4:  // the candlelit parlour
             return {{"🕯", "🏺", "💐", "🥀", "📚", "🕰", "🫖", "🪞", "🎁", "🔮", "🪔",
                      "🌷", "📖"},
-                    {"🪴", "🏺", "🎁", "🧺", "🪑", "💐"}};
+                    {"🪴", "🏺", "🎁", "🧺", "🪑", "💐"},
+                    {"🖼", "🪞", "🕰", "🎐", "🧣"}};
         case 5:  // the stone cellar
             return {{"🍾", "🫙", "🕯", "🧀", "🥔", "🧅", "🍄", "🕷", "🪔", "🍶", "🔧",
                      "🔩", "🪨"},
-                    {"🛢", "📦", "🪵", "🪨", "🪣", "🧱", "🛢", "🧺"}};
+                    {"🛢", "📦", "🪵", "🪨", "🪣", "🧱", "🛢", "🧺"},
+                    {"🪢", "🕸", "🪔", "🧄", "🪝", "⛓"}};
         case 6:  // the scholar's study
             return {{"📚", "📕", "📗", "📘", "📙", "📜", "🕰", "⏳", "🔬", "🔭", "🧮", "🕯", "🗃",
                      "🧪", "📓", "🗺", "🪔"},
-                    {"📚", "🗄", "🪴", "📦", "🧺", "🗃"}};
+                    {"📚", "🗄", "🪴", "📦", "🧺", "🗃"},
+                    {"🖼", "🗺", "🕰", "🪞", "📜"}};
         case 7:  // the moonlit garden
             return {{"🌿", "🌱", "🍀", "🍂", "🍃", "🍄", "🪨", "🐌", "🐞", "🌷", "🌻", "🌾"},
-                    {"🪴", "🪨", "🪵", "🧺", "🪣", "🌿", "🌾", "🌻"}};
+                    {"🪴", "🪨", "🪵", "🧺", "🪣", "🌿", "🌾", "🌻"},
+                    {"🍃", "🍂", "🍃", "🌿", "🪺"}};
         case 8:  // the party hall
             return {{"🎁", "🧁", "🍬", "🍭", "🥂", "🍾", "🎀", "🍓", "🍒", "🍪", "🍿", "🪅", "🎊",
                      "🕯", "🍇"},
-                    {"🎁", "🎈", "🪅", "🎁", "🧺", "🪑"}};
+                    {"🎁", "🎈", "🪅", "🎁", "🧺", "🪑"},
+                    {"🎏", "🎐", "🖼", "🪞", "🎀"}};
         case 9:  // the pumpkin patch at dusk
             return {{"🍂", "🍁", "🌽", "🍎", "🍄", "🪨", "🌾", "🥕", "🌰", "🍃", "🌻"},
-                    {"🌾", "🧺", "🪣", "🪵", "🪨", "🌽", "🌻"}};
+                    {"🌾", "🧺", "🪣", "🪵", "🪨", "🌽", "🌻"},
+                    {"🍂", "🍁", "🍃", "🍂"}};
         case 10:  // the old pantry
             return {{"🫙", "🥫", "🍶", "🍞", "🧀", "🍐", "🍊", "🍋", "🥔", "🧅", "🧄",
                      "🥦", "🌽", "🥚", "🍯", "🧂", "🥛", "🧈", "🥐"},
-                    {"🧺", "🪣", "🥔", "🫙", "🍾", "🪵", "📦"}};
+                    {"🧺", "🪣", "🥔", "🫙", "🍾", "🪵", "📦"},
+                    {"🧄", "🌶", "🧅", "🍳", "🧺", "🌿", "🪝"}};
         case 11:  // the graveyard
             return {{"🪨", "🍂", "🍁", "🍃", "🕯", "🥀", "🍄", "🦴", "🕸", "🪔", "⚱", "🌿"},
-                    {"🪨", "🪵", "🪦", "🥀", "🍂", "⚱", "🌲"}};
+                    {"🪨", "🪵", "🪦", "🥀", "🍂", "⚱", "🌲"},
+                    {"🍂", "🍃", "🕸", "🍁"}};
         case 12:  // the lantern street
             return {{"🏮", "🍂", "🪴", "🍾", "📦", "🧱", "🗞", "🥫", "🪨", "🌿"},
-                    {"🛢", "📦", "🪴", "🚲", "🧳", "🪑", "🧱", "🗑"}};
+                    {"🛢", "📦", "🪴", "🚲", "🧳", "🪑", "🧱", "🗑"},
+                    {"🏮", "🪴", "🧺", "🔔"}};
         default:  // 1: the haunted library
             return {{"📚", "📕", "📗", "📘", "🕯", "🫙", "🕰", "📦", "📜", "⏳", "🔮", "🏺", "🪔",
                      "🗃", "🧪"},
-                    {"📚", "📦", "🏺", "🪴", "🧺", "🗃", "🕯"}};
+                    {"📚", "📦", "🏺", "🪴", "🧺", "🗃", "🕯"},
+                    {"🖼", "🪞", "🕰", "🕸", "🗝"}};
     }
 }
 
@@ -97,7 +110,7 @@ class Cover {
 public:
     Cover(int level, ShadedEmoji& emoji) {
         for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
-            Image picture = ObjectPictures::wholePicture(level, row, 1.0, emoji);
+            Image picture = ObjectPictures::footprint(level, row, 1.0, emoji);
             std::vector<bool> hidden(static_cast<size_t>(picture.width()) * picture.height());
             _rows.push_back({row, std::move(picture), std::move(hidden)});
         }
@@ -186,6 +199,7 @@ public:
         const Theme theme = _theme(level);
         _small = _usable(theme.small, taken, emoji);
         _large = _usable(theme.large, taken, emoji);
+        _hung = _usable(theme.hung, taken, emoji);
     }
 
     std::vector<Prop> build() {
@@ -197,7 +211,9 @@ public:
             }
             if (isOutdoor(_level)) {
                 _fillOutdoorGround(outdoorFor(_level));
+                _fillTrees();
             } else {
+                _fillWall();
                 _fillRoomFloor(roomFor(_level));
             }
             _tuck();
@@ -235,6 +251,49 @@ private:
         }
     }
 
+    // Things hung on the wall between the furniture, the windows and the shelves, spaced as
+    // a wall of keepsakes is.
+    void _fillWall() {
+        if (_hung.empty()) {
+            return;
+        }
+        std::vector<Box> clear = obstaclesFor(_level);
+        for (const Room::Shelf& shelf : roomFor(_level).shelves) {
+            clear.push_back({shelf.centre - shelf.halfWidth - 10,
+                             shelf.centre + shelf.halfWidth + 10, shelf.y - 70, shelf.y + 50});
+        }
+        const Room r = roomFor(_level);
+        for (float y = 120; y < r.floorY - 200; y += _random.uniform(95, 120)) {
+            for (float x = 70 + _random.uniform(0, 60); x < W - 70; x += _random.uniform(90, 140)) {
+                const float size = _random.uniform(34, 52);
+                const Box box{x - size / 2, x + size / 2, y - size / 2, y + size / 2};
+                const bool blocked = std::any_of(clear.begin(), clear.end(), [&](const Box& b) {
+                    return box.left < b.right && box.right > b.left && box.top < b.bottom &&
+                           box.bottom > b.top;
+                });
+                if (!blocked) {
+                    _add(_pick(_hung), x, y + size / 2, size);
+                }
+            }
+        }
+    }
+
+    // Leaves and nests along the trees' branches, where perching things sit among them.
+    void _fillTrees() {
+        if (_hung.empty()) {
+            return;
+        }
+        for (const Support& s : supportsFor(_level)) {
+            if (s.type != SupportType::Branch) {
+                continue;
+            }
+            for (int i = 0; i < 14; ++i) {
+                _add(_pick(_hung), _random.uniform(s.left, s.right),
+                     _random.uniform(s.top, s.bottom), _random.uniform(26, 40));
+            }
+        }
+    }
+
     // A crowd along the wall's foot, fewer things out on the open floor, and little near the
     // bottom edge, where the strip of objects to find is.
     void _fillRoomFloor(const Room& r) {
@@ -266,9 +325,9 @@ private:
                      _random.uniform(30, 50));
             }
         }
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 26; ++i) {
             _add(_pick(i % 2 ? _small : _large), _random.uniform(80, W - 80),
-                 _random.uniform(back + 60, H - 150), _random.uniform(36, 60));
+                 _random.uniform(back + 60, H - 150), _random.uniform(34, 58));
         }
     }
 
@@ -315,7 +374,7 @@ private:
     int _level;
     ShadedEmoji& _emoji;
     Random _random;
-    std::vector<const char*> _small, _large;
+    std::vector<const char*> _small, _large, _hung;
     std::vector<Prop> _props;
 };
 
@@ -340,7 +399,7 @@ void SceneProps::light(Image& picture, int level, float x, float y) {
             }
             // Lit from the top left, and drawn a little towards the scene's own colour.
             const float t = static_cast<float>(px + py) / (picture.width() + picture.height());
-            c = Color::mix(c.shade(0.06f - t * 0.2f), tone, 0.12f);
+            c = Color::mix(c.shade(0.06f - t * 0.2f), tone, 0.2f);
             picture.set(px, py,
                         {std::min(1.0f, c.r * light.r), std::min(1.0f, c.g * light.g),
                          std::min(1.0f, c.b * light.b), c.a});

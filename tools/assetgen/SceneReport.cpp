@@ -10,6 +10,7 @@
 #include "game/level/LevelTables.h"
 #include "tools/assetgen/Backgrounds.h"
 #include "tools/assetgen/Codecs.h"
+#include "tools/assetgen/Lab.h"
 #include "tools/assetgen/LevelComposition.h"
 #include "tools/assetgen/SceneProps.h"
 #include "tools/assetgen/TaskPool.h"
@@ -23,55 +24,6 @@ constexpr double kScale = 1.0;
 // does not).
 constexpr std::uint8_t kOpaque = 128;
 constexpr double kDetailStep = 12;
-
-struct Lab {
-    double l = 0, a = 0, b = 0;
-};
-
-double _linear(double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double _labF(double t) {
-    return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
-}
-
-// sRGB bytes to CIELAB under D65, through a table of the 256 linear values.
-Lab _lab(const std::uint8_t* p) {
-    static const auto linear = [] {
-        std::vector<double> t(256);
-        for (int i = 0; i < 256; ++i) {
-            t[i] = _linear(i / 255.0);
-        }
-        return t;
-    }();
-    const double r = linear[p[0]], g = linear[p[1]], b = linear[p[2]];
-    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
-    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
-    const double fx = _labF(x), fy = _labF(y), fz = _labF(z);
-    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
-}
-
-double _distance(const Lab& p, const Lab& q) {
-    return std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) +
-                     (p.b - q.b) * (p.b - q.b));
-}
-
-struct Mean {
-    double l = 0, a = 0, b = 0;
-    long count = 0;
-    void add(const Lab& c) {
-        l += c.l;
-        a += c.a;
-        b += c.b;
-        ++count;
-    }
-    Lab value() const {
-        const double n = std::max(1L, count);
-        return {l / n, a / n, b / n};
-    }
-};
 
 // Pixel boxes of the scene, right and bottom exclusive.
 struct PixelBox {
@@ -180,8 +132,8 @@ std::vector<ObjectMeasure> SceneReport::measureLevel(int level, ShadedEmoji& emo
     std::vector<Lab> lab(static_cast<size_t>(w) * h);
     std::vector<double> paintedLightness(lab.size());
     for (size_t i = 0; i < lab.size(); ++i) {
-        lab[i] = _lab(scene.data() + i * 4);
-        paintedLightness[i] = _lab(composition.background().data() + i * 4).l;
+        lab[i] = Lab::of(scene.data() + i * 4);
+        paintedLightness[i] = Lab::of(composition.background().data() + i * 4).l;
     }
     const Coverage coverage(composition);
     const auto& layers = composition.layers();
@@ -212,7 +164,7 @@ std::vector<ObjectMeasure> SceneReport::measureLevel(int level, ShadedEmoji& emo
         m.name = layer.row.name;
         std::vector<bool> own(lab.size(), false);
         long whole = 0, visible = 0;
-        Mean object;
+        LabMean object;
         coverage.forOpaque(layer.whole, layer.left, layer.top, [&](size_t at) {
             own[at] = true;
             ++whole;
@@ -226,7 +178,7 @@ std::vector<ObjectMeasure> SceneReport::measureLevel(int level, ShadedEmoji& emo
         const double d = box.diagonal(), cx = box.centreX(), cy = box.centreY();
         m.size = std::max(box.right - box.left, box.bottom - box.top) / kScale;
 
-        Mean ring;
+        LabMean ring;
         std::vector<size_t> ringPixels;
         long detailed = 0, around = 0;
         const int reach = static_cast<int>(std::ceil(1.5 * d));
@@ -256,10 +208,10 @@ std::vector<ObjectMeasure> SceneReport::measureLevel(int level, ShadedEmoji& emo
         const Lab ringMean = ring.value();
         double spread = 0;
         for (size_t at : ringPixels) {
-            spread += _distance(lab[at], ringMean);
+            spread += lab[at].distance(ringMean);
         }
         m.spread = ringPixels.empty() ? 0 : spread / ringPixels.size();
-        m.contrast = _distance(object.value(), ringMean);
+        m.contrast = object.value().distance(ringMean);
         m.salience = m.contrast / std::max(1.0, m.spread);
         m.detail = around ? static_cast<double>(detailed) / around : 0;
         for (const auto& [ox, oy] : centres) {

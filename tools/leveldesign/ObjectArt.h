@@ -68,7 +68,7 @@ struct ObjectArt {
 // from level to level so that the scenes do not look laid out with one stamp, and never too
 // small to tap.
 inline constexpr double kMinScale = 0.85, kMaxScale = 1.15;
-inline constexpr int kMinSceneSize = 48;
+inline constexpr int kMinSceneSize = 56;
 int sizeInLevel(const ObjectArt& art, int level);
 
 // Every entry, sorted by name.

@@ -48,10 +48,9 @@ Plan _planRoom(const Room& r) {
         plan.obstacles.push_back({cx - half - 18, cx + half + 18, Room::kWindowTop - 18,
                                   Room::kWindowTop + Room::kWindowHeight + 18});
     }
-    for (size_t i = 0; i < r.shelves.size(); ++i) {
-        auto [y, half] = r.shelves[i];
-        const float cx = Room::shelfCentre(i);
-        plan.supports.push_back(_ledge(cx - half + 5, cx + half - 5, y));
+    for (const Room::Shelf& shelf : r.shelves) {
+        plan.supports.push_back(_ledge(shelf.centre - shelf.halfWidth + 5,
+                                       shelf.centre + shelf.halfWidth - 5, shelf.y));
     }
     // The wall above the skirting, where small shelves and nails can go; and the air under the
     // ceiling.
@@ -174,10 +173,6 @@ Color lightOn(int level, float x, float y) {
     return {colour.r * k, colour.g * k, colour.b * k, 1};
 }
 
-float Room::shelfCentre(size_t index) {
-    return index % 2 == 0 ? W * 0.27f : W * 0.73f;
-}
-
 bool isOutdoor(int level) {
     return level == 7 || level == 9 || level == 11 || level == 12;
 }
@@ -192,7 +187,11 @@ Room roomFor(int level) {
                     .floorColor = Color::rgb(170, 150, 120),
                     .floorY = 640,
                     .furniture = {{F::Fireplace, 710}, {F::Cabinet, 250}, {F::Table, 1140}},
-                    .shelves = {{250, 180}, {300, 200}},
+                    .shelves = {{190, 140, 250},
+                                {300, 140, 250},
+                                {230, 190, 1150},
+                                {380, 190, 1150},
+                                {190, 150, 710}},
                     .lamp = {710, 560},
                     .light = Color::rgb(255, 170, 90)};
         case 3:  // the dusty attic
@@ -203,31 +202,33 @@ Room roomFor(int level) {
                     .floorY = 660,
                     .furniture = {{F::Barrels, 1120}, {F::Armchair, 330}},
                     .windows = {710},
-                    .shelves = {{420, 150}},
+                    .shelves = {{300, 120, 420}, {260, 140, 1040}, {400, 140, 1040}},
                     .lamp = {710, 250},
                     .light = Color::rgb(255, 220, 160),
                     .beams = true};
         case 4:  // the candlelit parlour
-            return {.wall = Wall::Damask,
-                    .wallColor = Color::rgb(135, 70, 80),
-                    .floor = Floor::Planks,
-                    .floorColor = Color::rgb(140, 95, 65),
-                    .floorY = 650,
-                    .furniture = {{F::Curtains, 710}, {F::Armchair, 250}, {F::Clock, 1180}},
-                    .windows = {710},
-                    .shelves = {{330, 160}, {420, 150}},
-                    .lamp = {400, 400},
-                    .light = Color::rgb(255, 200, 130)};
+            return {
+                .wall = Wall::Damask,
+                .wallColor = Color::rgb(135, 70, 80),
+                .floor = Floor::Planks,
+                .floorColor = Color::rgb(140, 95, 65),
+                .floorY = 650,
+                .furniture = {{F::Curtains, 710}, {F::Armchair, 250}, {F::Clock, 1180}},
+                .windows = {710},
+                .shelves = {{230, 130, 300}, {360, 130, 300}, {240, 120, 1060}, {380, 90, 1040}},
+                .lamp = {400, 400},
+                .light = Color::rgb(255, 200, 130)};
         case 5:  // the stone cellar
-            return {.wall = Wall::Bricks,
-                    .wallColor = Color::rgb(130, 100, 85),
-                    .floor = Floor::Stone,
-                    .floorColor = Color::rgb(120, 110, 100),
-                    .floorY = 640,
-                    .furniture = {{F::Arch, 710}, {F::Barrels, 260}, {F::Barrels, 1150}},
-                    .shelves = {{260, 170}, {300, 170}},
-                    .lamp = {710, 200},
-                    .light = Color::rgb(255, 190, 110)};
+            return {
+                .wall = Wall::Bricks,
+                .wallColor = Color::rgb(130, 100, 85),
+                .floor = Floor::Stone,
+                .floorColor = Color::rgb(120, 110, 100),
+                .floorY = 640,
+                .furniture = {{F::Arch, 710}, {F::Barrels, 260}, {F::Barrels, 1150}},
+                .shelves = {{200, 200, 330}, {330, 200, 330}, {200, 200, 1090}, {330, 200, 1090}},
+                .lamp = {710, 200},
+                .light = Color::rgb(255, 190, 110)};
         case 6:  // the scholar's study
             return {.wall = Wall::Planks,
                     .wallColor = Color::rgb(110, 80, 60),
@@ -236,18 +237,21 @@ Room roomFor(int level) {
                     .floorY = 650,
                     .furniture = {{F::Bookcase, 230}, {F::Bookcase, 1190}, {F::Table, 700}},
                     .windows = {700},
+                    .shelves = {{220, 90, 490}, {380, 90, 490}, {220, 90, 930}, {380, 90, 930}},
                     .lamp = {700, 300},
                     .light = Color::rgb(255, 215, 150)};
         case 8:  // the party hall
-            return {.wall = Wall::Stripes,
-                    .wallColor = Color::rgb(90, 70, 120),
-                    .floor = Floor::Checker,
-                    .floorColor = Color::rgb(150, 130, 150),
-                    .floorY = 650,
-                    .furniture = {{F::Table, 710}, {F::Cabinet, 220}, {F::Cabinet, 1200}},
-                    .windows = {420, 1000},
-                    .lamp = {710, 350},
-                    .light = Color::rgb(255, 170, 220)};
+            return {
+                .wall = Wall::Stripes,
+                .wallColor = Color::rgb(90, 70, 120),
+                .floor = Floor::Checker,
+                .floorColor = Color::rgb(150, 130, 150),
+                .floorY = 650,
+                .furniture = {{F::Table, 710}, {F::Cabinet, 220}, {F::Cabinet, 1200}},
+                .windows = {420, 1000},
+                .shelves = {{200, 170, 710}, {330, 170, 710}, {250, 120, 180}, {250, 120, 1240}},
+                .lamp = {710, 350},
+                .light = Color::rgb(255, 170, 220)};
         case 10:  // the old pantry
             return {.wall = Wall::Tiles,
                     .wallColor = Color::rgb(160, 150, 115),
@@ -256,7 +260,11 @@ Room roomFor(int level) {
                     .floorY = 650,
                     .furniture = {{F::Cabinet, 260}, {F::Table, 760}, {F::Cabinet, 1180}},
                     .windows = {760},
-                    .shelves = {{260, 190}, {330, 190}, {460, 170}},
+                    .shelves = {{180, 190, 330},
+                                {290, 190, 330},
+                                {180, 190, 1190},
+                                {290, 190, 1190},
+                                {400, 130, 540}},
                     .lamp = {760, 250},
                     .light = Color::rgb(255, 230, 170)};
         default:  // 1: the haunted library
@@ -266,7 +274,11 @@ Room roomFor(int level) {
                     .floorColor = Color::rgb(130, 90, 60),
                     .floorY = 650,
                     .furniture = {{F::Bookcase, 180}, {F::Fireplace, 710}, {F::Bookcase, 1240}},
-                    .shelves = {{220, 150}, {330, 130}},
+                    .shelves = {{230, 75, 418},
+                                {400, 75, 418},
+                                {230, 75, 1002},
+                                {400, 75, 1002},
+                                {190, 150, 710}},
                     .lamp = {710, 420},
                     .light = Color::rgb(255, 190, 120)};
     }

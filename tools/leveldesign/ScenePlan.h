@@ -47,15 +47,16 @@ struct Room {
     float floorY;                                        // where the wall meets the floor
     std::vector<std::pair<Furniture, float>> furniture;  // kind and centre x
     std::vector<float> windows = {};                     // centre x of each window
-    std::vector<std::pair<float, float>> shelves = {};   // y and half width
-    Point lamp;                                          // where the warm light comes from
+    struct Shelf {
+        float y, halfWidth, centre;  // the board's top, and where it runs
+    };
+    std::vector<Shelf> shelves = {};  // long wall shelves, full of things
+    Point lamp;                       // where the warm light comes from
     Color light;
     bool beams = false;  // slanted attic beams
 
     // A window's frame: its top edge and size; its sill lies under it.
     static constexpr float kWindowTop = 90, kWindowWidth = 200, kWindowHeight = 280;
-    // The wall shelves alternate between the left and the right part of the wall.
-    static float shelfCentre(size_t index);
 };
 
 enum class Land { Garden, Field, Graveyard, Street };
