@@ -51,12 +51,16 @@ void _lightPool(Canvas& c, Point at, float radius, Color color) {
 void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
     Color top = r.wallColor.shade(-0.25f), mid = r.wallColor;
     c.paintAll(_textured(Canvas::linear(0, 0, top, 0, r.floorY, mid), seed, 40, 0.06f));
-    Color line = r.wallColor.shade(-0.18f).withAlpha(0.55f);
+    // Lines dark enough to read as painted pattern, not as a flat wash.
+    Color line = r.wallColor.shade(-0.4f).withAlpha(0.8f);
     switch (r.wall) {
         case Wall::Stripes:
             for (float x = 0; x < W; x += 70) {
-                c.fill(Shape::rect(x, 0, 26, r.floorY), r.wallColor.shade(0.08f).withAlpha(0.5f));
+                c.fill(Shape::rect(x, 0, 26, r.floorY), r.wallColor.shade(0.12f).withAlpha(0.6f));
                 c.fill(Shape::rect(x + 30, 0, 3, r.floorY), line);
+                for (float y = 40 + std::fmod(x, 140.0f) / 2; y < r.floorY - 150; y += 70) {
+                    c.fill(Shape::star(x + 13, y, 8, 3, 4, 0, 1), line.withAlpha(0.6f));
+                }
             }
             break;
         case Wall::Damask:
@@ -68,12 +72,13 @@ void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
             }
             break;
         case Wall::Bricks: {
+            c.paintAll(Canvas::solid(r.wallColor.shade(-0.45f).withAlpha(0.85f)));
             Noise n(seed + 7);
             for (int row = 0; row * 34 < r.floorY; ++row) {
                 float y = row * 34.0f;
                 for (float x = (row % 2) * -40.0f; x < W; x += 80) {
                     float v = n.lattice(static_cast<int>(x), row) - 0.5f;
-                    c.fill(Shape::rect(x + 2, y + 2, 76, 30, 3), r.wallColor.shade(v * 0.25f));
+                    c.fill(Shape::rect(x + 2, y + 2, 76, 30, 3), r.wallColor.shade(v * 0.35f));
                 }
             }
             break;
@@ -81,7 +86,8 @@ void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
         case Wall::Tiles:
             for (float y = 0; y < r.floorY; y += 56) {
                 for (float x = 0; x < W; x += 56) {
-                    c.fill(Shape::rect(x + 2, y + 2, 52, 52, 5), r.wallColor.shade(0.06f));
+                    c.fill(Shape::rect(x + 2, y + 2, 52, 52, 5), r.wallColor.shade(0.1f));
+                    c.fill(Shape::rect(x + 2, y + 2, 52, 52, 5).outline(1.5f), line);
                 }
             }
             break;
@@ -674,7 +680,8 @@ void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) 
                        Color{0.02f, 0.01f, 0.03f, 0.35f});
                 break;
             case SupportType::Bracket: {
-                const float half = size * 0.55f;
+                // Wide enough for the things that keep the object company on it.
+                const float half = size * (row.isObject ? 1.05f : 0.6f);
                 Shape board = Shape::rect(at.x - half, at.y, half * 2, 9, 2);
                 c.shadow(board, 0, 8, 6, Color{0, 0, 0, 0.4f});
                 for (int side : {-1, 1}) {
@@ -722,10 +729,24 @@ void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) 
 // The scene's props, each with a soft contact shadow under its foot, over the scene's light:
 // they carry the light of their spot themselves, as the objects do.
 void _paintProps(Canvas& c, int level, ShadedEmoji& emoji) {
+    const bool outdoor = isOutdoor(level);
     for (const Prop& prop : SceneProps::forLevel(level, emoji)) {
         const float cx = prop.left + prop.width / 2, foot = prop.top + prop.height;
-        c.fill(Shape::ellipse(cx, foot - 1, prop.width * 0.42f, prop.height * 0.07f + 1),
-               Color{0.02f, 0.01f, 0.03f, 0.4f});
+        if (!prop.hung) {
+            c.fill(Shape::ellipse(cx, foot - 1, prop.width * 0.42f, prop.height * 0.07f + 1),
+                   Color{0.02f, 0.01f, 0.03f, 0.4f});
+        } else if (!outdoor) {
+            // A nail and a cord, as for the objects that hang.
+            const float nailY = prop.top - 6;
+            const Color cord = Color::rgb(60, 45, 35, 0.85f);
+            c.fill(Shape::capsule(cx, nailY, prop.left + prop.width * 0.3f,
+                                  prop.top + prop.height * 0.25f, 0.8f),
+                   cord);
+            c.fill(Shape::capsule(cx, nailY, prop.left + prop.width * 0.7f,
+                                  prop.top + prop.height * 0.25f, 0.8f),
+                   cord);
+            c.fill(Shape::circle(cx, nailY, 2.6f), Color::rgb(70, 65, 60));
+        }
         c.drawImage(SceneProps::picture(level, prop, c.scale(), emoji), prop.left, prop.top);
     }
 }

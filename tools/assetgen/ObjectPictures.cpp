@@ -206,7 +206,7 @@ const Image& _paintedScene(int level, ShadedEmoji& emoji) {
 // An object as dark as what surrounds it, or as light, is camouflaged rather than hidden: it is
 // lightened or darkened, as little as makes it plain against the ring of scene round it.
 float ObjectPictures::_readableShade(int level, const ObjectInfo& row, ShadedEmoji& emoji) {
-    constexpr double kLeast = 10;
+    constexpr double kLeast = 14;
     constexpr std::uint8_t kOpaque = 128;
     const Image picture = footprint(level, row, 1.0, emoji);
     const Image& scene = _paintedScene(level, emoji);

@@ -216,6 +216,7 @@ public:
                 _fillWall();
                 _fillRoomFloor(roomFor(_level));
             }
+            _surround();
             _tuck();
         }
         return std::move(_props);
@@ -223,14 +224,15 @@ public:
 
 private:
     // A prop of about `size` points standing with its foot at (cx, foot).
-    void _add(const char* e, float cx, float foot, float size, bool front = false) {
+    void _add(const char* e, float cx, float foot, float size, bool front = false,
+              bool hung = false) {
         const Image picture = _emoji.picture(e);
         if (picture.empty()) {
             return;
         }
         const float k = size / std::max(picture.width(), picture.height());
         const float w = std::round(picture.width() * k), h = std::round(picture.height() * k);
-        _props.push_back({e, std::round(cx - w / 2), std::round(foot - h), w, h, front});
+        _props.push_back({e, std::round(cx - w / 2), std::round(foot - h), w, h, front, hung});
     }
 
     const char* _pick(const std::vector<const char*>& list) {
@@ -272,7 +274,7 @@ private:
                            box.bottom > b.top;
                 });
                 if (!blocked) {
-                    _add(_pick(_hung), x, y + size / 2, size);
+                    _add(_pick(_hung), x, y + size / 2, size, false, true);
                 }
             }
         }
@@ -328,6 +330,46 @@ private:
         for (int i = 0; i < 26; ++i) {
             _add(_pick(i % 2 ? _small : _large), _random.uniform(80, W - 80),
                  _random.uniform(back + 60, H - 150), _random.uniform(34, 58));
+        }
+    }
+
+    // Gives every findable object company: things beside it on what it stands on, things hung
+    // round what hangs, leaves or hanging things round what flies, until a few stand close by.
+    void _surround() {
+        constexpr int kCompany = 5;
+        const std::vector<Support> supports = supportsFor(_level);
+        for (const ObjectInfo& row : LevelTables::rowsForLevel(_level)) {
+            const ObjectArt* art = findObjectArt(row.name);
+            if (!row.isObject || !art) {
+                continue;
+            }
+            const float size = static_cast<float>(sizeInLevel(*art, _level));
+            const float left = row.x, top = H - row.y, cx = left + size / 2, cy = top + size / 2;
+            const Support* support = restingSupport(supports, art->place, left, top, size);
+            const SupportType type = support ? support->type : SupportType::Air;
+            auto near = [&] {
+                return std::count_if(_props.begin(), _props.end(), [&](const Prop& p) {
+                    return std::hypot(p.left + p.width / 2 - cx, p.top + p.height / 2 - cy) <
+                           size * 1.1f;
+                });
+            };
+            for (int attempt = 0; attempt < 10 && near() < kCompany; ++attempt) {
+                const float side = attempt % 2 ? 1.0f : -1.0f;
+                if (type == SupportType::Ground || type == SupportType::Ledge ||
+                    type == SupportType::Bracket) {
+                    const float reach = type == SupportType::Bracket ? 0.85f : 1.0f;
+                    const auto& list = type == SupportType::Ground ? _large : _small;
+                    _add(_pick(list), cx + side * size * _random.uniform(0.45f, reach),
+                         top + size - footInset(size) - _random.uniform(0, 3),
+                         size * _random.uniform(0.45f, 0.75f));
+                } else if (!_hung.empty()) {
+                    const float angle = _random.uniform(0, 6.2832f);
+                    const float r = size * _random.uniform(0.7f, 1.0f);
+                    const float side2 = size * _random.uniform(0.45f, 0.65f);
+                    _add(_pick(_hung), cx + std::cos(angle) * r,
+                         cy + std::sin(angle) * r + side2 / 2, side2, false, true);
+                }
+            }
         }
     }
 
@@ -389,6 +431,9 @@ const std::vector<Prop>& SceneProps::forLevel(int level, ShadedEmoji& emoji) {
 }
 
 void SceneProps::light(Image& picture, int level, float x, float y) {
+    // How far every picture is drawn towards grey and towards the scene's colour: the shaded
+    // emoji are brighter than any painted room, and would stand out as stickers.
+    constexpr float kMuted = 0.2f, kToned = 0.24f;
     const Color light = lightOn(level, x, y);
     const Color tone = isOutdoor(level) ? outdoorFor(level).skyHorizon : roomFor(level).light;
     for (int py = 0; py < picture.height(); ++py) {
@@ -399,7 +444,9 @@ void SceneProps::light(Image& picture, int level, float x, float y) {
             }
             // Lit from the top left, and drawn a little towards the scene's own colour.
             const float t = static_cast<float>(px + py) / (picture.width() + picture.height());
-            c = Color::mix(c.shade(0.06f - t * 0.2f), tone, 0.2f);
+            c = c.shade(0.06f - t * 0.2f);
+            const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+            c = Color::mix(Color::mix(c, Color{grey, grey, grey, c.a}, kMuted), tone, kToned);
             picture.set(px, py,
                         {std::min(1.0f, c.r * light.r), std::min(1.0f, c.g * light.g),
                          std::min(1.0f, c.b * light.b), c.a});

@@ -21,6 +21,7 @@ struct Prop {
     float left, top;      // the picture's top-left corner, whole design points (y down)
     float width, height;  // the picture's size, design points
     bool front = false;   // stands in front of a findable object, which is cut behind it
+    bool hung = false;    // hangs from a nail (indoors) or sits in a tree (outdoors)
 };
 
 class SceneProps {

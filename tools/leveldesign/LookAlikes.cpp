@@ -12,21 +12,14 @@ struct Group {
 
 // Emoji whose outlines say the same thing at the size of a scene's object.
 constexpr Group kGroups[] = {
-    {"disc", {"💿", "📀"}},
-    {"mug", {"☕", "🍵"}},
-    {"stemmed glass", {"🍷", "🥂", "🍸"}},
-    {"apple", {"🍎", "🍏"}},
-    {"open hand", {"🖐", "🤚", "✋"}},
-    {"spectacles", {"👓", "🕶"}},
-    {"shoe", {"👞", "👟"}},
-    {"blossom", {"🌸", "🌼", "🌺"}},
-    {"clock", {"⏰", "🕰"}},
-    {"cake", {"🍰", "🎂"}},
-    {"book", {"📕", "📗", "📘", "📙", "📚", "📓", "📔", "📒", "📖"}},
-    {"crate", {"📦", "🎁", "🗃"}},
-    {"bottle", {"🍾", "🍶", "🧴"}},
-    {"leaf", {"🍂", "🍁", "🍃"}},
-    {"lamp", {"🪔", "🏮"}},
+    {"disc", {"💿", "📀"}},          {"stemmed glass", {"🍷", "🥂", "🍸"}},
+    {"apple", {"🍎", "🍏"}},         {"open hand", {"🖐", "🤚", "✋"}},
+    {"spectacles", {"👓", "🕶"}}, {"shoe", {"👞", "👟"}},
+    {"blossom", {"🌸", "🌼", "🌺"}},  {"clock", {"⏰", "🕰"}},
+    {"cake", {"🍰", "🎂"}},          {"book", {"📕", "📗", "📘", "📙", "📚", "📓", "📔", "📒", "📖"}},
+    {"crate", {"📦", "🎁", "🗃"}}, {"bottle", {"🍾", "🍶", "🧴"}},
+    {"leaf", {"🍂", "🍁", "🍃"}},     {"lamp", {"🪔", "🏮"}},
+    {"key", {"🔑", "🗝"}},
 };
 
 constexpr std::string_view kVariationSelector = "\xef\xb8\x8f";

@@ -157,7 +157,7 @@ constexpr ObjectArt kObjectArt[] = {
     {"Crow", "🐦", FallbackShape::None, {0, 0, 0}, 80, Place::Sky},
     {"Crown", "👑", FallbackShape::None, {0, 0, 0}, 70, Place::Surface},
     {"Crucifix", "✝", FallbackShape::None, {0, 0, 0}, 65, Place::Wall},
-    {"Cup", "🥤", FallbackShape::None, {0, 0, 0}, 60, Place::Surface},
+    {"Cup", "🍵", FallbackShape::None, {0, 0, 0}, 60, Place::Surface},
     {"Cup cake", "🧁", FallbackShape::None, {0, 0, 0}, 60, Place::Surface},
     {"Cupcake", "🧁", FallbackShape::None, {0, 0, 0}, 60, Place::Surface},
     {"Curly kale", "🥬", FallbackShape::None, {0, 0, 0}, 75, Place::Surface},

@@ -14,6 +14,7 @@
 #include "game/app/ScreenProfile.h"
 #include "game/level/LevelTables.h"
 // The picture sizes the placement was made for.
+#include "tools/leveldesign/LookAlikes.h"
 #include "tools/leveldesign/ObjectArt.h"
 
 namespace {
@@ -289,12 +290,27 @@ TEST(LevelTables, EveryFindableCentreIsInSightAndClearOfTheHudAtTheStartOnEveryS
 
 namespace {
 
-// What the player sees of an object: its emoji, or its drawn shape and colour.
+// What the player sees of an object: the look-alike class of its emoji or its drawn shape.
 std::string lookOf(const assetgen::ObjectArt& art) {
-    if (art.emoji[0])
-        return art.emoji;
-    return std::to_string(int(art.shape)) + "/" + std::to_string(art.colour.red) + "," +
-           std::to_string(art.colour.green) + "," + std::to_string(art.colour.blue);
+    return assetgen::lookAlikeClass(art);
+}
+
+TEST(LookAlikes, ThingsWithOneOutlineShareAClass) {
+    using assetgen::lookAlikeClassOf;
+    EXPECT_EQ(lookAlikeClassOf("💿"), lookAlikeClassOf("📀"));
+    EXPECT_EQ(lookAlikeClassOf("🍎"), lookAlikeClassOf("🍏"));
+    EXPECT_EQ(lookAlikeClassOf("🗝\xef\xb8\x8f"), lookAlikeClassOf("🔑")) << "variation selector";
+    EXPECT_NE(lookAlikeClassOf("💿"), lookAlikeClassOf("🥏"));
+    EXPECT_NE(lookAlikeClassOf("🍎"), lookAlikeClassOf("🕯"));
+    const assetgen::ObjectArt pumpkin{
+        "", "", assetgen::FallbackShape::Pumpkin, {235, 125, 30}, 60, assetgen::Place::Floor};
+    const assetgen::ObjectArt ball{
+        "", "", assetgen::FallbackShape::Circle, {235, 125, 30}, 60, assetgen::Place::Floor};
+    const assetgen::ObjectArt cap{
+        "", "", assetgen::FallbackShape::Circle, {215, 175, 60}, 50, assetgen::Place::Surface};
+    EXPECT_NE(assetgen::lookAlikeClass(pumpkin), assetgen::lookAlikeClass(ball));
+    EXPECT_EQ(assetgen::lookAlikeClass(ball), assetgen::lookAlikeClass(cap))
+        << "one drawn shape in two colours is one outline";
 }
 
 TEST(LevelTables, EveryObjectHasOnePictureThatNoOtherObjectOfItsLevelShares) {
