@@ -281,7 +281,8 @@ Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
     Image upright = _subject(art, innerPx, innerPx, scale, emoji, standing);
     // The scene's light where the thing sits.
     SceneProps::light(upright, level, row.x + size / 2.0f,
-                      Backgrounds::kHeight - row.y + size / 2.0f);
+                      Backgrounds::kHeight - row.y + size / 2.0f,
+                      row.isObject ? SceneProps::kObjectMuted : SceneProps::kPropMuted);
     Image out(side, side);
     double cs = std::cos(tilt), sn = std::sin(tilt);
     double half = side / 2.0, centre = innerPx / 2.0;

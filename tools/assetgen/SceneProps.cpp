@@ -336,7 +336,7 @@ private:
     // Gives every findable object company: things beside it on what it stands on, things hung
     // round what hangs, leaves or hanging things round what flies, until a few stand close by.
     void _surround() {
-        constexpr int kCompany = 5;
+        constexpr int kCompany = 8;
         const std::vector<Support> supports = supportsFor(_level);
         for (const ObjectInfo& row : LevelTables::rowsForLevel(_level)) {
             const ObjectArt* art = findObjectArt(row.name);
@@ -359,7 +359,7 @@ private:
                     type == SupportType::Bracket) {
                     const float reach = type == SupportType::Bracket ? 0.85f : 1.0f;
                     const auto& list = type == SupportType::Ground ? _large : _small;
-                    _add(_pick(list), cx + side * size * _random.uniform(0.45f, reach),
+                    _add(_pick(list), cx + side * size * _random.uniform(0.35f, reach),
                          top + size - footInset(size) - _random.uniform(0, 3),
                          size * _random.uniform(0.45f, 0.75f));
                 } else if (!_hung.empty()) {
@@ -430,10 +430,10 @@ const std::vector<Prop>& SceneProps::forLevel(int level, ShadedEmoji& emoji) {
     return props[level];
 }
 
-void SceneProps::light(Image& picture, int level, float x, float y) {
-    // How far every picture is drawn towards grey and towards the scene's colour: the shaded
-    // emoji are brighter than any painted room, and would stand out as stickers.
-    constexpr float kMuted = 0.2f, kToned = 0.24f;
+void SceneProps::light(Image& picture, int level, float x, float y, float muted) {
+    // How far every picture is drawn towards the scene's colour: the shaded emoji are brighter
+    // than any painted room, and would stand out as stickers.
+    constexpr float kToned = 0.24f;
     const Color light = lightOn(level, x, y);
     const Color tone = isOutdoor(level) ? outdoorFor(level).skyHorizon : roomFor(level).light;
     for (int py = 0; py < picture.height(); ++py) {
@@ -446,7 +446,7 @@ void SceneProps::light(Image& picture, int level, float x, float y) {
             const float t = static_cast<float>(px + py) / (picture.width() + picture.height());
             c = c.shade(0.06f - t * 0.2f);
             const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-            c = Color::mix(Color::mix(c, Color{grey, grey, grey, c.a}, kMuted), tone, kToned);
+            c = Color::mix(Color::mix(c, Color{grey, grey, grey, c.a}, muted), tone, kToned);
             picture.set(px, py,
                         {std::min(1.0f, c.r * light.r), std::min(1.0f, c.g * light.g),
                          std::min(1.0f, c.b * light.b), c.a});
@@ -457,7 +457,7 @@ void SceneProps::light(Image& picture, int level, float x, float y) {
 Image SceneProps::picture(int level, const Prop& prop, double scale, ShadedEmoji& emoji) {
     Image picture =
         emoji.picture(prop.emoji).resized(pixels(prop.width, scale), pixels(prop.height, scale));
-    light(picture, level, prop.left + prop.width / 2, prop.top + prop.height / 2);
+    light(picture, level, prop.left + prop.width / 2, prop.top + prop.height / 2, kPropMuted);
     return picture;
 }
 

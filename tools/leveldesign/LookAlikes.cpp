@@ -11,16 +11,24 @@ struct Group {
 };
 
 // Emoji whose outlines say the same thing at the size of a scene's object.
+// clang-format off
 constexpr Group kGroups[] = {
-    {"disc", {"💿", "📀"}},          {"stemmed glass", {"🍷", "🥂", "🍸"}},
-    {"apple", {"🍎", "🍏"}},         {"open hand", {"🖐", "🤚", "✋"}},
-    {"spectacles", {"👓", "🕶"}}, {"shoe", {"👞", "👟"}},
-    {"blossom", {"🌸", "🌼", "🌺"}},  {"clock", {"⏰", "🕰"}},
-    {"cake", {"🍰", "🎂"}},          {"book", {"📕", "📗", "📘", "📙", "📚", "📓", "📔", "📒", "📖"}},
-    {"crate", {"📦", "🎁", "🗃"}}, {"bottle", {"🍾", "🍶", "🧴"}},
-    {"leaf", {"🍂", "🍁", "🍃"}},     {"lamp", {"🪔", "🏮"}},
+    {"disc", {"💿", "📀"}},
+    {"stemmed glass", {"🍷", "🥂", "🍸"}},
+    {"apple", {"🍎", "🍏"}},
+    {"open hand", {"🖐", "🤚", "✋"}},
+    {"spectacles", {"👓", "🕶"}},
+    {"shoe", {"👞", "👟"}},
+    {"blossom", {"🌸", "🌼", "🌺"}},
+    {"clock", {"⏰", "🕰"}},
+    {"cake", {"🍰", "🎂"}},
+    {"book", {"📕", "📗", "📘", "📙", "📚", "📓", "📔", "📒", "📖"}},
+    {"crate", {"📦", "🎁", "🗃"}},
+    {"leaf", {"🍂", "🍁", "🍃"}},
+    {"lamp", {"🪔", "🏮"}},
     {"key", {"🔑", "🗝"}},
 };
+// clang-format on
 
 constexpr std::string_view kVariationSelector = "\xef\xb8\x8f";
 
@@ -48,10 +56,6 @@ std::string lookAlikeClass(const ObjectArt& art) {
         "none",  "circle",  "oval", "box", "star", "bottle",  "ring",  "triangle",    "candle",
         "stick", "pumpkin", "cage", "hat", "puff", "grinder", "fence", "toffee apple"};
     const auto index = static_cast<size_t>(art.shape);
-    // A drawn bottle reads as a bottle, whatever picture the other bottles have.
-    if (art.shape == FallbackShape::Bottle) {
-        return "bottle";
-    }
     return std::string("drawn ") + (index < std::size(kShapes) ? kShapes[index] : "shape");
 }
 
