@@ -16,6 +16,7 @@
 #include "tools/assetgen/SceneProps.h"
 #include "tools/assetgen/ShadedEmoji.h"
 #include "tools/leveldesign/ScenePlan.h"
+#include "tools/leveldesign/StartView.h"
 
 namespace assetgen {
 namespace {
@@ -278,6 +279,14 @@ Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
     double margin = footInset(static_cast<float>(size)) * scale;
     double inner = (side - 2 * margin) / (std::abs(std::cos(tilt)) + std::abs(std::sin(tilt)));
     int innerPx = std::max(1, static_cast<int>(inner));
+    // A thing in the sky whose square reaches above what every screen shows is drawn smaller,
+    // at the square's foot, so that no screen cuts it (the tables fix some such places).
+    const double cutOff = Backgrounds::kHeight - placement::StartView::safeArea().top -
+                          (Backgrounds::kHeight - row.y);
+    const bool lowered = art.place == Place::Sky && cutOff > 0 && cutOff < size * 0.6;
+    if (lowered) {
+        innerPx = std::max(1, static_cast<int>(innerPx * (1 - cutOff / size)));
+    }
     Image upright = _subject(art, innerPx, innerPx, scale, emoji, standing);
     // The scene's light where the thing sits.
     SceneProps::light(upright, level, row.x + size / 2.0f,
@@ -286,11 +295,13 @@ Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
     Image out(side, side);
     double cs = std::cos(tilt), sn = std::sin(tilt);
     double half = side / 2.0, centre = innerPx / 2.0;
+    // The lowered picture's centre sits that much lower in the square.
+    const double drop = lowered ? (side - innerPx) / 2.0 - margin : 0;
     double shadowDx = size * 0.03 * scale, shadowDy = size * (standing ? 0.015 : 0.045) * scale;
     // Destination pixel -> source: rotate back about the centres.
     auto mapped = [&](Image& target, double dx, double dy, float opacity) {
-        double ox = centre - cs * (half + dx) - sn * (half + dy);
-        double oy = centre + sn * (half + dx) - cs * (half + dy);
+        double ox = centre - cs * (half + dx) - sn * (half + drop + dy);
+        double oy = centre + sn * (half + dx) - cs * (half + drop + dy);
         target.drawMapped(upright, ox, oy, cs, -sn, sn, cs, opacity);
     };
     Image shadow(side, side);

@@ -27,7 +27,7 @@ constexpr float H = Backgrounds::kHeight;
 struct Theme {
     std::vector<const char*> small;
     std::vector<const char*> large;
-    std::vector<const char*> hung = {};  // on the wall's nails, or in the trees outdoors
+    std::vector<const char*> hung = {};  // on the wall's nails, the fence or a house's wall
 };
 
 Theme _theme(int level) {
@@ -60,7 +60,7 @@ Theme _theme(int level) {
         case 7:  // the moonlit garden
             return {{"🌿", "🌱", "🍀", "🍂", "🍃", "🍄", "🪨", "🐌", "🐞", "🌷", "🌻", "🌾"},
                     {"🪴", "🪨", "🪵", "🧺", "🪣", "🌿", "🌾", "🌻"},
-                    {"🍃", "🍂", "🍃", "🌿", "🪺"}};
+                    {"🧺", "🪴", "🏮"}};
         case 8:  // the party hall
             return {{"🎁", "🧁", "🍬", "🍭", "🥂", "🍾", "🎀", "🍓", "🍒", "🍪", "🍿", "🪅", "🎊",
                      "🕯", "🍇"},
@@ -69,7 +69,7 @@ Theme _theme(int level) {
         case 9:  // the pumpkin patch at dusk
             return {{"🍂", "🍁", "🌽", "🍎", "🍄", "🪨", "🌾", "🥕", "🌰", "🍃", "🌻"},
                     {"🌾", "🧺", "🪣", "🪵", "🪨", "🌽", "🌻"},
-                    {"🍂", "🍁", "🍃", "🍂"}};
+                    {"🧺", "🌽", "🌾"}};
         case 10:  // the old pantry
             return {{"🫙", "🥫", "🍶", "🍞", "🧀", "🍐", "🍊", "🍋", "🥔", "🧅", "🧄",
                      "🥦", "🌽", "🥚", "🍯", "🧂", "🥛", "🧈", "🥐"},
@@ -78,10 +78,10 @@ Theme _theme(int level) {
         case 11:  // the graveyard
             return {{"🪨", "🍂", "🍁", "🍃", "🕯", "🥀", "🍄", "🦴", "🕸", "🪔", "⚱", "🌿"},
                     {"🪨", "🪵", "🪦", "🥀", "🍂", "⚱", "🌲"},
-                    {"🍂", "🍃", "🕸", "🍁"}};
+                    {"🕸", "🥀", "🏮"}};
         case 12:  // the lantern street
-            return {{"🏮", "🍂", "🪴", "🍾", "📦", "🧱", "🗞", "🥫", "🪨", "🌿"},
-                    {"🛢", "📦", "🪴", "🚲", "🧳", "🪑", "🧱", "🗑"},
+            return {{"🍂", "🪴", "🍾", "📦", "🗞", "🥫", "🪨", "🌿", "🍃", "🧺"},
+                    {"📦", "🪴", "🚲", "🧳", "🪑", "🪵", "🧺", "🪨"},
                     {"🏮", "🪴", "🧺", "🔔"}};
         default:  // 1: the haunted library
             return {{"📚", "📕", "📗", "📘", "🕯", "🫙", "🕰", "📦", "📜", "⏳", "🔮", "🏺", "🪔",
@@ -200,6 +200,9 @@ public:
         _small = _usable(theme.small, taken, emoji);
         _large = _usable(theme.large, taken, emoji);
         _hung = _usable(theme.hung, taken, emoji);
+        if (isOutdoor(level)) {
+            _leaves = _usable({"🍂", "🍃", "🍁"}, taken, emoji);
+        }
     }
 
     std::vector<Prop> build() {
@@ -280,18 +283,18 @@ private:
         }
     }
 
-    // Leaves and nests along the trees' branches, where perching things sit among them.
+    // Leaves along the trees' branches, where perching things sit among them.
     void _fillTrees() {
-        if (_hung.empty()) {
+        if (_leaves.empty()) {
             return;
         }
         for (const Support& s : supportsFor(_level)) {
             if (s.type != SupportType::Branch) {
                 continue;
             }
-            for (int i = 0; i < 14; ++i) {
-                _add(_pick(_hung), _random.uniform(s.left, s.right),
-                     _random.uniform(s.top, s.bottom), _random.uniform(26, 40));
+            for (int i = 0; i < 10; ++i) {
+                _add(_pick(_leaves), _random.uniform(s.left, s.right),
+                     _random.uniform(s.top, s.bottom), _random.uniform(24, 36), false, true);
             }
         }
     }
@@ -362,11 +365,17 @@ private:
                     _add(_pick(list), cx + side * size * _random.uniform(0.35f, reach),
                          top + size - footInset(size) - _random.uniform(0, 3),
                          size * _random.uniform(0.45f, 0.75f));
-                } else if (!_hung.empty()) {
+                } else {
+                    // What hangs gets hung things round it; what flies outdoors, leaves on the
+                    // wind; what flies in a room, nothing that would float.
+                    const auto& list = type == SupportType::Hook ? _hung : _leaves;
+                    if (list.empty()) {
+                        break;
+                    }
                     const float angle = _random.uniform(0, 6.2832f);
                     const float r = size * _random.uniform(0.7f, 1.0f);
                     const float side2 = size * _random.uniform(0.45f, 0.65f);
-                    _add(_pick(_hung), cx + std::cos(angle) * r,
+                    _add(_pick(list), cx + std::cos(angle) * r,
                          cy + std::sin(angle) * r + side2 / 2, side2, false, true);
                 }
             }
@@ -417,6 +426,7 @@ private:
     ShadedEmoji& _emoji;
     Random _random;
     std::vector<const char*> _small, _large, _hung;
+    std::vector<const char*> _leaves;  // in the trees and on the wind, outdoors
     std::vector<Prop> _props;
 };
 
