@@ -156,6 +156,23 @@ TEST_F(SeededGamesManager, UnpackingsAtOnceEachPutTheWholeSeedInPlace) {
     expectWholeSeed();
 }
 
+// A disk too full for even the copy of the archive says so, and nothing is extracted from a
+// copy cut short.
+TEST_F(SeededGamesManager, ASeedCopyThatFailsSaysWhy) {
+    engine::LogCapture log;
+    {
+        FileSizeLimit full(100);
+        EXPECT_EQ(LuGamesManager::getInstance()->getManifest(), nullptr);
+        LuGamesManager::destroyInstance();
+    }
+    EXPECT_TRUE(log.contains("cannot copy the seed catalog"))
+        << testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.contains("File too large"));
+    EXPECT_FALSE(log.contains("can not open downloaded zip file"));
+    EXPECT_FALSE(fs::exists(writable() / "temp/manifest.zip"));
+    expectWholeSeed();  // the next start with room
+}
+
 // A catalog file that is not one JSON object is kept aside and the seed takes its place.
 TEST_F(SeededGamesManager, ABrokenCatalogIsMovedAsideAndTheSeedRestored) {
     const std::string garbage = "{\"version\":7,\"games\":{\"a\":";
