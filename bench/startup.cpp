@@ -15,8 +15,8 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/testing/ProgramProcess.h"
 #include "engine/testing/TempDir.h"
-#include "tests/ProgramProcess.h"
 
 namespace fs = std::filesystem;
 

@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "engine/automation/ScriptCommand.h"
+#include "engine/testing/ProgramProcess.h"
 #include "engine/testing/TempDir.h"
-#include "tests/ProgramProcess.h"
 #include "tools/catalog/CatalogServer.h"
 
 namespace fs = std::filesystem;
@@ -302,16 +302,15 @@ TEST_F(DesktopProgram, ASecondCopyOnTheFolderWaitsForTheFirstOrSaysItIsRunning) 
         if (!running)
             running = first();
         std::ofstream(dir / "second.txt") << "frames 2\nsettings\n";
-        auto second = start({"--headless", "--wait-for-folder", "60", "--script",
-                             (dir / "second.txt").string()});
+        auto second = start(
+            {"--headless", "--wait-for-folder", "60", "--script", (dir / "second.txt").string()});
         EXPECT_TRUE(second->readUntil("waiting for it up to 60 s", 30)) << second->output();
         c.end(*running);
         running->wait(30);
         running.reset();
         second->closeInput();
         EXPECT_EQ(second->wait(60), 0) << second->output();
-        EXPECT_EQ(second->output().find("already running"), std::string::npos)
-            << second->output();
+        EXPECT_EQ(second->output().find("already running"), std::string::npos) << second->output();
     }
 }
 

@@ -21,8 +21,8 @@
 
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
+#include "engine/testing/ProgramProcess.h"
 #include "engine/testing/TempDir.h"
-#include "tests/ProgramProcess.h"
 
 namespace scripted_program {
 

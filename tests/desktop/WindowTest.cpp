@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "engine/render/sdl/SdlImageDecoder.h"
+#include "engine/testing/ProgramProcess.h"
 #include "engine/testing/TempDir.h"
-#include "tests/ProgramProcess.h"
 
 namespace fs = std::filesystem;
 

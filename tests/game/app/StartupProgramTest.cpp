@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/ProgramProcess.h"
 #include "engine/testing/TempDir.h"
-#include "tests/ProgramProcess.h"
 
 namespace fs = std::filesystem;
 
