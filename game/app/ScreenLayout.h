@@ -118,6 +118,7 @@ inline constexpr float kLevelRows[3] = {138, -48, -241};
 inline constexpr float kStarRows[3] = {68, -130, -315};
 inline constexpr Point kBackButtonInset{10, 10};  // top-left corner from the screen's
 inline constexpr float kWaitBeforePlay = 1.5f;
+inline constexpr float kCornerClearance = 10;     // between the panel and a corner's buttons
 }  // namespace levelSelect
 
 namespace mainMenu {

@@ -65,7 +65,11 @@ bool LevelOption::buildContent() {
     levelsNode = levels.get();
     getPanel().addChild(levels, kLevelsZOrder);
 
-    addSprite("level-mode-bg", {0, 0});
+    if (engine::Sprite* picture = addSprite("level-mode-bg", {0, 0})) {
+        fitScale = _fitScale(picture->getContentSize().width);
+        picture->setScale(fitScale);
+        levelsNode->setScale(fitScale);
+    }
 
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     backButton = addButton("back-button", "backButton",
@@ -78,6 +82,18 @@ bool LevelOption::buildContent() {
     }
     _buildLoadingOverlay();
     return true;
+}
+
+// The switches of the menu below stand in its top-right corner, as wide as the music switch, and
+// the back button mirrors them in the top-left one.
+float LevelOption::_fitScale(float panelWidth) {
+    Ptr<engine::Sprite> corner = engine::Sprite::createWithSpriteFrameName("music-button");
+    if (!corner || panelWidth <= 0)
+        return 1;
+    const float visibleWidth = engine::Director::getInstance()->getVisibleSize().width;
+    const float cornerWidth = layout::mainMenu::kSwitchInset + corner->getContentSize().width +
+                              levelSelect::kCornerClearance;
+    return std::min(1.0f, (visibleWidth - 2 * cornerWidth) / panelWidth);
 }
 
 void LevelOption::_buildLoadingOverlay() {
@@ -140,7 +156,8 @@ void LevelOption::loadTitle(int) {
         return;
     if (Ptr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName("select-level")) {
         sprite->setName("Title");
-        sprite->setPosition({levelSelect::kTitle.x, levelSelect::kTitle.y});
+        sprite->setPosition(Vec2(levelSelect::kTitle.x, levelSelect::kTitle.y) * fitScale);
+        sprite->setScale(fitScale);
         title = sprite.get();
         getPanel().addChild(sprite);
     }

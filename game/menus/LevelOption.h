@@ -13,7 +13,9 @@ class LoadingScreen;
 // ones, framed thumbnails with their stars for the open ones. A tap on an open level stores it,
 // covers the screen with a loading overlay that promotes one of the maker's games, and starts
 // its play 1.5 s later. The first level tapped wins: a second tap during the wait changes
-// neither the stored level nor the play that starts.
+// neither the stored level nor the play that starts. On a screen narrower than 16:9 the panel's
+// picture, title and grid shrink to leave the screen's top corners (the menu's switches, the back
+// button) clear.
 class LevelOption : public Dialog {
 public:
     static engine::Ptr<LevelOption> create();
@@ -40,10 +42,12 @@ private:
     void _buildLoadingOverlay();
     void _addOpenLevel(int level);
     void _play(int level);
+    static float _fitScale(float panelWidth);
 
     engine::Node* levelsNode = nullptr;
     engine::Button* backButton = nullptr;
     engine::Sprite* title = nullptr;
     LoadingScreen* loadingOverlay = nullptr;
     engine::Sprite* loadingSprite = nullptr;
+    float fitScale = 1;  // of the panel's picture, title and grid; below 1 on narrow screens
 };

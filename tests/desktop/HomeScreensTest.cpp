@@ -16,6 +16,8 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/render/sdl/SdlImageDecoder.h"
+#include "engine/testing/TempDir.h"
 #include "game/app/ScreenLayout.h"
 #include "game/level/GameData.h"
 #include "game/level/LevelTables.h"
@@ -390,5 +392,88 @@ TEST_F(HomeScreens, ThePopUpComesAfterAPlayAndNotAgainWithinItsInterval) {
     EXPECT_FALSE(homeAgain());
     send("clock +181");
     EXPECT_TRUE(homeAgain());
+    EXPECT_EQ(finish(), 0) << errors();
+}
+
+namespace {
+
+bool overlap(const Value& a, const Value& b) {
+    const auto &p = a["bbox"], &q = b["bbox"];
+    return p[0].GetFloat() < q[2].GetFloat() && q[0].GetFloat() < p[2].GetFloat() &&
+           p[1].GetFloat() < q[3].GetFloat() && q[1].GetFloat() < p[3].GetFloat();
+}
+
+const Value* shownPicture(const Value& root, const std::string& picture) {
+    return findNode(root, [&](const Value& n) { return shown(&n) && pictureOf(n) == picture; });
+}
+
+}  // namespace
+
+// On every screen shape the level panel leaves the menu's switches and its own back button in
+// the top corners clear, and so does the mode panel.
+TEST_F(HomeScreens, ThePanelsLeaveTheCornerButtonsClearOnEveryScreenShape) {
+    for (const char* frame : {"1280x720", "1080x720", "1024x768"}) {
+        SCOPED_TRACE(frame);
+        start({"--frame-size", frame});
+        toMenu();
+        tapNamed("playButton");
+        wait(0.5);
+        rapidjson::Document dump = sceneDump();
+        const Value* sound = named(dump, "soundCheckBox");
+        const Value* music = named(dump, "musicCheckBox");
+        const Value* modePanel = shownPicture(dump, "game-mode-bg");
+        ASSERT_TRUE(sound && music && modePanel);
+        EXPECT_FALSE(overlap(*modePanel, *sound) || overlap(*modePanel, *music));
+
+        tapNamed("image-mode-button");
+        wait(0.5);
+        dump = sceneDump();
+        const Value* levelPanel = shownPicture(dump, "level-mode-bg");
+        const Value* back = named(*named(dump, "levelOption"), "backButton");
+        ASSERT_TRUE(levelPanel && back);
+        for (const char* corner : {"soundCheckBox", "musicCheckBox"})
+            EXPECT_FALSE(overlap(*levelPanel, *named(dump, corner))) << corner;
+        EXPECT_FALSE(overlap(*levelPanel, *back)) << "the back button";
+        EXPECT_EQ(finish(), 0) << errors();
+    }
+}
+
+// The title painted on the menu's background hides wholly behind the mode panel: no letter
+// shows beside it.
+TEST_F(HomeScreens, TheMenuTitleHidesWhollyBehindTheModePanel) {
+    start();
+    toMenu();
+    tapNamed("playButton");
+    wait(0.5);
+    rapidjson::Document dump = sceneDump();
+    const Value* panel = shownPicture(dump, "game-mode-bg");
+    ASSERT_NE(panel, nullptr);
+    const fs::path shot = dir / "mode.png";
+    send("shot " + shot.string());
+    sceneDump();  // the shot is written by the time the next answer comes
+    engine::Image image;
+    std::string error;
+    const std::string bytes = engine::TempDir::read(shot);
+    ASSERT_TRUE(engine::SdlImageDecoder().decode(std::vector<uint8_t>(bytes.begin(), bytes.end()),
+                                                 image, error))
+        << error;
+
+    // The frame is 1280 x 720 under a 1420 x 800 design.
+    const float scale = image.width / 1420.0f;
+    auto column = [&](float designX) { return static_cast<int>(designX * scale); };
+    auto row = [&](float designY) { return static_cast<int>((800 - designY) * scale); };
+    const auto& box = (*panel)["bbox"];
+    // The title is centred, so its first letter shows on the left as its last on the right; the
+    // panel's close button stands on the right corner.
+    const float left = box[0].GetFloat(), top = box[3].GetFloat();
+    int lettersBeside = 0;
+    for (int y = row(top); y < row(top - 150); ++y) {
+        for (int x = column(left - 60); x < column(left - 5); ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            // The title's yellow-to-orange fill, dimmed with the screen: red well above blue.
+            lettersBeside += p[0] > 80 && p[0] > 1.6 * p[2];
+        }
+    }
+    EXPECT_LT(lettersBeside, 20);
     EXPECT_EQ(finish(), 0) << errors();
 }

@@ -791,12 +791,14 @@ Image Backgrounds::menu(double scale) {
     // Darker band behind the buttons so they read.
     c.fill(Shape::rect(W / 2 - 260, 430, 520, 420, 40), Color{0.05f, 0.03f, 0.08f, 0.35f});
     if (const TextPainter* bold = Fonts::bold()) {
+        // Narrower than the mode panel (600 with its border), which rises over it.
+        constexpr float kTitleMaxWidth = 520;
         bold->drawCentred(c, "Hollowseek", W / 2, 210,
                           titleStyle(150,
                                      Canvas::linear(0, 150, Color::rgb(255, 230, 140), 0, 300,
                                                     Color::rgb(230, 120, 40)),
                                      10, 8),
-                          1100);
+                          kTitleMaxWidth);
         bold->drawCentred(c, "Find what the night has hidden", W / 2, 330, taglineStyle(44, 5),
                           900);
     }
