@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/WindowManager.h"
 #include "engine/core/Log.h"
 
 namespace desktop {
@@ -54,7 +55,7 @@ void WindowView::end() {
 }
 
 void WindowView::_fitWindowToFrame() {
-    if (_closed || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP))
+    if (_closed || isFullScreen())
         return;
     SDL_SetWindowSize(_window, _onScreen(getFrameSize().width, getFrameZoomFactor()),
                       _onScreen(getFrameSize().height, getFrameZoomFactor()));
@@ -81,19 +82,59 @@ std::string WindowView::getCaption() const {
 void WindowView::toggleFullScreen() {
     if (_closed)
         return;
-    const bool full = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (isFullScreen())
+        _leaveFullScreen();
+    else
+        _enterFullScreen();
+    _followDrawable();
+}
+
+void WindowView::_enterFullScreen() {
+    SDL_GetWindowPosition(_window, &_windowedX, &_windowedY);
+    SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
+    if (windowManagerTakesFullScreen(_window)) {
+        if (SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+            _fullScreen = FullScreen::DESKTOP_MODE;
+            return;
+        }
+        engine::logAt(engine::LogLevel::WARNING, "Window",
+                      "full screen not available (%s); covering the display instead",
+                      SDL_GetError());
+    }
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &display) != 0) {
         engine::logAt(engine::LogLevel::WARNING, "Window", "full screen not available: %s",
                       SDL_GetError());
-    if (full)
-        _fitWindowToFrame();  // back to the frame's own size
+        return;
+    }
+    SDL_SetWindowBordered(_window, SDL_FALSE);
+    SDL_SetWindowPosition(_window, display.x, display.y);
+    SDL_SetWindowSize(_window, display.w, display.h);
+    _fullScreen = FullScreen::COVERING_DISPLAY;
+}
+
+void WindowView::_leaveFullScreen() {
+    if (_fullScreen == FullScreen::DESKTOP_MODE)
+        SDL_SetWindowFullscreen(_window, 0);
+    else
+        SDL_SetWindowBordered(_window, SDL_TRUE);
+    _fullScreen = FullScreen::NONE;
+    SDL_SetWindowSize(_window, _windowedWidth, _windowedHeight);
+    SDL_SetWindowPosition(_window, _windowedX, _windowedY);
 }
 
 void WindowView::windowResized() {
-    if (_closed)
-        return;
+    if (!_closed)
+        _followDrawable();
+}
+
+// What the renderer draws into, not what the window reports: the two differ on a screen that
+// scales windows, and the frame is what the game lays its design area over.
+void WindowView::_followDrawable() {
     int w = 0, h = 0;
-    SDL_GetWindowSize(_window, &w, &h);
+    SDL_Renderer* renderer = SDL_GetRenderer(_window);
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
+        SDL_GetWindowSize(_window, &w, &h);
     if (w <= 0 || h <= 0)
         return;  // minimised
     const float zoom = getFrameZoomFactor();

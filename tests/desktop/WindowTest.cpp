@@ -5,15 +5,25 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <rapidjson/document.h>
 
 #include "engine/render/sdl/SdlImageDecoder.h"
 #include "engine/testing/ProgramProcess.h"
 #include "engine/testing/TempDir.h"
+
+// Last: its macros (None, Status, Bool) would spoil the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace fs = std::filesystem;
 
@@ -157,6 +167,135 @@ std::string onDisplay(const std::string& display, const std::string& command) {
     return out;
 }
 
+// The screen of a virtual display and the program's window on it, read through Xlib; keys and
+// clicks go in through xdotool, as a player's would.
+class ScreenReader {
+public:
+    explicit ScreenReader(const std::string& display) : _display(XOpenDisplay(display.c_str())) {}
+    ~ScreenReader() {
+        if (_display)
+            XCloseDisplay(_display);
+    }
+    bool isOpen() const { return _display != nullptr; }
+
+    struct Box {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Box&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Box& b) {
+            return out << b.width << "x" << b.height << " at " << b.x << "," << b.y;
+        }
+    };
+    Box windowBox(unsigned long window) const {
+        XWindowAttributes attributes{};
+        Box box;
+        Window child = 0;
+        if (!XGetWindowAttributes(_display, window, &attributes) ||
+            !XTranslateCoordinates(_display, window, DefaultRootWindow(_display), 0, 0, &box.x,
+                                   &box.y, &child))
+            return {};
+        box.width = attributes.width, box.height = attributes.height;
+        return box;
+    }
+
+    // The screen's pixels now, as a shot: RGBA rows from the top.
+    engine::Image shot() const {
+        engine::Image image;
+        Window root = DefaultRootWindow(_display);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(_display, root, &attributes);
+        XImage* pixels = XGetImage(_display, root, 0, 0, attributes.width, attributes.height,
+                                   AllPlanes, ZPixmap);
+        if (!pixels)
+            return image;
+        image.width = attributes.width, image.height = attributes.height;
+        image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const unsigned long p = XGetPixel(pixels, x, y);
+                uint8_t* out = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+                out[0] = (p >> 16) & 0xff, out[1] = (p >> 8) & 0xff, out[2] = p & 0xff;
+                out[3] = 0xff;
+            }
+        }
+        XDestroyImage(pixels);
+        return image;
+    }
+
+private:
+    Display* _display;
+};
+
+// The share of pixels that are not black in a rectangle of a shot.
+double litShare(const engine::Image& image, int left, int top, int width, int height) {
+    size_t lit = 0;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            lit += (p[0] | p[1] | p[2]) > 8;
+        }
+    }
+    return static_cast<double>(lit) / (static_cast<double>(width) * height);
+}
+
+// The program in a window on the display, driven a line at a time through its standard input
+// (its answers on standard output), with xdotool for the player's keys and clicks.
+class WindowedProgram {
+public:
+    WindowedProgram(const std::string& display, const fs::path& dir,
+                    std::vector<std::string> arguments)
+        : _display(display) {
+        test_program::ProgramProcess::Options options;
+        options.arguments = {"--writable",    (dir / "data").string(),
+                             "--catalog-url", "http://127.0.0.1:9",
+                             "--script",      "-"};
+        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+        options.environment = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                               "ASAN_OPTIONS=detect_leaks=0"};
+        options.errorFile = (dir / "errors.txt").string();
+        _program = std::make_unique<test_program::ProgramProcess>(HOLLOWSEEK_BINARY, options);
+    }
+
+    // A dump once the lines sent so far have run.
+    rapidjson::Document dump() {
+        _program->write("dump\n");
+        rapidjson::Document document;
+        document.Parse(_program->nextLine(60).c_str());
+        return document;
+    }
+    void send(const std::string& line) { _program->write(line + "\n"); }
+    // Runs xdotool on the display with these arguments; its standard output.
+    std::string xdotool(const std::string& arguments) const {
+        return onDisplay(_display, "xdotool " + arguments);
+    }
+    unsigned long window() const {
+        return std::strtoul(xdotool("search --sync --name Hollowseek").c_str(), nullptr, 10);
+    }
+    int quit() {
+        send("quit");
+        _program->closeInput();
+        return _program->wait(60);
+    }
+
+private:
+    std::string _display;
+    std::unique_ptr<test_program::ProgramProcess> _program;
+};
+
+const rapidjson::Value* findNamed(const rapidjson::Value& node, const std::string& name) {
+    if (node.HasMember("name") && name == node["name"].GetString())
+        return &node;
+    if (node.HasMember("children"))
+        for (const auto& child : node["children"].GetArray())
+            if (const rapidjson::Value* found = findNamed(child, name))
+                return found;
+    return nullptr;
+}
+
+bool onScreen(const rapidjson::Document& dump, const std::string& type) {
+    return dump.IsObject() && !dump["children"].Empty() &&
+           type == dump["children"][0]["type"].GetString();
+}
+
 }  // namespace
 
 // A second copy on a folder another copy owns says so in a message box on the desktop (and on
@@ -196,4 +335,137 @@ TEST_F(DesktopWindow, ASecondCopyInAWindowSaysInAMessageBoxThatOneIsRunning) {
         << second.output();
     first.write("quit\n");
     EXPECT_EQ(first.wait(30), 0) << first.output();
+}
+
+// F11 in a window on a bare X server (no window manager) covers the screen and the game is
+// drawn whole across it, letterboxed; F11 again brings the window back to its earlier size and
+// place, the game drawn whole in it. The window opens at 960 x 540, as --help says.
+TEST_F(DesktopWindow, F11TwiceFillsTheScreenThenRestoresTheWindow) {
+    const engine::TempDir temp("hs-window");
+    ScreenReader screen(x.display());
+    ASSERT_TRUE(screen.isOpen());
+    WindowedProgram program(x.display(), temp.root(), {});
+    rapidjson::Document dump = program.dump();
+    for (int i = 0; i < 120 && !onScreen(dump, "MenuScene"); ++i) {
+        program.send("wait 0.25");
+        dump = program.dump();
+    }
+    ASSERT_TRUE(onScreen(dump, "MenuScene"));
+    const unsigned long window = program.window();
+    ASSERT_NE(window, 0u);
+    const ScreenReader::Box opened = screen.windowBox(window);
+    EXPECT_EQ(opened.width, 960);
+    EXPECT_EQ(opened.height, 540);
+
+    program.xdotool("mousemove --window " + std::to_string(window) + " 20 20 key F11");
+    program.send("wait 0.5");
+    program.dump();
+    EXPECT_EQ(screen.windowBox(window), (ScreenReader::Box{0, 0, 1280, 1024}));
+    engine::Image full = screen.shot();
+    ASSERT_EQ(full.width, 1280);
+    // The 1420 x 800 design area is 1280 x 721 across the middle of the 1280 x 1024 screen.
+    EXPECT_LT(litShare(full, 0, 0, 1280, 140), 0.01) << "the bar above";
+    EXPECT_LT(litShare(full, 0, 884, 1280, 140), 0.01) << "the bar below";
+    for (int qx : {0, 640})
+        for (int qy : {160, 520})
+            EXPECT_GT(litShare(full, qx, qy, 640, 340), 0.5) << "quarter " << qx << "," << qy;
+
+    program.xdotool("key F11");
+    program.send("wait 0.5");
+    program.dump();
+    EXPECT_EQ(screen.windowBox(window), opened) << "the earlier size and place";
+    engine::Image back = screen.shot();
+    for (int qx : {0, 480})
+        for (int qy : {0, 270})
+            EXPECT_GT(litShare(back, opened.x + qx, opened.y + qy, 480, 270), 0.5)
+                << "quarter " << qx << "," << qy;
+    EXPECT_EQ(program.quit(), 0);
+}
+
+namespace {
+
+// Where a design point shows in a window of `width` x `height` pixels over a 1420 x 800 design
+// area shown whole (letterboxed), in window pixels from the top-left.
+std::string windowPoint(float x, float y, int width, int height) {
+    const float scale = std::min(width / 1420.0f, height / 800.0f);
+    const float left = (width - 1420 * scale) / 2, top = (height - 800 * scale) / 2;
+    return std::to_string(static_cast<int>(left + x * scale)) + " " +
+           std::to_string(static_cast<int>(top + (800 - y) * scale));
+}
+
+rapidjson::Document::ConstArray boxOf(const rapidjson::Value& node) {
+    return node["bbox"].GetArray();
+}
+
+// The strip's list: the x of its inner container in the window's last dump.
+float listX(const rapidjson::Value& dump) {
+    const rapidjson::Value* strip = findNamed(dump, "ObjectScroll");
+    if (!strip)
+        return 1;
+    for (const auto& child : (*strip)["children"].GetArray())
+        if (std::string(child["type"].GetString()) == "ScrollView")
+            return child["children"][0]["position"][0].GetFloat();
+    return 1;
+}
+
+int secondsOn(const rapidjson::Value& dump) {
+    const rapidjson::Value* label = findNamed(dump, "TimeLabel");
+    const std::string text = label ? (*label)["text"].GetString() : "";
+    return text.size() == 5 ? std::stoi(text.substr(0, 2)) * 60 + std::stoi(text.substr(3)) : -1;
+}
+
+}  // namespace
+
+// Clicks on the strip's arrows in a real window turn the strip a page each way and cost no
+// time however quickly they come; P then pauses the play, as the pause button would.
+TEST_F(DesktopWindow, TheStripsArrowsScrollItAndPPausesThePlay) {
+    const engine::TempDir temp("hs-window");
+    WindowedProgram program(x.display(), temp.root(), {"--level", "1", "--mode", "image"});
+    rapidjson::Document dump = program.dump();
+    for (int i = 0; i < 120 && !onScreen(dump, "PlayScene"); ++i) {
+        program.send("wait 0.25");
+        dump = program.dump();
+    }
+    ASSERT_TRUE(onScreen(dump, "PlayScene"));
+    const std::string window = std::to_string(program.window());
+    ScreenReader screen(x.display());
+    const ScreenReader::Box box = screen.windowBox(std::stoul(window));
+    auto click = [&](const std::string& name) {
+        const rapidjson::Value* node = findNamed(dump, name);
+        ASSERT_NE(node, nullptr) << name;
+        const auto b = boxOf(*node);
+        const std::string at =
+            windowPoint((b[0].GetFloat() + b[2].GetFloat()) / 2,
+                        (b[1].GetFloat() + b[3].GetFloat()) / 2, box.width, box.height);
+        program.xdotool("mousemove --window " + window + " " + at + " click 1");
+    };
+    click("PanZoomLayer");  // the first play's tutorial goes with a touch
+    program.send("wait 1");
+    dump = program.dump();
+    ASSERT_EQ(listX(dump), 0.0f);
+    const int secondsBefore = secondsOn(dump);
+    const auto before = std::chrono::steady_clock::now();
+
+    click("RightArrow");
+    click("LeftArrow");
+    click("RightArrow");
+    program.send("wait 0.8");
+    dump = program.dump();
+    EXPECT_LT(listX(dump), 0.0f) << "a page on, back, and on again";
+    click("LeftArrow");
+    program.send("wait 1.5");  // past a wrong-tap check
+    dump = program.dump();
+    EXPECT_EQ(listX(dump), 0.0f);
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    EXPECT_LE(secondsBefore - secondsOn(dump), elapsed + 1.5) << "no five seconds taken";
+
+    program.xdotool("key p");
+    program.send("wait 0.5");
+    dump = program.dump();
+    const rapidjson::Value* options = findNamed(dump, "InGame");
+    ASSERT_NE(options, nullptr);
+    const auto& hud = (*options)["children"].GetArray();
+    EXPECT_TRUE(hud[hud.Size() - 1]["visible"].GetBool()) << "the options dialog shows";
+    EXPECT_EQ(program.quit(), 0);
 }

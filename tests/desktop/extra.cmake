@@ -7,3 +7,6 @@ endif()
 if(TARGET catalog_tool)
   target_link_libraries(${target} PRIVATE catalog_tool)
 endif()
+# The window tests read the virtual screen and the window's place through Xlib.
+find_package(X11 REQUIRED)
+target_link_libraries(${target} PRIVATE X11::X11)
