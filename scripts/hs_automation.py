@@ -241,3 +241,13 @@ def newcomers_tour(program):
     program.wait(1)
     step("back to the menu")
     return steps
+
+
+def require_build(program, resources=None):
+    """Ends the calling script with a message that says what to build or pass when the program
+    (or the art it is to run on) is not there."""
+    if not os.access(program, os.X_OK):
+        sys.exit("no program at %s: build it (README, BENCHMARKS.md) or give --program"
+                 % program)
+    if resources is not None and not os.path.isdir(resources):
+        sys.exit("no art at %s: build the program's assets or give --resources" % resources)
