@@ -72,6 +72,18 @@ private:
     T* _object = nullptr;
 };
 
+// Two-phase creation, the way of the display classes and the game's scenes: constructs a T, runs
+// its build step init(args...), and hands the object out only when the build succeeded, else
+// null. A class whose constructor or build step is not public names TwoPhase a friend.
+class TwoPhase {
+public:
+    template <typename T, typename... Args>
+    static Ptr<T> create(Args&&... args) {
+        Ptr<T> object(new T());
+        return object->init(std::forward<Args>(args)...) ? object : nullptr;
+    }
+};
+
 template <typename T, typename... Args>
 Ptr<T> makeRef(Args&&... args) {
     return Ptr<T>(new T(std::forward<Args>(args)...));

@@ -5,8 +5,7 @@
 namespace engine {
 
 Ptr<Layer> Layer::create() {
-    Ptr<Layer> layer(new Layer());
-    return layer->init() ? layer : nullptr;
+    return TwoPhase::create<Layer>();
 }
 
 bool Layer::init() {

@@ -16,8 +16,7 @@
 namespace engine {
 
 Ptr<Node> Node::create() {
-    Ptr<Node> node(new Node());
-    return node->init() ? node : nullptr;
+    return TwoPhase::create<Node>();
 }
 
 Node::Node() = default;

@@ -23,6 +23,8 @@ class Scene;
 // A node is "running" while it is on the stage (in the running scene); its actions, updates and
 // event listeners work only then. Removing it with clean-up stops them for good.
 class Node : public Ref {
+    friend class TwoPhase;  // create()
+
 public:
     static Ptr<Node> create();
     virtual bool init() { return true; }

@@ -5,8 +5,7 @@
 namespace engine {
 
 Ptr<Scene> Scene::create() {
-    Ptr<Scene> scene(new Scene());
-    return scene->init() ? scene : nullptr;
+    return TwoPhase::create<Scene>();
 }
 
 bool Scene::init() {

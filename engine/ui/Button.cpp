@@ -3,10 +3,9 @@
 namespace engine {
 
 Ptr<Button> Button::create() {
-    Ptr<Button> button(new Button());
-    if (!button->init())
-        return nullptr;
-    button->setTouchEnabled(true);
+    Ptr<Button> button = TwoPhase::create<Button>();
+    if (button)
+        button->setTouchEnabled(true);
     return button;
 }
 

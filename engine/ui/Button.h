@@ -12,6 +12,8 @@ namespace engine {
 // it has none, the normal one zoomed in slightly; while disabled it shows the disabled picture
 // when it has one. A touch that ends off the button is cancelled (Widget).
 class Button : public Widget {
+    friend class TwoPhase;  // create()
+
 public:
     static Ptr<Button> create();
     // Null when the normal picture cannot be loaded (logged). Empty names mean no picture.

@@ -3,10 +3,9 @@
 namespace engine {
 
 Ptr<CheckBox> CheckBox::create() {
-    Ptr<CheckBox> box(new CheckBox());
-    if (!box->init())
-        return nullptr;
-    box->setTouchEnabled(true);
+    Ptr<CheckBox> box = TwoPhase::create<CheckBox>();
+    if (box)
+        box->setTouchEnabled(true);
     return box;
 }
 

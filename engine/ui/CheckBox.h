@@ -14,6 +14,8 @@ namespace engine {
 // given, replace the background and the mark while the box is disabled. Its content size is
 // the background's.
 class CheckBox : public Widget {
+    friend class TwoPhase;  // create()
+
 public:
     enum class EventType { SELECTED, UNSELECTED };
     using EventCallback = std::function<void(Ref* sender, EventType type)>;

@@ -6,8 +6,7 @@
 namespace engine {
 
 Ptr<ProgressBar> ProgressBar::create() {
-    Ptr<ProgressBar> bar(new ProgressBar());
-    return bar->init() ? bar : nullptr;
+    return TwoPhase::create<ProgressBar>();
 }
 
 Ptr<ProgressBar> ProgressBar::create(const std::string& name, float percent, TextureResType type) {

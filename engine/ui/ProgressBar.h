@@ -11,6 +11,8 @@ namespace engine {
 // The picture's texture rectangle is cut, so the bar draws one partial quad, not a squeezed
 // picture. Its content size is the whole picture's. It takes no touches.
 class ProgressBar : public Widget {
+    friend class TwoPhase;  // create()
+
 public:
     static Ptr<ProgressBar> create();
     // Null when the picture cannot be loaded (logged).

@@ -23,8 +23,7 @@ float _easeOut(float t) {
 }  // namespace
 
 Ptr<ScrollView> ScrollView::create() {
-    Ptr<ScrollView> view(new ScrollView());
-    return view->init() ? view : nullptr;
+    return TwoPhase::create<ScrollView>();
 }
 
 bool ScrollView::init() {

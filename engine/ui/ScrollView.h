@@ -12,6 +12,8 @@ namespace engine {
 // corner in the view. Touches that begin inside the view are claimed, so nothing behind it
 // sees them; a drag that begins on a button inside takes over from the button.
 class ScrollView : public Widget {
+    friend class TwoPhase;  // create()
+
 public:
     enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
 

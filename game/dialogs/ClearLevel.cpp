@@ -37,8 +37,7 @@ Vec2 _at(layout::Point point) {
 }  // namespace
 
 Ptr<ClearLevel> ClearLevel::create() {
-    Ptr<ClearLevel> dialog(new ClearLevel());
-    return dialog->init() ? dialog : nullptr;
+    return engine::TwoPhase::create<ClearLevel>();
 }
 
 bool ClearLevel::buildContent() {

@@ -10,6 +10,8 @@ class LoadingScreen;
 // the main menu and the more-games centre. Built once by the play scene, which calls setStar
 // and then show.
 class ClearLevel : public Dialog {
+    friend class engine::TwoPhase;  // create()
+
 public:
     static engine::Ptr<ClearLevel> create();  // for GameData's playing level; null on failure
 

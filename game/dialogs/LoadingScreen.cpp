@@ -8,8 +8,7 @@
 namespace screen = layout::loadingScreen;
 
 engine::Ptr<LoadingScreen> LoadingScreen::create() {
-    engine::Ptr<LoadingScreen> layer(new LoadingScreen());
-    return layer->init() ? layer : nullptr;
+    return engine::TwoPhase::create<LoadingScreen>();
 }
 
 bool LoadingScreen::init() {

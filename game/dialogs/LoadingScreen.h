@@ -10,6 +10,8 @@ class Sprite;
 // in its frame at the centre (the frame alone without one) and the "loading" mark in the
 // bottom-right corner. Built hidden, full screen; its owner shows it.
 class LoadingScreen : public engine::ColorLayer {
+    friend class engine::TwoPhase;  // create()
+
 public:
     static engine::Ptr<LoadingScreen> create();
 

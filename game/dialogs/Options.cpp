@@ -3,8 +3,7 @@
 #include "game/play/PlayScene.h"
 
 engine::Ptr<Options> Options::create() {
-    engine::Ptr<Options> dialog(new Options());
-    return dialog->init() ? dialog : nullptr;
+    return engine::TwoPhase::create<Options>();
 }
 
 void Options::onLeaveForMenu() {

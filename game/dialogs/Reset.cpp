@@ -5,8 +5,7 @@
 namespace reset = layout::reset;
 
 engine::Ptr<Reset> Reset::create() {
-    engine::Ptr<Reset> dialog(new Reset());
-    return dialog->init() ? dialog : nullptr;
+    return engine::TwoPhase::create<Reset>();
 }
 
 bool Reset::buildContent() {

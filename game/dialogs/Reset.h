@@ -6,6 +6,8 @@
 // mode's opened level and stars and clears the played-before flag, so the next play teaches
 // the gestures again; the menu holds it, so its hide resumes nothing.
 class Reset : public Dialog {
+    friend class engine::TwoPhase;  // create()
+
 public:
     static engine::Ptr<Reset> create();
 

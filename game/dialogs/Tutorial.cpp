@@ -25,8 +25,7 @@ void _bob(engine::Sprite* arrow, layout::Point restAt, Vec2 offset) {
 }  // namespace
 
 engine::Ptr<Tutorial> Tutorial::create() {
-    engine::Ptr<Tutorial> overlay(new Tutorial());
-    return overlay->init() ? overlay : nullptr;
+    return engine::TwoPhase::create<Tutorial>();
 }
 
 bool Tutorial::buildContent() {

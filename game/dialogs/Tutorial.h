@@ -6,6 +6,8 @@
 // touch from the start of its entrance; the first touch that ends dismisses it, and the play's
 // clock starts when it has faded out. Its four arrows bob for as long as it is on the stage.
 class Tutorial : public Dialog {
+    friend class engine::TwoPhase;  // create()
+
 public:
     static engine::Ptr<Tutorial> create();
 

@@ -2,10 +2,7 @@
 
 engine::Ptr<HiddenObject> HiddenObject::create(const std::string& name, float x, float y,
                                                bool isObject, const std::string& filename) {
-    engine::Ptr<HiddenObject> object(new HiddenObject());
-    if (!object->init(name, x, y, isObject, filename))
-        return nullptr;
-    return object;
+    return engine::TwoPhase::create<HiddenObject>(name, x, y, isObject, filename);
 }
 
 bool HiddenObject::init(const std::string& name, float x, float y, bool isObject,

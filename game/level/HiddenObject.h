@@ -7,6 +7,8 @@
 // One object of the current level's scene, made from a row of the level table for one play.
 // Its values are set once at creation.
 class HiddenObject : public engine::Ref {
+    friend class engine::TwoPhase;  // create()
+
 public:
     static engine::Ptr<HiddenObject> create(const std::string& name, float x, float y,
                                             bool isObject, const std::string& filename);

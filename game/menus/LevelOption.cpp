@@ -41,8 +41,7 @@ bool _cell(int level, int& column, int& row) {
 }  // namespace
 
 Ptr<LevelOption> LevelOption::create() {
-    Ptr<LevelOption> option(new LevelOption());
-    return option->init() ? option : nullptr;
+    return engine::TwoPhase::create<LevelOption>();
 }
 
 Vec2 LevelOption::levelPosition(int level) {

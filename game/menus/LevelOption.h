@@ -17,6 +17,8 @@ class LoadingScreen;
 // picture, title and grid shrink to leave the screen's top corners (the menu's switches, the back
 // button) clear.
 class LevelOption : public Dialog {
+    friend class engine::TwoPhase;  // create()
+
 public:
     static engine::Ptr<LevelOption> create();
 

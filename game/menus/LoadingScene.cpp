@@ -19,8 +19,7 @@ engine::Ptr<engine::Scene> LoadingScene::createScene() {
 }
 
 engine::Ptr<LoadingScene> LoadingScene::create() {
-    engine::Ptr<LoadingScene> layer(new LoadingScene());
-    return layer->init() ? layer : nullptr;
+    return engine::TwoPhase::create<LoadingScene>();
 }
 
 bool LoadingScene::init() {

@@ -11,6 +11,8 @@ class Scene;
 // The first scene: the loader's logo and bar on black while the interface sheets and the main
 // menu's background load, then on to the main menu.
 class LoadingScene : public engine::ColorLayer {
+    friend class engine::TwoPhase;  // create()
+
 public:
     static engine::Ptr<engine::Scene> createScene();
     static engine::Ptr<LoadingScene> create();

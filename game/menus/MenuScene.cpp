@@ -60,8 +60,7 @@ Ptr<engine::Scene> MenuScene::createScene() {
 }
 
 Ptr<MenuScene> MenuScene::create() {
-    Ptr<MenuScene> layer(new MenuScene());
-    return layer->init() ? layer : nullptr;
+    return engine::TwoPhase::create<MenuScene>();
 }
 
 void MenuScene::preloadBackground(std::function<void()> decoded) {

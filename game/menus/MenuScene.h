@@ -17,6 +17,8 @@ class Reset;
 // sound switches. It holds the mode-select panel, the reset dialog and the cross-promotion pop-up
 // as hidden children, decides when the pop-up shows, and keeps the menu music going.
 class MenuScene : public engine::Layer {
+    friend class engine::TwoPhase;  // create()
+
 public:
     static engine::Ptr<engine::Scene> createScene();
     static engine::Ptr<MenuScene> create();

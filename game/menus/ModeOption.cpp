@@ -9,8 +9,7 @@
 using engine::Ptr;
 
 engine::Ptr<ModeOption> ModeOption::create() {
-    Ptr<ModeOption> option(new ModeOption());
-    return option->init() ? option : nullptr;
+    return engine::TwoPhase::create<ModeOption>();
 }
 
 bool ModeOption::buildContent() {

@@ -10,6 +10,8 @@ class LevelOption;
 // The panel in which the player picks a play mode. Picking one stores it and opens the
 // level-select panel over this one, which stays shown underneath; the close button hides it.
 class ModeOption : public Dialog {
+    friend class engine::TwoPhase;  // create()
+
 public:
     static engine::Ptr<ModeOption> create();
 

@@ -12,8 +12,7 @@ using engine::Ptr;
 using engine::Vec2;
 
 Ptr<AdPopUp> AdPopUp::create() {
-    Ptr<AdPopUp> popUp(new AdPopUp());
-    return popUp->init() ? popUp : nullptr;
+    return engine::TwoPhase::create<AdPopUp>();
 }
 
 bool AdPopUp::init() {

@@ -8,6 +8,8 @@
 // the "ad-bg" frame with a store badge and a close button. Built hidden; while shown it swallows
 // every touch that its own buttons do not take.
 class AdPopUp : public engine::ColorLayer {
+    friend class engine::TwoPhase;  // create()
+
 public:
     static engine::Ptr<AdPopUp> create();
 

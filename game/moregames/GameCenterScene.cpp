@@ -32,8 +32,7 @@ Ptr<engine::Scene> GameCenterScene::createScene() {
 }
 
 Ptr<GameCenterScene> GameCenterScene::create() {
-    Ptr<GameCenterScene> layer(new GameCenterScene());
-    return layer->init() ? layer : nullptr;
+    return engine::TwoPhase::create<GameCenterScene>();
 }
 
 bool GameCenterScene::init() {

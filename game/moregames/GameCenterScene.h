@@ -14,6 +14,8 @@ class ScrollView;
 // icon, title and one button that starts the game when it is installed and otherwise opens its
 // link or store page; a back button returns to the main menu. Built once, when it is created.
 class GameCenterScene : public engine::ColorLayer {
+    friend class engine::TwoPhase;  // create()
+
 public:
     static engine::Ptr<engine::Scene> createScene();
     static engine::Ptr<GameCenterScene> create();

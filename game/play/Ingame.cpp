@@ -41,8 +41,7 @@ engine::Vec2 _fromBottomCentre(const layout::Point& point) {
 }  // namespace
 
 engine::Ptr<Ingame> Ingame::create() {
-    engine::Ptr<Ingame> layer(new Ingame());
-    return layer->init() ? layer : nullptr;
+    return engine::TwoPhase::create<Ingame>();
 }
 
 bool Ingame::init() {

@@ -18,6 +18,8 @@ class PlayScene;
 // arrows (each turns the strip a page) and the rising "-5" of a wrong-tap penalty. Named
 // "InGame" in the play scene.
 class Ingame : public engine::Layer {
+    friend class engine::TwoPhase;  // create()
+
 public:
     static engine::Ptr<Ingame> create();
 

@@ -34,8 +34,7 @@ bool _tossForSilhouette() {
 }  // namespace
 
 engine::Ptr<ObjectScroll> ObjectScroll::create() {
-    engine::Ptr<ObjectScroll> layer(new ObjectScroll());
-    return layer->init() ? layer : nullptr;
+    return engine::TwoPhase::create<ObjectScroll>();
 }
 
 bool ObjectScroll::init() {

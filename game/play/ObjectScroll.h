@@ -14,6 +14,8 @@ class Sprite;
 // list, styled by the play mode (colour, black silhouette, or a coin toss each), each turned
 // into a tick when found. Its count of objects left is how the play scene sees a clear.
 class ObjectScroll : public engine::ColorLayer {
+    friend class engine::TwoPhase;  // create()
+
 public:
     static engine::Ptr<ObjectScroll> create();
 

@@ -43,8 +43,7 @@ float _degreesOf(engine::Vec2 v) {
 }  // namespace
 
 engine::Ptr<PanZoomLayer> PanZoomLayer::create() {
-    engine::Ptr<PanZoomLayer> layer(new PanZoomLayer());
-    return layer->init() ? layer : nullptr;
+    return engine::TwoPhase::create<PanZoomLayer>();
 }
 
 bool PanZoomLayer::init() {

@@ -15,6 +15,8 @@ class Touch;
 // judge of a tap (the ten objects to find, top-most first). Building it generates the level.
 // Once a second it charges the play for a run of missed taps. The play scene's bottom layer.
 class PanZoomLayer : public engine::ColorLayer {
+    friend class engine::TwoPhase;  // create()
+
 public:
     static engine::Ptr<PanZoomLayer> create();
 

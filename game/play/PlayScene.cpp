@@ -44,8 +44,7 @@ engine::Ptr<engine::Scene> PlayScene::createScene() {
 }
 
 engine::Ptr<PlayScene> PlayScene::create() {
-    engine::Ptr<PlayScene> scene(new PlayScene());
-    return scene->init() ? scene : nullptr;
+    return engine::TwoPhase::create<PlayScene>();
 }
 
 bool PlayScene::init() {

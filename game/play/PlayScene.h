@@ -17,6 +17,8 @@ class Tutorial;
 // level) builds a new scene. A dialog finds the play that holds it as its nearest PlayScene
 // ancestor.
 class PlayScene : public engine::Scene {
+    friend class engine::TwoPhase;  // create()
+
 public:
     // A plain scene holding one PlayScene of GameData's playing mode and level (empty when the
     // play cannot be built).
