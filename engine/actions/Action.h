@@ -16,7 +16,6 @@ public:
     virtual void step(float dt) = 0;  // dt in seconds
     virtual bool isDone() const = 0;
 
-    Node* getTarget() const { return _target; }
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
 

@@ -50,10 +50,6 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     _remove([target](const Entry& e) { return e.target == target; });
 }
 
-void ActionManager::removeAllActions() {
-    _remove([](const Entry&) { return true; });
-}
-
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     for (const auto* list : {&_entries, &_added}) {
         for (const Entry& e : *list) {

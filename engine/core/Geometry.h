@@ -65,15 +65,6 @@ struct Rect {
     bool containsPoint(Vec2 p) const {
         return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
     }
-    bool intersectsRect(const Rect& r) const {
-        return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
-                 r.getMaxY() < getMinY());
-    }
-    Rect unionWithRect(const Rect& r) const {
-        float minX = std::min(getMinX(), r.getMinX()), minY = std::min(getMinY(), r.getMinY());
-        float maxX = std::max(getMaxX(), r.getMaxX()), maxY = std::max(getMaxY(), r.getMaxY());
-        return {minX, minY, maxX - minX, maxY - minY};
-    }
 };
 
 // 2-D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.

@@ -15,8 +15,6 @@ public:
     // No listener after the current one receives this event.
     void stopPropagation() { _stopped = true; }
     bool isStopped() const { return _stopped; }
-    // The node of the scene-graph listener being called; null for fixed-priority listeners.
-    Node* getCurrentTarget() const { return _currentTarget; }
 
 protected:
     explicit Event(Type type) : _type(type) {}

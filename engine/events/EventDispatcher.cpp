@@ -104,15 +104,6 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     });
 }
 
-void EventDispatcher::removeAllEventListeners() {
-    _removeWhere([](const EventListener&) { return true; });
-}
-
-bool EventDispatcher::hasEventListener(const EventListener* listener) const {
-    return std::any_of(_listeners.begin(), _listeners.end(),
-                       [listener](const Ptr<EventListener>& l) { return l.get() == listener; });
-}
-
 bool EventDispatcher::_isLive(const EventListener* l) {
     return l->_registered && l->_enabled && (!l->_node || l->_node->isRunning());
 }

@@ -31,8 +31,6 @@ public:
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(const Node* node, bool recursive = false);
     void removeCustomEventListeners(const std::string& eventName);
-    void removeAllEventListeners();
-    bool hasEventListener(const EventListener* listener) const;
 
     // While disabled the dispatcher delivers nothing (the director disables it during a scene
     // transition).

@@ -22,8 +22,6 @@ public:
     bool isEnabled() const { return _enabled; }
 
     bool isRegistered() const { return _registered; }
-    Node* getAssociatedNode() const { return _node; }  // null for fixed priority
-    int getFixedPriority() const { return _fixedPriority; }
 
 protected:
     explicit EventListener(Type type) : _type(type) {}

@@ -25,7 +25,6 @@ public:
     void handle(EventTouch::EventCode code, const std::vector<TouchPoint>& points,
                 EventDispatcher& dispatcher);
     void cancelAll(EventDispatcher& dispatcher);  // every finger that is down
-    size_t getActiveTouchCount() const { return _active.size(); }
 
 private:
     std::map<int, Ptr<Touch>> _active;

@@ -498,10 +498,6 @@ void Downloader::setMaxFileSize(int64_t bytes) {
     _options.maxFileSize = std::max<int64_t>(0, bytes);
 }
 
-void Downloader::setMaxRedirects(long hops) {
-    _options.maxRedirects = std::max(0L, hops);
-}
-
 void Downloader::downloadFileAsync(const std::string& srcUrl, const std::string& storagePath,
                                    const std::string& identifier) {
     ++_inFlight;

@@ -50,7 +50,6 @@ public:
     // A transfer slower than bytesPerSecond for `seconds` in a row is given up (NETWORK).
     void setLowSpeedLimit(long bytesPerSecond, long seconds);
     void setMaxFileSize(int64_t bytes);  // a bigger body is a TOO_LARGE error
-    void setMaxRedirects(long hops);
 
     void downloadFileAsync(const std::string& srcUrl, const std::string& storagePath,
                            const std::string& identifier);

@@ -228,11 +228,6 @@ void TextureCache::removeUnusedTextures() {
                   [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) {
-    if (_textures.erase(key) == 0)
-        _textures.erase(Files::getInstance()->fullPathForFilename(key));
-}
-
 void TextureCache::removeAllTextures() {
     _textures.clear();
 }

@@ -46,7 +46,6 @@ public:
 
     // Drops every texture that nothing outside the cache holds.
     void removeUnusedTextures();
-    void removeTextureForKey(const std::string& key);
     void removeAllTextures();
 
     static int workerCount();  // size of the decoding pool

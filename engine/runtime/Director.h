@@ -55,7 +55,6 @@ public:
     // scheduler was told to expect (picture decodes, archive extractions), so that a headless
     // run sees the same state at the same virtual time on any machine.
     void mainLoop();
-    float getDeltaTime() const { return _deltaTime; }
     unsigned getTotalFrames() const { return _totalFrames; }
 
     // --- scenes: a change takes effect at the start of the next frame ---
@@ -88,7 +87,6 @@ public:
     void setInputObserver(std::function<void(const QueuedInput&)> observer) {
         _inputObserver = std::move(observer);
     }
-    TouchInput& getTouchInput() { return _touchInput; }
 
 private:
     friend class TransitionScene;

@@ -130,11 +130,6 @@ void Label::setString(const std::string& text) {
     _layout();
 }
 
-void Label::setAlignment(TextHAlignment alignment) {
-    _alignment = alignment;
-    _layout();
-}
-
 void Label::_layout() {
     const float scale = Director::getInstance()->getContentScaleFactor();
     const std::vector<std::string> lines = _splitLines(_text);

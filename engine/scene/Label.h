@@ -31,8 +31,6 @@ public:
 
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }
-    void setAlignment(TextHAlignment alignment);
-    TextHAlignment getAlignment() const { return _alignment; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 

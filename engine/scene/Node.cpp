@@ -194,21 +194,6 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
-Node* Node::getChildByTag(int tag) const {
-    for (const auto& c : _children) {
-        if (c->_tag == tag)
-            return c.get();
-    }
-    return nullptr;
-}
-
-Scene* Node::getScene() const {
-    const Node* root = this;
-    while (root->_parent)
-        root = root->_parent;
-    return dynamic_cast<Scene*>(const_cast<Node*>(root));
-}
-
 void Node::setLocalZOrder(int z) {
     if (!_parent) {
         _localZOrder = z;

@@ -33,8 +33,6 @@ public:
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return _position; }
-    void setPositionX(float x) { setPosition(Vec2(x, _position.y)); }
-    void setPositionY(float y) { setPosition(Vec2(_position.x, y)); }
     float getPositionX() const { return _position.x; }
     float getPositionY() const { return _position.y; }
 
@@ -54,7 +52,6 @@ public:
     float getScaleY() const { return _scaleY; }
 
     virtual void setRotation(float degrees);  // sets both skews
-    float getRotation() const { return _rotationSkewX; }
     // x skew turns the node's y axis (180 mirrors top to bottom), y skew its x axis (180 mirrors
     // left to right).
     virtual void setRotationSkewX(float degrees);
@@ -78,7 +75,6 @@ public:
     void setCascadeOpacityEnabled(bool enabled) { _cascadeOpacity = enabled; }
     bool isCascadeOpacityEnabled() const { return _cascadeOpacity; }
     void setCascadeColorEnabled(bool enabled) { _cascadeColor = enabled; }
-    bool isCascadeColorEnabled() const { return _cascadeColor; }
 
     // --- identity ---
     void setName(const std::string& name) { _name = name; }
@@ -107,8 +103,6 @@ public:
     const std::vector<Ptr<Node>>& getChildren() const { return _children; }  // in draw order
     size_t getChildrenCount() const { return _children.size(); }
     Node* getChildByName(const std::string& name) const;  // direct children; null when absent
-    Node* getChildByTag(int tag) const;
-    Scene* getScene() const;  // the scene at the root of this node's tree; null when none
 
     virtual void setLocalZOrder(int z);  // moves the node behind its siblings of that z-order
     int getLocalZOrder() const { return _localZOrder; }
@@ -139,9 +133,6 @@ public:
 
     // --- transforms ---
     const AffineTransform& getNodeToParentTransform() const;
-    AffineTransform getParentToNodeTransform() const {
-        return getNodeToParentTransform().inverse();
-    }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;

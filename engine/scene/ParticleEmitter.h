@@ -25,7 +25,6 @@ public:
 
     // Once the emission has ended and the last particle has died, the node removes itself.
     void setAutoRemoveOnFinish(bool autoRemove) { _autoRemoveOnFinish = autoRemove; }
-    bool isAutoRemoveOnFinish() const { return _autoRemoveOnFinish; }
     void resetSystem();  // starts emitting afresh, dropping the live particles
     void stopSystem();   // stops emitting; live particles finish their lives
     bool isActive() const { return _active; }

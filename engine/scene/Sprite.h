@@ -34,9 +34,7 @@ public:
     const BlendFunc& getBlendFunc() const { return _blend; }
 
     void setFlippedX(bool flipped) { _flippedX = flipped; }  // mirrored left to right
-    bool isFlippedX() const { return _flippedX; }
     void setFlippedY(bool flipped) { _flippedY = flipped; }  // mirrored top to bottom
-    bool isFlippedY() const { return _flippedY; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 

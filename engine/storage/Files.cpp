@@ -124,10 +124,6 @@ void Files::setResourceRoot(const std::string& dir) {
     _resolveSearchPaths(s);
 }
 
-const std::string& Files::getResourceRoot() const {
-    return _state().root;
-}
-
 std::vector<std::string> Files::getSearchPaths() const {
     auto& s = _state();
     std::shared_lock lock(s.mutex);

@@ -14,7 +14,6 @@ public:
 
     // Resource root: relative search paths resolve against it. Default: the working directory.
     void setResourceRoot(const std::string& dir);
-    const std::string& getResourceRoot() const;
 
     // Search paths, in order. A relative entry is under the resource root. The root itself is
     // always searched last.

@@ -53,7 +53,7 @@ const WidgetPicture& Button::getShownPicture() const {
 
 float Button::_pictureScale() const {
     const bool zoomed = isEnabled() && isHighlighted() && !_pressed.isLoaded();
-    return zoomed ? 1 + _zoomScale : 1;
+    return zoomed ? 1 + kZoomScale : 1;
 }
 
 void Button::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {

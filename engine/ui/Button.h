@@ -33,10 +33,6 @@ public:
     // The picture drawn now, as the button's state selects it.
     const WidgetPicture& getShownPicture() const;
 
-    // The extra scale of the normal picture while pressed without a pressed picture (0.1: 110 %).
-    void setZoomScale(float zoom) { _zoomScale = zoom; }
-    float getZoomScale() const { return _zoomScale; }
-
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 protected:
@@ -46,7 +42,8 @@ private:
     float _pictureScale() const;
 
     WidgetPicture _normal, _pressed, _disabled;
-    float _zoomScale = 0.1f;
+    // The extra scale of the normal picture while pressed without a pressed picture (110 %).
+    static constexpr float kZoomScale = 0.1f;
 };
 
 }  // namespace engine

@@ -46,8 +46,6 @@ public:
                                        TextureResType type = TextureResType::LOCAL);
     bool loadTextureFrontCrossDisabled(const std::string& name,
                                        TextureResType type = TextureResType::LOCAL);
-    const WidgetPicture& getBackgroundPicture() const { return _background; }
-    const WidgetPicture& getCrossPicture() const { return _cross; }
 
     void setSelected(bool selected) { _selected = selected; }
     bool isSelected() const { return _selected; }

@@ -97,12 +97,6 @@ Vec2 ScrollView::_clamped(const Vec2& p) const {
 void ScrollView::jumpToTop() {
     scrollToTop(0);
 }
-void ScrollView::jumpToBottom() {
-    scrollToBottom(0);
-}
-void ScrollView::jumpToLeft() {
-    scrollToLeft(0);
-}
 void ScrollView::jumpToRight() {
     scrollToRight(0);
 }

@@ -20,13 +20,8 @@ public:
     static Ptr<ScrollView> create();
 
     void setDirection(Direction direction) { _direction = direction; }
-    Direction getDirection() const { return _direction; }
     void setBounceEnabled(bool enabled) { _bounce = enabled; }
-    bool isBounceEnabled() const { return _bounce; }
     void setInertiaScrollEnabled(bool enabled) { _inertia = enabled; }
-    bool isInertiaScrollEnabled() const { return _inertia; }
-    void setClippingEnabled(bool enabled) { _clipping = enabled; }
-    bool isClippingEnabled() const { return _clipping; }
 
     // The view's own size is its content size. The inner container is at least that big.
     void setContentSize(const Size& size) override;
@@ -37,8 +32,6 @@ public:
     const Vec2& getInnerContainerPosition() const;
 
     void jumpToTop();
-    void jumpToBottom();
-    void jumpToLeft();
     void jumpToRight();
     // Moves there over `seconds` (0: at once), easing out.
     void scrollToTop(float seconds);
@@ -60,7 +53,7 @@ public:
         _inner->removeAllChildrenWithCleanup(cleanup);
     }
 
-    bool isClippingChildren() const override { return _clipping; }
+    bool isClippingChildren() const override { return true; }  // shows only what lies inside
     void onEnter() override;
     void update(float dt) override;
 
@@ -91,7 +84,6 @@ private:
     Direction _direction = Direction::VERTICAL;
     bool _bounce = false;
     bool _inertia = true;
-    bool _clipping = true;
 
     // The drag: the touch followed, whether it moved far enough to be a drag, its samples.
     Touch* _touch = nullptr;

@@ -28,7 +28,6 @@ public:
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return _enabled; }
     void setTouchEnabled(bool enabled);
-    bool isTouchEnabled() const { return _touchEnabled; }
     // Swallowing (the default) keeps a touch the widget took from everything behind it.
     void setSwallowTouches(bool swallow);
     bool isSwallowTouches() const;

@@ -21,7 +21,6 @@ public:
     // What a test may ask of a frame that draws nothing.
     int getFrameCount() const { return _frames; }
     int getDrawCallCount() const { return _drawCalls; }  // since the renderer was made
-    int getClipDepth() const { return _clipDepth; }
     Rect getViewport() const { return _viewport; }
 
 private:
