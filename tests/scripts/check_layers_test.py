@@ -37,7 +37,7 @@ class CheckLayers(unittest.TestCase):
             ("game/play/PlayScene.cpp", '#include "engine/render/sdl/PngWriter.h"', "backends"),
             ("game/level/GameData.cpp", '#include "engine/testing/Harness.h"', "testing"),
             ("desktop/Shell.cpp", '#include "game/testing/PlaySetup.h"', "testing"),
-            ("desktop/Shell.cpp", '#include "engine/testing/ProgramProcess.h"', "testing"),
+            ("desktop/Shell.cpp", '#include "tests/ProgramProcess.h"', "testing"),
             ("desktop/Shell.cpp", '#include "game/play/PlayScene.h"', "GameEntry.h"),
             ("tools/assetgen/A.cpp", '#include "tools/placement/ScenePlacer.h"', "another tool"),
             ("tools/leveldesign/B.cpp", '#include "tools/assetgen/Canvas.h"', "stand on it"),
