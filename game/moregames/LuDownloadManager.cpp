@@ -222,6 +222,7 @@ void LuDownloadManager::_remove(const std::string& customId) {
         }
     }
     downloadList.RemoveMember(downloadList.MemberBegin() + position);
+    refusingFull = false;
 }
 
 void LuDownloadManager::_setState(rapidjson::SizeType position, State state) {
@@ -252,10 +253,14 @@ void LuDownloadManager::addToQueue(const std::string& srcUrl, const std::string&
         return;
     }
     if (_findRequest(customId) == nullptr && downloadList.MemberCount() >= kMaxRequests) {
-        engine::log(
-            "LuDownloadManager : refused request \"%s\": the list already holds the "
-            "most requests it may (%u)",
-            customId.c_str(), kMaxRequests);
+        // Said for the first request refused while the list is full.
+        if (!refusingFull) {
+            engine::log(
+                "LuDownloadManager : refused request \"%s\": the list already holds "
+                "the most requests it may (%u); more are refused until one ends",
+                customId.c_str(), kMaxRequests);
+        }
+        refusingFull = true;
         return;
     }
     const std::string folder = LuUtils::getInstance()->basename(storagePath);

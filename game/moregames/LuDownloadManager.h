@@ -99,5 +99,6 @@ private:
     std::set<rapidjson::SizeType> waiting;
     bool savePending = false;
     float sinceChange = 0;
-    bool saveFailing = false;  // the last save failed, and said so
+    bool saveFailing = false;   // the last save failed, and said so
+    bool refusingFull = false;  // a request was refused as the list was full, and said so
 };

@@ -280,9 +280,11 @@ TEST_F(DownloadQueue, AStoredListIsBoundedAndSaysWhatItDropsOnce) {
     for (const std::string& line : log.lines())
         dropLines += line.find("dropped") != std::string::npos;
     EXPECT_EQ(dropLines, 2);
-    queue()->downloadAsync(url("more"), local("more"), "more", false);
+    for (const char* id : {"more", "and more"})
+        queue()->downloadAsync(url(id), local(id), id, false);
     EXPECT_FALSE(queue()->getDownloadList().HasMember("more"));
     EXPECT_TRUE(log.contains("refused request \"more\": the list already holds the most"));
+    EXPECT_FALSE(log.contains("refused request \"and more\""));  // said once
     server.openGate();
 }
 
