@@ -52,11 +52,11 @@ bool _isStagingFolder(std::string_view name) {
             _allOf(name.substr(prefix.size()), isalnum));
 }
 
-}  // namespace
-
-bool LuLeftovers::isLeftoverFile(const std::string& fileName) {
-    return _isPartialDownload(fileName) || _isUnfinishedSave(fileName);
+bool _isLeftoverFile(std::string_view name) {
+    return _isPartialDownload(name) || _isUnfinishedSave(name);
 }
+
+}  // namespace
 
 int LuLeftovers::remove(const std::string& writablePath) {
     std::vector<fs::path> stale;
@@ -70,7 +70,7 @@ int LuLeftovers::remove(const std::string& writablePath) {
             _isStagingFolder(name)) {
             stale.push_back(it->path());
             it.disable_recursion_pending();
-        } else if (it->is_regular_file(kind) && isLeftoverFile(name)) {
+        } else if (it->is_regular_file(kind) && _isLeftoverFile(name)) {
             stale.push_back(it->path());
         }
     }

@@ -10,7 +10,4 @@ class LuLeftovers {
 public:
     // Removes them all; returns how many files and folders went (one log line when any did).
     static int remove(const std::string& writablePath);
-
-    // Whether a file name is one of those leftovers.
-    static bool isLeftoverFile(const std::string& fileName);
 };

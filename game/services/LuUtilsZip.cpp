@@ -71,10 +71,6 @@ int _copyEntry(unzFile zip, std::FILE* out, char* buffer, int& writeError) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // One entry as the archive's directory lists it.
 struct Entry {
     std::string name;
