@@ -56,11 +56,11 @@ std::string DamagedCopies::moveAside(const std::string& path,
         if (fs::exists(path + suffix, ignored))
             fs::rename(path + suffix, aside + suffix, ignored);
     }
-    prune(path);
+    _prune(path);
     return aside;
 }
 
-void DamagedCopies::prune(const std::string& path) {
+void DamagedCopies::_prune(const std::string& path) {
     const fs::path file(path);
     const std::string prefix = file.filename().string() + kMark;
     // Each copy with its companions, by (seconds, n).

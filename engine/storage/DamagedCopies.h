@@ -18,8 +18,10 @@ public:
     static std::string moveAside(const std::string& path,
                                  const std::vector<std::string>& companionSuffixes,
                                  std::string& failure);
+
+private:
     // Removes all but the newest kKept copies of `path` (newest by the time in their names).
-    static void prune(const std::string& path);
+    static void _prune(const std::string& path);
 };
 
 }  // namespace engine
