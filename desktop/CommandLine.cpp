@@ -68,28 +68,32 @@ struct Flag {
     bool (*set)(CommandLine& line, const std::string& value, std::string& error);
 };
 
+// A flag's value as it stands.
+template <std::string CommandLine::*field>
+bool _text(CommandLine& line, const std::string& value, std::string&) {
+    line.*field = value;
+    return true;
+}
+
+// A flag that takes no value.
+template <bool CommandLine::*field>
+bool _on(CommandLine& line, const std::string&, std::string&) {
+    line.*field = true;
+    return true;
+}
+
 const Flag kFlags[] = {
     {"--resources", "DIR",
      "resource root (default: " HS_INSTALLED_RESOURCES " from the program,\n"
      "or the assets beside it or one folder up)",
-     [](CommandLine& line, const std::string& value, std::string&) {
-         line.resources = value;
-         return true;
-     }},
+     _text<&CommandLine::resources>},
     {"--writable", "DIR", "writable directory (default: $XDG_DATA_HOME/hollowseek/)",
-     [](CommandLine& line, const std::string& value, std::string&) {
-         line.writable = value;
-         return true;
-     }},
-    {"--catalog-url", "URL", "catalog server base address",
-     [](CommandLine& line, const std::string& value, std::string&) {
-         line.catalogUrl = value;
-         return true;
-     }},
+     _text<&CommandLine::writable>},
+    {"--catalog-url", "URL", "catalog server base address", _text<&CommandLine::catalogUrl>},
     {"--frame-size", "WxH",
-     "frame size in pixels, which picks the screen profile (default 1280x720,\n"
-     "in a 960x540 window at zoom 0.75; a given size opens at zoom 1);\n"
-     "a window that would not fit the screen is shrunk to fit it",
+     "frame size in pixels, which picks the screen profile (default\n"
+     "1280x720, in a 960x540 window at zoom 0.75; a size given here opens\n"
+     "at zoom 1); a window too large for the screen is shrunk to fit it",
      [](CommandLine& line, const std::string& value, std::string& error) {
          line.frameSize = _parseFrameSize(value);
          if (!line.frameSize)
@@ -98,15 +102,8 @@ const Flag kFlags[] = {
          return bool(line.frameSize);
      }},
     {"--headless", "", "no window, no sound; virtual clock, as fast as possible",
-     [](CommandLine& line, const std::string&, std::string&) {
-         line.headless = true;
-         return true;
-     }},
-    {"--script", "FILE|-", "run automation commands, then exit",
-     [](CommandLine& line, const std::string& value, std::string&) {
-         line.script = value;
-         return true;
-     }},
+     _on<&CommandLine::headless>},
+    {"--script", "FILE|-", "run automation commands, then exit", _text<&CommandLine::script>},
     {"--clock-start", "SECONDS", "headless: Unix time at which the virtual clock starts",
      [](CommandLine& line, const std::string& value, std::string& error) {
          line.clockStart = _parseSeconds(value);
@@ -124,10 +121,7 @@ const Flag kFlags[] = {
          return bool(line.folderWait);
      }},
     {"--record", "FILE", "write what the player does as a script that replays headless",
-     [](CommandLine& line, const std::string& value, std::string&) {
-         line.record = value;
-         return true;
-     }},
+     _text<&CommandLine::record>},
     {"--level", "N", "after loading, play level N (1 to 12; default 1)",
      [](CommandLine& line, const std::string& value, std::string& error) {
          line.level = _parseLevel(value);
@@ -145,11 +139,7 @@ const Flag kFlags[] = {
              error = "--mode wants random, image or silhouette, not '" + value + "'";
          return bool(line.mode);
      }},
-    {"--help", "", "this text",
-     [](CommandLine& line, const std::string&, std::string&) {
-         line.help = true;
-         return true;
-     }},
+    {"--help", "", "this text (also -h)", _on<&CommandLine::help>},
 };
 
 const Flag* _findFlag(const std::string& name) {
@@ -213,13 +203,19 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 }
 
 std::string CommandLine::usage() {
-    constexpr size_t kHelpColumn = 25;
-    std::string text = "usage: hollowseek [flags]   (each flag also takes the form --flag=VALUE)\n";
-    for (const Flag& flag : kFlags) {
+    auto synopsis = [](const Flag& flag) {
         std::string left = std::string("  ") + flag.name;
         if (*flag.value != '\0')
             left += std::string(" ") + flag.value;
-        left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
+        return left;
+    };
+    size_t helpColumn = 0;  // the help texts start in one column, two past the longest flag
+    for (const Flag& flag : kFlags)
+        helpColumn = std::max(helpColumn, synopsis(flag).size() + 2);
+    std::string text = "usage: hollowseek [flags]   (each flag also takes the form --flag=VALUE)\n";
+    for (const Flag& flag : kFlags) {
+        std::string left = synopsis(flag);
+        left.resize(helpColumn, ' ');
         text += left;
         for (const char* line = flag.help; *line != '\0';) {
             const char* end = std::strchr(line, '\n');
@@ -228,7 +224,7 @@ std::string CommandLine::usage() {
             line += length;
             if (*line == '\n') {
                 ++line;
-                text.append(kHelpColumn, ' ');
+                text.append(helpColumn, ' ');
             }
         }
     }
