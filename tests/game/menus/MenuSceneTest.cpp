@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "engine/ui/CheckBox.h"
@@ -178,20 +179,47 @@ TEST_F(MenuSceneTest, TheMoreGamesButtonGoesThroughTheLoadersOwnScene) {
     EXPECT_NE(running<GameCenterScene>(), nullptr);
 }
 
-// The loader's scene replaces the menu at once, taking the exit toast with it: a back press
-// there a second later must show the toast again, not end the game.
-TEST_F(MenuSceneTest, ABackPressJustBeforeMoreGamesLeavesNoSinglePressExit) {
+// A scene that leaves within a second of a back press takes the exit toast with it; the next
+// press a second later must show the toast again, not end the game. Three ways to get there.
+TEST_F(MenuSceneTest, ABackPressJustBeforeTheSceneLeavesLeavesNoSinglePressExit) {
     std::optional<int> exitStatus;
     LuFramework::setProcessExit([&](int status) { exitStatus = status; });
-    LuFramework::getInstance();
-    startMenu();
-    harness.pressKey();
-    tapNode("moreGamesButton");
-    ASSERT_TRUE(runUntil<GameCenterScene>(3));
-    harness.runSeconds(1);
-    harness.pressKey();
-    EXPECT_FALSE(exitStatus);
-    EXPECT_TRUE(LuFramework::isExitToastShowing());
-    LuFramework::destroyInstance();
+    auto press = [&] { harness.pressKey(); };
+    auto moreGames = [&] { tapNode("moreGamesButton"); };
+    auto onTheLoadersScene = [&] {
+        moreGames();
+        harness.runFrames(2);
+        ASSERT_EQ(running<MenuScene>(), nullptr) << "the loader's scene runs";
+        press();
+    };
+    auto duringTheLevelsLoading = [&] {
+        tapNode("playButton");
+        harness.runSeconds(0.4);
+        tapNode("modeOption/image-mode-button");
+        harness.runSeconds(0.4);
+        tapNode("modeOption/levelOption/level-image-1");
+        harness.runSeconds(1.2);  // the overlay shows for 1.5 s before the play is built
+        press();
+    };
+    struct Case {
+        const char* way;
+        std::function<void()> pressAndLeave;
+    } cases[] = {
+        {"back on the menu, then More Games", [&] { press(), moreGames(); }},
+        {"back on the loader's own scene", onTheLoadersScene},
+        {"back during the level panel's loading overlay", duringTheLevelsLoading},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        LuFramework::getInstance();
+        startMenu();
+        c.pressAndLeave();
+        harness.runSeconds(2.5);
+        EXPECT_EQ(running<MenuScene>(), nullptr) << "the scene went";
+        press();
+        EXPECT_FALSE(exitStatus);
+        EXPECT_TRUE(LuFramework::isExitToastShowing()) << "the toast shows again";
+        LuFramework::destroyInstance();
+    }
     LuFramework::setProcessExit(nullptr);
 }
