@@ -264,7 +264,7 @@ TEST_F(DownloadQueue, AStoredListIsBoundedAndSaysWhatItDropsOnce) {
     };
     std::string list = "{";
     for (int i = 0; i < kDistinct; ++i)
-        list += entry("g" + std::to_string(i)) + ",";
+        list.append(entry(std::string("g").append(std::to_string(i)))).append(",");
     for (int i = 0; i < kRepeats; ++i)
         list += entry("g0") + (i + 1 < kRepeats ? "," : "}");
     writeFile(writable() / "download.js", list);
