@@ -1,6 +1,16 @@
 """Drives the desktop program's headless automation from Python: one run fed commands through
-its standard input, the scene dump's helpers, a play's objects found by tapping them, and a
-newcomer's whole tour. Shared by the scripts beside it (screenshots, frame-budget, peak-memory)."""
+its standard input, the scene dump's helpers, the play screen's measures read from its dump, a
+play's objects found by tapping them, and a newcomer's whole tour. Shared by the scripts beside
+it (screenshots, frame-budget, peak-memory) and by the end-to-end tests. A helper that cannot do
+its work raises AutomationError; only the scripts exit.
+
+Run as a program it drives a run that another driver started, through its own standard input
+(the run's answers) and output (the run's commands):
+
+    hs_automation.py find-objects [--leave N]   # the play's objects found until N are left
+"""
+
+import argparse
 
 import json
 import os
@@ -9,7 +19,9 @@ import sys
 import tempfile
 import time
 
-BAND = (150, 790)  # the part of the screen above the play's strip where objects can be tapped
+
+class AutomationError(Exception):
+    """The program, or the screen it shows, did not do what a helper needed."""
 
 
 class Program:
@@ -22,18 +34,31 @@ class Program:
              "--clock-start", "1700000000", "--writable", writable,
              "--catalog-url", "http://127.0.0.1:9"] + extra,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.errors, text=True)
+        self.commands, self.answers = self.process.stdin, self.process.stdout
+
+    @classmethod
+    def attached(cls, commands, answers):
+        """A run that another driver started, reached through the streams it reads its
+        commands from (written here) and writes its answers to (read here)."""
+        program = cls.__new__(cls)
+        program.process = program.errors = None
+        program.commands, program.answers = commands, answers
+        return program
 
     def send(self, line):
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
+        self.commands.write(line + "\n")
+        self.commands.flush()
 
     def answer(self, command):
         """Sends a command that prints one JSON line and returns it parsed."""
         self.send(command)
-        line = self.process.stdout.readline()
+        line = self.answers.readline()
         if not line:
-            self.errors.seek(0)
-            sys.exit("the program ended early:\n" + self.errors.read().decode(errors="replace"))
+            why = ""
+            if self.errors is not None:
+                self.errors.seek(0)
+                why = ":\n" + self.errors.read().decode(errors="replace")
+            raise AutomationError("the program ended early" + why)
         return json.loads(line)
 
     def dump(self):
@@ -52,7 +77,6 @@ class Program:
     def shot(self, path):
         self.send("shot " + path)
         self.dump()  # the shot is written once the next answer comes
-        print("wrote", os.path.relpath(path))
 
     def wait_for(self, done, seconds=15):
         """Runs the program in small steps (with real pauses, for the pictures being decoded)
@@ -61,7 +85,7 @@ class Program:
         dump = self.dump()
         while not done(dump):
             if waited > seconds:
-                sys.exit("gave up waiting after %g s" % seconds)
+                raise AutomationError("gave up waiting after %g s" % seconds)
             self.wait(0.25)
             time.sleep(0.02)
             waited += 0.25
@@ -75,12 +99,13 @@ class Program:
         """Taps the centre of the shown node `name`, where the player sees it."""
         node = shown_node(self.dump(), lambda n: n["name"] == name)
         if node is None:
-            sys.exit("no shown node named " + name)
+            raise AutomationError("no shown node named " + name)
         self.tap(centre(node))
 
     def close(self):
         self.send("quit")
-        self.process.wait()
+        if self.process is not None:
+            self.process.wait()
 
 
 def walk(node):
@@ -112,6 +137,36 @@ def inside(node, point):
     return x0 <= point[0] <= x1 and y0 <= point[1] <= y1
 
 
+def union(boxes):
+    """The smallest box [minX, minY, maxX, maxY] that holds every one of `boxes`."""
+    return [min(b[0] for b in boxes), min(b[1] for b in boxes),
+            max(b[2] for b in boxes), max(b[3] for b in boxes)]
+
+
+class Layout:
+    """The play screen's measures in design points, as its dump shows them: the visible size
+    (the running scene's box), the strip's box (what the object scroll shows) and the band
+    between the strip and the top edge where a tap can find an object."""
+
+    EDGE = 10  # taps keep this far from the screen's edges, and twice this above the strip
+
+    def __init__(self, dump):
+        x0, y0, x1, y1 = dump["bbox"]
+        self.width, self.height = x1 - x0, y1 - y0
+        strip = find(dump, lambda n: n["name"] == "ObjectScroll")
+        parts = [n["bbox"] for n in strip.get("children", []) if n["visible"]] if strip else []
+        if not parts:
+            raise AutomationError("no play's strip on the screen (no ObjectScroll in the dump)")
+        self.strip = union(parts)
+        self.band = (self.strip[3] + 2 * self.EDGE, self.height - self.EDGE)
+        self.centre = (self.width / 2, self.height / 2)
+
+    def tappable(self, point):
+        """Whether `point` lies in the band, clear of the side edges."""
+        x, y = point
+        return self.band[0] <= y <= self.band[1] and self.EDGE <= x <= self.width - self.EDGE
+
+
 def targets(dump):
     """The play's objects still to find, in drawing order."""
     picture = find(dump, lambda n: n["name"] == "PanZoomLayer")
@@ -120,15 +175,15 @@ def targets(dump):
     return [n for n in picture["children"] if n["name"] in names and n["name"] != "tick"]
 
 
-def free_point(objects, index):
-    """A point on objects[index] in the tappable band that no later object covers."""
+def free_point(objects, index, layout):
+    """A point on objects[index] in the layout's band that no later object covers."""
     x0, y0, x1, y1 = objects[index]["bbox"]
     y = y0 + 4
     while y < y1:
         x = x0 + 4
         while x < x1:
             point = (x, y)
-            if BAND[0] <= y <= BAND[1] and 10 <= x <= 1410 and not any(
+            if layout.tappable(point) and not any(
                     inside(other, point) for other in objects[index + 1:]):
                 return point
             x += 6
@@ -146,8 +201,9 @@ def find_objects(program, leave):
         objects = targets(dump)
         if len(objects) <= leave and leave > 0:
             return
-        point = next((p for p in (free_point(objects, i) for i in range(len(objects))) if p),
-                     None)
+        layout = Layout(dump)
+        point = next(
+            (p for p in (free_point(objects, i, layout) for i in range(len(objects))) if p), None)
         if point:
             program.tap(point)
             program.wait(0.1)
@@ -155,10 +211,18 @@ def find_objects(program, leave):
         if not objects:
             program.wait(0.5)
             continue
+        # Bring the first of them towards the middle of the band.
         x, y = centre(objects[0])
-        program.send("drag 710 450 %g %g 0.3" % (710 + (710 - x) * 0.8, 450 + (450 - y) * 0.8))
+        mx, my = layout.centre[0], sum(layout.band) / 2
+        program.send("drag %g %g %g %g 0.3" % (mx, my, mx + (mx - x) * 0.8, my + (my - y) * 0.8))
         program.wait(0.6)
-    sys.exit("the play did not clear")
+    raise AutomationError("the play did not clear")
+
+
+def dismiss_tutorial(program):
+    """The first-play tutorial's dismissing touch, at the centre of the play screen."""
+    program.tap(Layout(program.dump()).centre)
+    program.wait(0.8)
 
 
 def cleared_dialog(dump):
@@ -168,15 +232,13 @@ def cleared_dialog(dump):
 def clear_play(program, level):
     """From the play of `level` on the stage (its tutorial showing) to the next level's play."""
     program.wait(0.6)
-    program.tap((710, 400))  # the first-play tutorial's dismissing touch
-    program.wait(0.8)
+    dismiss_tutorial(program)
     find_objects(program, leave=0)
     program.wait(2.5)  # the stars pop in
     close = find(cleared_dialog(program.dump()), lambda n: n["name"] == "closeButton")
     if close is None:
-        sys.exit("the cleared dialog of level %d has no close button" % level)
-    x0, y0, x1, y1 = close["bbox"]
-    program.tap(((x0 + x1) / 2, (y0 + y1) / 2))
+        raise AutomationError("the cleared dialog of level %d has no close button" % level)
+    program.tap(centre(close))
     # The black loading screen, the next play's build and its transition.
     program.wait_for(lambda d: screen(d) == "PlayScene" and not shown(cleared_dialog(d)), 10)
     program.wait(1)
@@ -244,10 +306,31 @@ def newcomers_tour(program):
 
 
 def require_build(program, resources=None):
-    """Ends the calling script with a message that says what to build or pass when the program
-    (or the art it is to run on) is not there."""
+    """Raises, saying what to build or pass, when the program (or the art it is to run on) is
+    not there."""
     if not os.access(program, os.X_OK):
-        sys.exit("no program at %s: build it (README, BENCHMARKS.md) or give --program"
-                 % program)
+        raise AutomationError("no program at %s: build it (README, BENCHMARKS.md) or give "
+                              "--program" % program)
     if resources is not None and not os.path.isdir(resources):
-        sys.exit("no art at %s: build the program's assets or give --resources" % resources)
+        raise AutomationError("no art at %s: build the program's assets or give --resources"
+                              % resources)
+
+
+def main():
+    parser = argparse.ArgumentParser(
+        description="Drives a run that another driver started: its answers on standard input, "
+                    "its commands on standard output.")
+    commands = parser.add_subparsers(dest="command", required=True)
+    objects = commands.add_parser("find-objects", help="find the play's objects by tapping them")
+    objects.add_argument("--leave", type=int, default=0,
+                         help="stop when this many are left (0: until the cleared dialog)")
+    arguments = parser.parse_args()
+    program = Program.attached(sys.stdout, sys.stdin)
+    try:
+        find_objects(program, arguments.leave)
+    except AutomationError as error:
+        sys.exit("hs_automation.py %s: %s" % (arguments.command, error))
+
+
+if __name__ == "__main__":
+    main()

@@ -122,6 +122,33 @@ public:
         return line;
     }
 
+    // Lets `driver` (a program and its arguments, found on the PATH) drive this run for a
+    // while: it reads the run's answers on its standard input and writes commands to its
+    // standard output; its standard error is the test's. Its exit status once it ends (256 +
+    // the signal that killed it), or -1 when it could not start or the run's output holds a
+    // line this side has not read, which the driver would miss.
+    int lend(const std::vector<std::string>& driver) {
+        if (_input < 0 || _output < 0 || _lineStart != _out.size() || driver.empty())
+            return -1;
+        std::vector<std::string> words = driver;
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            dup2(_output, 0);
+            dup2(_input, 1);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 256 + WTERMSIG(status);
+    }
+
     // The exit status once the program has ended and its output is read to the end, 256 + the
     // signal for a program a signal killed (so it differs from any status the program chose),
     // or -1 while it still runs after `seconds`.

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,55 +175,12 @@ protected:
     }
 
     // Finds every object to find of the running play, panning the picture to reach those off
-    // the tappable band, until the cleared dialog shows.
+    // the tappable band, until the cleared dialog shows: the automation helpers' search
+    // (scripts/hs_automation.py find-objects), run on this program's own input and output.
     void clearThePlay() {
-        for (int step = 0; step < 60; ++step) {
-            rapidjson::Document dump = sceneDump();
-            if (shown(typed(dump, "ClearLevel")))
-                return;
-            const Value* picture = named(dump, "PanZoomLayer");
-            const Value* strip = named(dump, "ObjectScroll");
-            ASSERT_TRUE(picture && strip);
-            std::vector<const Value*> targets;
-            for (const Value& sprite : (*picture)["children"].GetArray()) {
-                const std::string name = sprite["name"].GetString();
-                if (!name.empty() && name != "tick" && named(*strip, name))
-                    targets.push_back(&sprite);
-            }
-            if (targets.empty()) {
-                wait(0.5);
-                continue;
-            }
-            // A point on a target inside the band above the strip, on no later target.
-            std::optional<Point> point;
-            const Value* offBand = targets.front();
-            for (size_t i = 0; i < targets.size() && !point; ++i) {
-                const auto& box = (*targets[i])["bbox"];
-                for (float y = box[1].GetFloat() + 4; y < box[3].GetFloat() && !point; y += 6) {
-                    for (float x = box[0].GetFloat() + 4; x < box[2].GetFloat() && !point; x += 6) {
-                        const Point p{x, y};
-                        if (p.y < 150 || p.y > 790 || p.x < 10 || p.x > 1410)
-                            continue;
-                        bool covered = false;
-                        for (size_t j = i + 1; j < targets.size(); ++j)
-                            covered = covered || contains(*targets[j], p);
-                        if (!covered)
-                            point = p;
-                    }
-                }
-            }
-            if (point) {
-                tap(*point);
-                wait(0.1);
-                continue;
-            }
-            // Bring the first target towards the middle of the band.
-            const Point at = centreOf(*offBand);
-            send("drag 710 450 " + std::to_string(710 + (710 - at.x) * 0.8f) + " " +
-                 std::to_string(450 + (450 - at.y) * 0.8f) + " 0.3");
-            wait(0.6);
-        }
-        FAIL() << "the play did not clear";
+        const int status =
+            program->lend({HS_PYTHON, HS_SOURCE_DIR "/scripts/hs_automation.py", "find-objects"});
+        ASSERT_EQ(status, 0) << "the play did not clear";
     }
 
     fs::path writable() const { return dir / "data"; }

@@ -4,6 +4,8 @@ if(TARGET hollowseek)
   add_dependencies(${target} hollowseek)
   target_compile_definitions(${target} PRIVATE HOLLOWSEEK_BINARY="$<TARGET_FILE:hollowseek>")
 endif()
+# A play is cleared by the automation helpers' search, scripts/hs_automation.py.
+target_compile_definitions(${target} PRIVATE HS_PYTHON="${Python3_EXECUTABLE}")
 if(TARGET catalog_tool)
   target_link_libraries(${target} PRIVATE catalog_tool)
 endif()
