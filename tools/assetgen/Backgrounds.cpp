@@ -41,7 +41,7 @@ void _vignette(Canvas& c, float strength) {
 
 void _lightPool(Canvas& c, Point at, float radius, Color color) {
     c.fill(Shape::circle(at.x, at.y, radius), [=](float x, float y) {
-        float d = std::hypot(x - at.x, y - at.y) / radius;
+        float d = std::sqrt((x - at.x) * (x - at.x) + (y - at.y) * (y - at.y)) / radius;
         return color.withAlpha(color.a * (1 - d) * (1 - d));
     });
 }
@@ -78,7 +78,7 @@ void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
                 float y = row * 34.0f;
                 for (float x = (row % 2) * -40.0f; x < W; x += 80) {
                     float v = n.lattice(static_cast<int>(x), row) - 0.5f;
-                    c.fill(Shape::rect(x + 2, y + 2, 76, 30, 3), r.wallColor.shade(v * 0.35f));
+                    c.fill(Shape::rect(x + 2, y + 2, 76, 30, 3), r.wallColor.shade(v * 0.5f));
                 }
             }
             break;
@@ -592,6 +592,17 @@ void _paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
                _textured(Canvas::solid(o.land == Land::Street ? Color::rgb(80, 75, 85)
                                                               : Color::rgb(150, 125, 95)),
                          seed, 14, 0.15f));
+    }
+    if (o.land == Land::Street) {
+        // Cobbles over the whole street, smaller towards the houses.
+        Random cobbles(seed + 11);
+        for (float y = o.horizon + 70, step = 12; y < H; y += step, step *= 1.12f) {
+            for (float x = -cobbles.uniform(0, step); x < W; x += step * 1.6f) {
+                c.fill(
+                    Shape::rect(x + 1, y + 1, step * 1.6f - 3, step - 2, step * 0.3f),
+                    Color::rgb(95, 90, 100).shade(cobbles.uniform(-0.35f, 0.2f)).withAlpha(0.8f));
+            }
+        }
     }
     for (size_t i = 0; i < std::size(Outdoor::kTrees); ++i) {
         const Outdoor::Tree& t = Outdoor::kTrees[i];

@@ -5,8 +5,10 @@
 namespace assetgen {
 namespace {
 
+// Rounds half up, as lround does for these non-negative values, without its library call: the
+// generator converts every pixel it paints.
 std::uint8_t _toByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 // Premultiplied sample of src at (sx, sy) in pixel coordinates (pixel centres at +0.5).
@@ -90,10 +92,11 @@ void Image::cutBehind(const Image& front, int x, int y) {
 }
 
 void Image::composite(const Image& src, int x, int y, float opacity) {
-    for (int j = 0; j < src.height(); ++j) {
-        for (int i = 0; i < src.width(); ++i) {
-            Color c = src.get(i, j);
-            blend(x + i, y + j, c, opacity);
+    for (int j = std::max(0, -y); j < src.height() && y + j < _height; ++j) {
+        for (int i = std::max(0, -x); i < src.width() && x + i < _width; ++i) {
+            if (src._pixels[(static_cast<size_t>(j) * src._width + i) * 4 + 3] != 0) {
+                blend(x + i, y + j, src.get(i, j), opacity);
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -178,7 +179,8 @@ Image _subject(const ObjectArt& art, int w, int h, double scale, ShadedEmoji& em
                 std::min(static_cast<double>(w) / g.width(), static_cast<double>(h) / g.height());
             int gw = std::max(1, static_cast<int>(g.width() * k)),
                 gh = std::max(1, static_cast<int>(g.height() * k));
-            out.composite(g.resized(gw, gh), (w - gw) / 2, standing ? h - gh : (h - gh) / 2);
+            out.composite(emoji.sized(art.emoji, gw, gh), (w - gw) / 2,
+                          standing ? h - gh : (h - gh) / 2);
             return out;
         }
         std::fprintf(stderr,
@@ -207,6 +209,22 @@ const Image& _paintedScene(int level, ShadedEmoji& emoji) {
 // An object as dark as what surrounds it, or as light, is camouflaged rather than hidden: it is
 // lightened or darkened, as little as makes it plain against the ring of scene round it.
 float ObjectPictures::_readableShade(int level, const ObjectInfo& row, ShadedEmoji& emoji) {
+    // Every profile's picture of a row takes the same shade, found once.
+    static std::mutex mutex;
+    static std::map<std::pair<int, std::string>, float> found;
+    const auto key = std::make_pair(level, std::string(row.name));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = found.find(key); it != found.end()) {
+            return it->second;
+        }
+    }
+    const float shade = _findReadableShade(level, row, emoji);
+    std::lock_guard<std::mutex> lock(mutex);
+    return found.emplace(key, shade).first->second;
+}
+
+float ObjectPictures::_findReadableShade(int level, const ObjectInfo& row, ShadedEmoji& emoji) {
     constexpr double kLeast = 14;
     constexpr std::uint8_t kOpaque = 128;
     const Image picture = footprint(level, row, 1.0, emoji);

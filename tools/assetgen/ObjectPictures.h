@@ -34,6 +34,7 @@ public:
 
 private:
     static float _readableShade(int level, const ObjectInfo& row, ShadedEmoji& emoji);
+    static float _findReadableShade(int level, const ObjectInfo& row, ShadedEmoji& emoji);
 };
 
 }  // namespace assetgen

@@ -235,7 +235,20 @@ private:
         }
         const float k = size / std::max(picture.width(), picture.height());
         const float w = std::round(picture.width() * k), h = std::round(picture.height() * k);
-        _props.push_back({e, std::round(cx - w / 2), std::round(foot - h), w, h, front, hung});
+        const Prop prop{e, std::round(cx - w / 2), std::round(foot - h), w, h, front, hung};
+        if (hung && _overlapsHung(prop)) {
+            return;
+        }
+        _props.push_back(prop);
+    }
+
+    // Hung things keep apart, as on a wall of keepsakes: none covers much of another.
+    bool _overlapsHung(const Prop& p) const {
+        return std::any_of(_props.begin(), _props.end(), [&](const Prop& q) {
+            const float w = std::min(p.left + p.width, q.left + q.width) - std::max(p.left, q.left);
+            const float h = std::min(p.top + p.height, q.top + q.height) - std::max(p.top, q.top);
+            return q.hung && w > 0 && h > 0 && w * h > 0.15f * p.width * p.height;
+        });
     }
 
     const char* _pick(const std::vector<const char*>& list) {
@@ -339,7 +352,7 @@ private:
     // Gives every findable object company: things beside it on what it stands on, things hung
     // round what hangs, leaves or hanging things round what flies, until a few stand close by.
     void _surround() {
-        constexpr int kCompany = 8;
+        constexpr int kCompany = 14;
         const std::vector<Support> supports = supportsFor(_level);
         for (const ObjectInfo& row : LevelTables::rowsForLevel(_level)) {
             const ObjectArt* art = findObjectArt(row.name);
@@ -356,7 +369,7 @@ private:
                            size * 1.1f;
                 });
             };
-            for (int attempt = 0; attempt < 10 && near() < kCompany; ++attempt) {
+            for (int attempt = 0; attempt < 18 && near() < kCompany; ++attempt) {
                 const float side = attempt % 2 ? 1.0f : -1.0f;
                 if (type == SupportType::Ground || type == SupportType::Ledge ||
                     type == SupportType::Bracket) {
@@ -364,7 +377,7 @@ private:
                     const auto& list = type == SupportType::Ground ? _large : _small;
                     _add(_pick(list), cx + side * size * _random.uniform(0.35f, reach),
                          top + size - footInset(size) - _random.uniform(0, 3),
-                         size * _random.uniform(0.45f, 0.75f));
+                         size * _random.uniform(0.5f, 0.85f));
                 } else {
                     // What hangs gets hung things round it; what flies outdoors, leaves on the
                     // wind; what flies in a room, nothing that would float.
@@ -386,7 +399,7 @@ private:
     // first level to the last, never so much that an object loses its outline.
     void _tuck() {
         Cover cover(_level, _emoji);
-        const float share = _level <= 3 ? 0.3f : std::min(0.8f, 0.5f + 0.035f * (_level - 4));
+        const float share = _level <= 3 ? 0.38f : std::min(0.85f, 0.62f + 0.03f * (_level - 4));
         const float most = 0.18f + 0.012f * _level;
         const std::vector<Support> supports = supportsFor(_level);
         for (size_t i = 0; i < cover.rows(); ++i) {
@@ -446,27 +459,34 @@ void SceneProps::light(Image& picture, int level, float x, float y, float muted)
     constexpr float kToned = 0.24f;
     const Color light = lightOn(level, x, y);
     const Color tone = isOutdoor(level) ? outdoorFor(level).skyHorizon : roomFor(level).light;
+    const float span = static_cast<float>(picture.width() + picture.height());
+    std::uint8_t* p = picture.data();
     for (int py = 0; py < picture.height(); ++py) {
-        for (int px = 0; px < picture.width(); ++px) {
-            Color c = picture.get(px, py);
-            if (c.a <= 0) {
+        for (int px = 0; px < picture.width(); ++px, p += 4) {
+            if (p[3] == 0) {
                 continue;
             }
             // Lit from the top left, and drawn a little towards the scene's own colour.
-            const float t = static_cast<float>(px + py) / (picture.width() + picture.height());
-            c = c.shade(0.06f - t * 0.2f);
-            const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-            c = Color::mix(Color::mix(c, Color{grey, grey, grey, c.a}, muted), tone, kToned);
-            picture.set(px, py,
-                        {std::min(1.0f, c.r * light.r), std::min(1.0f, c.g * light.g),
-                         std::min(1.0f, c.b * light.b), c.a});
+            const float shade = 0.06f - (px + py) / span * 0.2f;
+            float rgb[3];
+            for (int i = 0; i < 3; ++i) {
+                const float v = p[i] / 255.0f;
+                rgb[i] = shade >= 0 ? v + (1 - v) * shade : v * (1 + shade);
+            }
+            const float grey = 0.3f * rgb[0] + 0.59f * rgb[1] + 0.11f * rgb[2];
+            const float toneOf[3] = {tone.r, tone.g, tone.b},
+                        lightOf[3] = {light.r, light.g, light.b};
+            for (int i = 0; i < 3; ++i) {
+                const float v = rgb[i] + (grey - rgb[i]) * muted;
+                const float lit = (v + (toneOf[i] - v) * kToned) * lightOf[i];
+                p[i] = static_cast<std::uint8_t>(std::clamp(lit, 0.0f, 1.0f) * 255.0f + 0.5f);
+            }
         }
     }
 }
 
 Image SceneProps::picture(int level, const Prop& prop, double scale, ShadedEmoji& emoji) {
-    Image picture =
-        emoji.picture(prop.emoji).resized(pixels(prop.width, scale), pixels(prop.height, scale));
+    Image picture = emoji.sized(prop.emoji, pixels(prop.width, scale), pixels(prop.height, scale));
     light(picture, level, prop.left + prop.width / 2, prop.top + prop.height / 2, kPropMuted);
     return picture;
 }

@@ -94,3 +94,20 @@ Image ShadedEmoji::picture(const std::string& utf8) {
 }
 
 }  // namespace assetgen
+
+namespace assetgen {
+
+Image ShadedEmoji::sized(const std::string& utf8, int width, int height) {
+    const auto key = std::make_tuple(utf8, width, height);
+    {
+        std::lock_guard<std::mutex> lock(_sizedMutex);
+        if (auto found = _sized.find(key); found != _sized.end()) {
+            return found->second;
+        }
+    }
+    const Image out = picture(utf8).resized(width, height);
+    std::lock_guard<std::mutex> lock(_sizedMutex);
+    return _sized.emplace(key, out).first->second;
+}
+
+}  // namespace assetgen

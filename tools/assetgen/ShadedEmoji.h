@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 
 #include "tools/assetgen/Image.h"
 
@@ -22,6 +23,9 @@ public:
     // The picture of an emoji given in UTF-8 (a variation selector may be left out), trimmed to
     // its visible pixels; empty when the package has none.
     Image picture(const std::string& utf8);
+    // The same picture resized to exactly width x height pixels; the scenes ask for the same
+    // sizes many times, so each is made once.
+    Image sized(const std::string& utf8, int width, int height);
 
 private:
     explicit ShadedEmoji(std::string folder) : _folder(std::move(folder)) {}
@@ -30,6 +34,8 @@ private:
     std::string _folder;
     std::mutex _mutex;
     std::map<std::string, Image> _cache;
+    std::mutex _sizedMutex;
+    std::map<std::tuple<std::string, int, int>, Image> _sized;
 };
 
 }  // namespace assetgen

@@ -4,20 +4,29 @@
 #include <cmath>
 
 namespace assetgen {
+namespace {
+
+// The distance functions run for every pixel a shape covers; std::hypot's care for overflow
+// costs more than the rest of the work, and these lengths are far from overflowing.
+float _length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
+
+}  // namespace
 
 Shape Shape::circle(float cx, float cy, float r) {
-    return {[=](float x, float y) { return std::hypot(x - cx, y - cy) - r; }, cx - r, cy - r,
-            cx + r, cy + r};
+    return {[=](float x, float y) { return _length(x - cx, y - cy) - r; }, cx - r, cy - r, cx + r,
+            cy + r};
 }
 
 Shape Shape::ellipse(float cx, float cy, float rx, float ry) {
     float m = std::min(rx, ry);
     return {[=](float x, float y) {
                 float nx = (x - cx) / rx, ny = (y - cy) / ry;
-                float len = std::hypot(nx, ny);
+                float len = _length(nx, ny);
                 // Scaled by the gradient length so that the edge stays about one unit wide.
                 float gx = nx / rx, gy = ny / ry;
-                float g = std::hypot(gx, gy) / std::max(len, 1e-4f);
+                float g = _length(gx, gy) / std::max(len, 1e-4f);
                 return g > 1e-6f ? (len - 1) / g : (len - 1) * m;
             },
             cx - rx, cy - ry, cx + rx, cy + ry};
@@ -28,7 +37,7 @@ Shape Shape::rect(float x, float y, float w, float h, float radius) {
     return {[=](float px, float py) {
                 float qx = std::abs(px - cx) - hx, qy = std::abs(py - cy) - hy;
                 float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-                return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+                return _length(ox, oy) + std::min(std::max(qx, qy), 0.0f) - radius;
             },
             x, y, x + w, y + h};
 }
@@ -50,7 +59,7 @@ Shape Shape::polygon(std::vector<Point> v) {
                     float wx = px - v[i].x, wy = py - v[i].y;
                     float t =
                         std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey + 1e-12f), 0.0f, 1.0f);
-                    d = std::min(d, std::hypot(wx - ex * t, wy - ey * t));
+                    d = std::min(d, _length(wx - ex * t, wy - ey * t));
                     if ((v[i].y > py) != (v[j].y > py) &&
                         px < (v[j].x - v[i].x) * (py - v[i].y) / (v[j].y - v[i].y) + v[i].x) {
                         inside = !inside;
@@ -66,7 +75,7 @@ Shape Shape::capsule(float x0, float y0, float x1, float y1, float r) {
                 float ex = x1 - x0, ey = y1 - y0, wx = px - x0, wy = py - y0;
                 float t =
                     std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey + 1e-12f), 0.0f, 1.0f);
-                return std::hypot(wx - ex * t, wy - ey * t) - r;
+                return _length(wx - ex * t, wy - ey * t) - r;
             },
             std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r, std::max(y0, y1) + r};
 }

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/testing/TempDir.h"
+#include "tests/ProgramProcess.h"
+
+namespace {
+
+struct Measure {
+    int level;
+    std::string name;
+    double visibleShare, contrast, spread, salience, detail, size;
+    int nearby;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The generator's scene report of the 720p art, as the play composes it, read back line by line.
+class SceneTargets : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine::TempDir dir("hs-scene-report");
+        const std::string report = dir.path("report.jsonl");
+        test_program::ProgramProcess run(HS_ASSETGEN, {{"--scene-report", report}, {}, {}});
+        run.closeInput();
+        ASSERT_EQ(run.wait(240), 0) << run.output();
+        summary = new std::string(run.output());
+        measures = new std::vector<Measure>;
+        std::istringstream lines(engine::TempDir::read(report));
+        for (std::string line; std::getline(lines, line);) {
+            rapidjson::Document d;
+            ASSERT_FALSE(d.Parse(line.c_str()).HasParseError()) << line;
+            measures->push_back(
+                {d["level"].GetInt(), d["name"].GetString(), d["visibleShare"].GetDouble(),
+                 d["contrast"].GetDouble(), d["spread"].GetDouble(), d["salience"].GetDouble(),
+                 d["detail"].GetDouble(), d["size"].GetDouble(), d["nearby"].GetInt()});
+        }
+    }
+    static void TearDownTestSuite() {
+        delete measures;
+        delete summary;
+    }
+
+    static std::map<int, std::vector<const Measure*>> byLevel() {
+        std::map<int, std::vector<const Measure*>> out;
+        for (const Measure& m : *measures)
+            out[m.level].push_back(&m);
+        return out;
+    }
+
+    static std::vector<Measure>* measures;
+    static std::string* summary;
+};
+
+std::vector<Measure>* SceneTargets::measures = nullptr;
+std::string* SceneTargets::summary = nullptr;
+
+TEST_F(SceneTargets, TheReportHasEveryFindableObjectOfEveryLevelAndASummary) {
+    const auto levels = byLevel();
+    ASSERT_EQ(levels.size(), 12u);
+    for (const auto& [level, ms] : levels)
+        EXPECT_GE(ms.size(), 40u) << "level " << level;
+    EXPECT_NE(summary->find("all "), std::string::npos) << *summary;
+}
+
+// Objects hide among varied things, not on plain walls: low salience, a busy ring, painted
+// detail and neighbours all round.
+TEST_F(SceneTargets, ObjectsAreOneThingAmongManyInEveryLevel) {
+    std::vector<double> salience, spread, detail, nearby;
+    for (const Measure& m : *measures) {
+        salience.push_back(m.salience);
+        spread.push_back(m.spread);
+        detail.push_back(m.detail);
+        nearby.push_back(m.nearby);
+    }
+    EXPECT_LE(median(salience), 1.2) << *summary;
+    EXPECT_GE(median(spread), 20) << *summary;
+    EXPECT_GE(median(detail), 0.05) << *summary;
+    EXPECT_GE(median(nearby), 6) << *summary;
+    for (const auto& [level, ms] : byLevel()) {
+        std::vector<double> s;
+        for (const Measure* m : ms)
+            s.push_back(m->salience);
+        EXPECT_LE(median(s), 1.6) << "level " << level;
+    }
+}
+
+// Hidden, never camouflaged or hunted for: every object readable against its ring, big enough,
+// and mostly in sight.
+TEST_F(SceneTargets, NoObjectIsCamouflagedTinyOrMostlyCovered) {
+    for (const Measure& m : *measures) {
+        const std::string who = "level " + std::to_string(m.level) + " " + m.name;
+        EXPECT_GE(m.contrast, 6) << who;
+        EXPECT_GE(m.size, 45) << who;
+        EXPECT_GE(m.visibleShare, 0.6) << who;
+    }
+}
+
+// Some objects are tucked behind things, more of them from level 4 on; the first level is the
+// gentlest and the last the hardest.
+TEST_F(SceneTargets, ObjectsAreTuckedMoreAndHideBetterInTheLaterLevels) {
+    std::map<int, double> tuckedShare, salience;
+    for (const auto& [level, ms] : byLevel()) {
+        const auto tucked = std::count_if(ms.begin(), ms.end(), [](const Measure* m) {
+            return 1 - m->visibleShare >= 0.10 && 1 - m->visibleShare <= 0.40;
+        });
+        tuckedShare[level] = static_cast<double>(tucked) / ms.size();
+        EXPECT_GE(tuckedShare[level], level >= 4 ? 0.40 : 0.15) << "level " << level;
+        std::vector<double> s;
+        for (const Measure* m : ms)
+            s.push_back(m->salience);
+        salience[level] = median(s);
+    }
+    EXPECT_LT(tuckedShare[1], tuckedShare[12]);
+    EXPECT_GT(salience[1], salience[12]);
+}
+
+}  // namespace
