@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/testing/TempDir.h"
-#include "tests/ProgramProcess.h"
+#include "engine/testing/ProgramProcess.h"
 
 namespace {
 
