@@ -35,6 +35,8 @@ class CheckLayers(unittest.TestCase):
             ("engine/scene/Node.cpp", '#include "engine/automation/Automation.h"', "automation"),
             ("game/play/PlayScene.cpp", '#include "desktop/Shell.h"', "its shells"),
             ("game/play/PlayScene.cpp", '#include "engine/render/sdl/PngWriter.h"', "backends"),
+            ("game/level/LevelTables.cpp", '#include "tools/leveldesign/ObjectArt.h"', "tools"),
+            ("desktop/Shell.cpp", '#include "tools/catalog/CatalogServer.h"', "tools"),
             ("game/level/GameData.cpp", '#include "engine/testing/Harness.h"', "testing"),
             ("desktop/Shell.cpp", '#include "game/testing/PlaySetup.h"', "testing"),
             ("desktop/Shell.cpp", '#include "tests/ProgramProcess.h"', "testing"),
