@@ -13,6 +13,7 @@
 #include "game/app/LuFramework.h"
 #include "game/moregames/LuDownloadManager.h"
 #include "game/moregames/LuSeedCatalog.h"
+#include "game/services/LuUtils.h"
 #include "tests/engine/FileSizeLimit.h"
 #include "tools/catalog/SeedArchive.h"
 
@@ -143,6 +144,9 @@ TEST_F(SeededGamesManager, AnUnpackingCutShortLeavesNoneOfTheSeedAndTheNextStart
 TEST_F(SeededGamesManager, UnpackingsAtOnceEachPutTheWholeSeedInPlace) {
     const std::string zip = (resources() / "manifest.zip").string();
     fs::create_directories(writable() / "temp");
+    // The program has one unpacking per process; here both threads share the one utilities
+    // object, made before they start so that neither races the other to create it.
+    LuUtils::getInstance();
     for (int round = 0; round < 20; ++round) {
         std::atomic<int> succeeded{0};
         auto unpack = [&] { succeeded += LuSeedCatalog::unpack(zip, writablePath()) ? 1 : 0; };
