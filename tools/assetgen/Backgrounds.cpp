@@ -78,7 +78,7 @@ void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
                 float y = row * 34.0f;
                 for (float x = (row % 2) * -40.0f; x < W; x += 80) {
                     float v = n.lattice(static_cast<int>(x), row) - 0.5f;
-                    c.fill(Shape::rect(x + 2, y + 2, 76, 30, 3), r.wallColor.shade(v * 0.5f));
+                    c.fill(Shape::rect(x + 2, y + 2, 76, 30, 3), r.wallColor.shade(v * 0.7f));
                 }
             }
             break;
@@ -86,7 +86,10 @@ void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
         case Wall::Tiles:
             for (float y = 0; y < r.floorY; y += 56) {
                 for (float x = 0; x < W; x += 56) {
-                    c.fill(Shape::rect(x + 2, y + 2, 52, 52, 5), r.wallColor.shade(0.1f));
+                    // Glazed tiles, no two neighbours quite alike.
+                    const bool odd = (static_cast<int>(x / 56) + static_cast<int>(y / 56)) % 2;
+                    c.fill(Shape::rect(x + 2, y + 2, 52, 52, 5),
+                           r.wallColor.shade(odd ? 0.16f : -0.06f));
                     c.fill(Shape::rect(x + 2, y + 2, 52, 52, 5).outline(1.5f), line);
                 }
             }
@@ -97,7 +100,7 @@ void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
                 float v = n.lattice(static_cast<int>(x), 1) - 0.5f;
                 Paint grain = [=](float px, float py) {
                     float g = std::sin((py * 0.05f + n.value(px * 0.05f, py * 0.004f) * 6.0f));
-                    return r.wallColor.shade(v * 0.2f + g * 0.05f);
+                    return r.wallColor.shade(v * 0.35f + g * 0.08f);
                 };
                 c.fill(Shape::rect(x + 1, 0, 62, r.floorY), grain);
                 c.fill(Shape::rect(x, 0, 2, r.floorY), line);
@@ -600,7 +603,7 @@ void _paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
             for (float x = -cobbles.uniform(0, step); x < W; x += step * 1.6f) {
                 c.fill(
                     Shape::rect(x + 1, y + 1, step * 1.6f - 3, step - 2, step * 0.3f),
-                    Color::rgb(95, 90, 100).shade(cobbles.uniform(-0.35f, 0.2f)).withAlpha(0.8f));
+                    Color::rgb(95, 90, 100).shade(cobbles.uniform(-0.5f, 0.3f)).withAlpha(0.85f));
             }
         }
     }

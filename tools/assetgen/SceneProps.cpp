@@ -68,8 +68,8 @@ Theme _theme(int level) {
                     {"🎏", "🎐", "🖼", "🪞", "🎀"}};
         case 9:  // the pumpkin patch at dusk
             return {{"🍂", "🍁", "🌽", "🍎", "🍄", "🪨", "🌾", "🥕", "🌰", "🍃", "🌻"},
-                    {"🌾", "🧺", "🪣", "🪵", "🪨", "🌽", "🌻"},
-                    {"🧺", "🌽", "🌾"}};
+                    {"🌾", "🧺", "🪵", "🪨", "🌽", "🌻", "🥔", "🍂"},
+                    {"🌽", "🌾", "🧺", "🍂"}};
         case 10:  // the old pantry
             return {{"🫙", "🥫", "🍶", "🍞", "🧀", "🍐", "🍊", "🍋", "🥔", "🧅", "🧄",
                      "🥦", "🌽", "🥚", "🍯", "🧂", "🥛", "🧈", "🥐"},
@@ -251,8 +251,17 @@ private:
         });
     }
 
+    // A thing of the list, not one of the last two picked where the list has more: a painter
+    // does not set three alike side by side.
     const char* _pick(const std::vector<const char*>& list) {
-        return list[_random.next() % list.size()];
+        const char* e = list[_random.next() % list.size()];
+        for (int retry = 0; list.size() > 2 && retry < 4 && (e == _recent[0] || e == _recent[1]);
+             ++retry) {
+            e = list[_random.next() % list.size()];
+        }
+        _recent[1] = _recent[0];
+        _recent[0] = e;
+        return e;
     }
 
     // Shelves, tables, sills and mantels full from end to end, each thing a little in front of
@@ -352,7 +361,7 @@ private:
     // Gives every findable object company: things beside it on what it stands on, things hung
     // round what hangs, leaves or hanging things round what flies, until a few stand close by.
     void _surround() {
-        constexpr int kCompany = 14;
+        constexpr int kCompany = 16;
         const std::vector<Support> supports = supportsFor(_level);
         for (const ObjectInfo& row : LevelTables::rowsForLevel(_level)) {
             const ObjectArt* art = findObjectArt(row.name);
@@ -369,7 +378,9 @@ private:
                            size * 1.1f;
                 });
             };
-            for (int attempt = 0; attempt < 18 && near() < kCompany; ++attempt) {
+            // Little blows about in the sky: a few leaves at most round what flies.
+            const int company = type == SupportType::Air ? 3 : kCompany;
+            for (int attempt = 0; attempt < 18 && near() < company; ++attempt) {
                 const float side = attempt % 2 ? 1.0f : -1.0f;
                 if (type == SupportType::Ground || type == SupportType::Ledge ||
                     type == SupportType::Bracket) {
@@ -388,8 +399,14 @@ private:
                     const float angle = _random.uniform(0, 6.2832f);
                     const float r = size * _random.uniform(0.7f, 1.0f);
                     const float side2 = size * _random.uniform(0.45f, 0.65f);
-                    _add(_pick(list), cx + std::cos(angle) * r,
-                         cy + std::sin(angle) * r + side2 / 2, side2, false, true);
+                    const float x = cx + std::cos(angle) * r, y = cy + std::sin(angle) * r;
+                    // Hung things stay on the wall or fence that holds the object.
+                    if (type == SupportType::Hook &&
+                        (x < support->left || x > support->right || y < support->top - size / 2 ||
+                         y > support->bottom + size / 2)) {
+                        continue;
+                    }
+                    _add(_pick(list), x, y + side2 / 2, side2, false, true);
                 }
             }
         }
@@ -399,13 +416,26 @@ private:
     // first level to the last, never so much that an object loses its outline.
     void _tuck() {
         Cover cover(_level, _emoji);
-        const float share = _level <= 3 ? 0.38f : std::min(0.85f, 0.62f + 0.03f * (_level - 4));
+        // The share of the findable objects tucked behind something, and the most of one hidden.
+        const float share = _level <= 3 ? 0.22f + 0.06f * (_level - 1)
+                                        : std::min(0.8f, 0.5f + 0.03f * (_level - 4));
         const float most = 0.18f + 0.012f * _level;
         const std::vector<Support> supports = supportsFor(_level);
+        std::vector<size_t> order;
         for (size_t i = 0; i < cover.rows(); ++i) {
+            if (cover.row(i).isObject) {
+                order.push_back(i);
+            }
+        }
+        const size_t wanted = static_cast<size_t>(std::ceil(share * order.size()));
+        for (size_t k = order.size(); k > 1; --k) {
+            std::swap(order[k - 1], order[_random.next() % k]);
+        }
+        size_t tucked = 0;
+        for (size_t i : order) {
             const ObjectInfo& row = cover.row(i);
             const ObjectArt* art = findObjectArt(row.name);
-            if (!row.isObject || !art || _random.uniform() >= share) {
+            if (tucked >= wanted || !art) {
                 continue;
             }
             const float size = static_cast<float>(sizeInLevel(*art, _level));
@@ -427,8 +457,9 @@ private:
                 const Prop candidate = _props.back();
                 _props.pop_back();
                 if (cover.tryAdd(SceneProps::picture(_level, candidate, 1.0, _emoji),
-                                 candidate.left, candidate.top, i, 0.1f, most)) {
+                                 candidate.left, candidate.top, i, 0.12f, most)) {
                     _props.push_back(candidate);
+                    ++tucked;
                     break;
                 }
             }
@@ -440,6 +471,7 @@ private:
     Random _random;
     std::vector<const char*> _small, _large, _hung;
     std::vector<const char*> _leaves;  // in the trees and on the wind, outdoors
+    const char* _recent[2] = {nullptr, nullptr};
     std::vector<Prop> _props;
 };
 
