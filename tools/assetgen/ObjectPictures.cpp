@@ -309,7 +309,7 @@ Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
     // The scene's light where the thing sits.
     SceneProps::light(upright, level, row.x + size / 2.0f,
                       Backgrounds::kHeight - row.y + size / 2.0f,
-                      row.isObject ? SceneProps::kObjectMuted : SceneProps::kPropMuted);
+                      row.isObject ? SceneProps::objectMuted(level) : SceneProps::kPropMuted);
     Image out(side, side);
     double cs = std::cos(tilt), sn = std::sin(tilt);
     double half = side / 2.0, centre = innerPx / 2.0;

@@ -36,8 +36,10 @@ public:
     // Makes a picture of a thing at (x, y) of the level's scene take the scene's light and
     // palette, the same for the objects and the props, so that they look of one kind; `muted`
     // draws its colours that far towards grey. The findable objects are a little more muted
-    // than the props round them, so that the clutter, not the answer, catches the eye.
-    static constexpr float kPropMuted = 0.0f, kObjectMuted = 0.25f;
+    // than the props round them, so that the clutter, not the answer, catches the eye; more so
+    // from level to level, the first being the gentlest.
+    static constexpr float kPropMuted = 0.0f;
+    static float objectMuted(int level) { return 0.15f + 0.02f * level; }
     static void light(Image& picture, int level, float x, float y, float muted);
 };
 
