@@ -41,12 +41,12 @@ Theme _theme(int level) {
             return {{"📦", "🕰", "🧸", "📚", "🏺", "🧵", "🧶", "🪞", "🪀", "📻", "🪔",
                      "🗃", "🧦"},
                     {"📦", "🧳", "🪑", "🧺", "🪣", "🗄", "🪵", "🧸", "📦"},
-                    {"🖼", "🪞", "🧣", "🪢", "🕸", "🪁"}};
+                    {"🖼", "🧣", "🪢", "🕸", "🪁"}};
         case 4:  // the candlelit parlour
             return {{"🕯", "🏺", "💐", "🥀", "📚", "🕰", "🫖", "🪞", "🎁", "🔮", "🪔",
                      "🌷", "📖"},
                     {"🪴", "🏺", "🎁", "🧺", "🪑", "💐"},
-                    {"🖼", "🪞", "🕰", "🎐", "🧣"}};
+                    {"🖼", "🕰", "🎐", "🧣"}};
         case 5:  // the stone cellar
             return {{"🍾", "🫙", "🕯", "🧀", "🥔", "🧅", "🍄", "🕷", "🪔", "🍶", "🔧",
                      "🔩", "🪨"},
@@ -56,7 +56,7 @@ Theme _theme(int level) {
             return {{"📚", "📕", "📗", "📘", "📙", "📜", "🕰", "⏳", "🔬", "🔭", "🧮", "🕯", "🗃",
                      "🧪", "📓", "🗺", "🪔"},
                     {"📚", "🗄", "🪴", "📦", "🧺", "🗃"},
-                    {"🖼", "🗺", "🕰", "🪞", "📜"}};
+                    {"🖼", "🗺", "🕰", "📜"}};
         case 7:  // the moonlit garden
             return {{"🌿", "🌱", "🍀", "🍂", "🍃", "🍄", "🪨", "🐌", "🐞", "🌷", "🌻", "🌾"},
                     {"🪴", "🪨", "🪵", "🧺", "🪣", "🌿", "🌾", "🌻"},
@@ -65,7 +65,7 @@ Theme _theme(int level) {
             return {{"🎁", "🧁", "🍬", "🍭", "🥂", "🍾", "🎀", "🍓", "🍒", "🍪", "🍿", "🪅", "🎊",
                      "🕯", "🍇"},
                     {"🎁", "🎈", "🪅", "🎁", "🧺", "🪑"},
-                    {"🎏", "🎐", "🖼", "🪞", "🎀"}};
+                    {"🎏", "🎐", "🖼", "🎀"}};
         case 9:  // the pumpkin patch at dusk
             return {{"🍂", "🍁", "🌽", "🍎", "🍄", "🪨", "🌾", "🥕", "🌰", "🍃", "🌻"},
                     {"🌾", "🧺", "🪵", "🪨", "🌽", "🌻", "🥔", "🍂"},
@@ -87,7 +87,7 @@ Theme _theme(int level) {
             return {{"📚", "📕", "📗", "📘", "🕯", "🫙", "🕰", "📦", "📜", "⏳", "🔮", "🏺", "🪔",
                      "🗃", "🧪"},
                     {"📚", "📦", "🏺", "🪴", "🧺", "🗃", "🕯"},
-                    {"🖼", "🪞", "🕰", "🕸", "🗝"}};
+                    {"🖼", "🕰", "🕸", "🗝"}};
     }
 }
 
@@ -361,7 +361,7 @@ private:
     // Gives every findable object company: things beside it on what it stands on, things hung
     // round what hangs, leaves or hanging things round what flies, until a few stand close by.
     void _surround() {
-        constexpr int kCompany = 16;
+        constexpr int kCompany = 18;
         const std::vector<Support> supports = supportsFor(_level);
         for (const ObjectInfo& row : LevelTables::rowsForLevel(_level)) {
             const ObjectArt* art = findObjectArt(row.name);
