@@ -226,20 +226,20 @@ public:
     }
 
 private:
-    // A prop of about `size` points standing with its foot at (cx, foot).
-    void _add(const char* e, float cx, float foot, float size, bool front = false,
-              bool hung = false) {
+    // A prop of about `size` points standing with its foot at (cx, foot); the picture's own
+    // proportions kept (every listed emoji has a picture: _usable checked).
+    Prop _prop(const char* e, float cx, float foot, float size, bool front, bool hung) {
         const Image picture = _emoji.picture(e);
-        if (picture.empty()) {
-            return;
-        }
         const float k = size / std::max(picture.width(), picture.height());
         const float w = std::round(picture.width() * k), h = std::round(picture.height() * k);
-        const Prop prop{e, std::round(cx - w / 2), std::round(foot - h), w, h, front, hung};
-        if (hung && _overlapsHung(prop)) {
-            return;
+        return {e, std::round(cx - w / 2), std::round(foot - h), w, h, front, hung};
+    }
+
+    void _add(const char* e, float cx, float foot, float size, bool hung = false) {
+        const Prop prop = _prop(e, cx, foot, size, false, hung);
+        if (!hung || !_overlapsHung(prop)) {
+            _props.push_back(prop);
         }
-        _props.push_back(prop);
     }
 
     // Hung things keep apart, as on a wall of keepsakes: none covers much of another.
@@ -299,7 +299,7 @@ private:
                            box.bottom > b.top;
                 });
                 if (!blocked) {
-                    _add(_pick(_hung), x, y + size / 2, size, false, true);
+                    _add(_pick(_hung), x, y + size / 2, size, true);
                 }
             }
         }
@@ -316,7 +316,7 @@ private:
             }
             for (int i = 0; i < 10; ++i) {
                 _add(_pick(_leaves), _random.uniform(s.left, s.right),
-                     _random.uniform(s.top, s.bottom), _random.uniform(24, 36), false, true);
+                     _random.uniform(s.top, s.bottom), _random.uniform(24, 36), true);
             }
         }
     }
@@ -406,7 +406,7 @@ private:
                          y > support->bottom + size / 2)) {
                         continue;
                     }
-                    _add(_pick(list), x, y + side2 / 2, side2, false, true);
+                    _add(_pick(list), x, y + side2 / 2, side2, true);
                 }
             }
         }
@@ -452,10 +452,9 @@ private:
                 const float propSize = size * _random.uniform(0.45f, 0.75f);
                 const float cx = rightSide ? left + size * _random.uniform(0.75f, 0.95f)
                                            : left + size * _random.uniform(0.05f, 0.25f);
-                _add(_pick(list), cx, foot + (support->type == SupportType::Ground ? 6 : 1),
-                     propSize, true);
-                const Prop candidate = _props.back();
-                _props.pop_back();
+                const Prop candidate =
+                    _prop(_pick(list), cx, foot + (support->type == SupportType::Ground ? 6 : 1),
+                          propSize, true, false);
                 if (cover.tryAdd(SceneProps::picture(_level, candidate, 1.0, _emoji),
                                  candidate.left, candidate.top, i, 0.12f, most)) {
                     _props.push_back(candidate);

@@ -93,10 +93,6 @@ Image ShadedEmoji::picture(const std::string& utf8) {
     return out;
 }
 
-}  // namespace assetgen
-
-namespace assetgen {
-
 Image ShadedEmoji::sized(const std::string& utf8, int width, int height) {
     const auto key = std::make_tuple(utf8, width, height);
     {
