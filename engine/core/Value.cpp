@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -71,17 +72,35 @@ double Value::asDouble() const {
     }
 }
 
+namespace {
+
+// The shortest text that reads back as the same double.
+std::string _shortestText(double value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+#else  // a C++ library without floating-point to_chars (the web build's)
+    char buffer[32];
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+        if (std::strtod(buffer, nullptr) == value)
+            break;
+    }
+    return buffer;
+#endif
+}
+
+}  // namespace
+
 std::string Value::asString() const {
     switch (getType()) {
         case Type::BOOLEAN:
             return std::get<bool>(_data) ? "true" : "false";
         case Type::INTEGER:
             return std::to_string(std::get<int>(_data));
-        case Type::DOUBLE: {
-            char buffer[32];
-            auto result = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(_data));
-            return std::string(buffer, result.ptr);
-        }
+        case Type::DOUBLE:
+            return _shortestText(std::get<double>(_data));
         case Type::STRING:
             return std::get<std::string>(_data);
         default:

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class DownloadWorker;
 class Scheduler;
 
 // One requested file: where it comes from, where it goes, and the caller's own id for it.
@@ -33,8 +34,8 @@ struct DownloadError {
     long httpStatus = 0;  // the final status when the server answered, else 0
 };
 
-// Asynchronous single-file downloads over http and https. Transfers run on the downloader's own
-// thread; every callback runs on the main thread through the scheduler's task queue, never inside
+// Asynchronous single-file downloads over http and https. Transfers run in the platform's
+// transfer backend (libcurl on its own thread on the desktop, the browser's fetch on the web); every callback runs on the main thread through the scheduler's task queue, never inside
 // downloadFileAsync itself. The body goes to a temporary file beside the storage path and is
 // renamed over it only when the whole transfer has succeeded, so a failure never leaves or
 // damages a file there. The storage path's folder must exist (a missing one is a FILE error).
@@ -42,7 +43,7 @@ struct DownloadError {
 // drops the callbacks not yet run.
 class Downloader : public Ref {
 public:
-    static Ptr<Downloader> create(Scheduler& scheduler);  // null when libcurl cannot start
+    static Ptr<Downloader> create(Scheduler& scheduler);  // null when transfers cannot start
     ~Downloader() override;
 
     // Settings apply to transfers requested afterwards.
@@ -74,13 +75,13 @@ public:
     };
 
 private:
-    struct Worker;
+    friend class DownloadWorker;  // reports each transfer's end
     Downloader() = default;
 
     void _transferEnded();  // its success or error is being reported
 
     Options _options;
-    std::shared_ptr<Worker> _worker;
+    std::shared_ptr<DownloadWorker> _worker;
     int _inFlight = 0;                   // this downloader's
     static inline int _allInFlight = 0;  // every downloader's, main thread
 };

@@ -1,8 +1,8 @@
 #include "engine/runtime/Application.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/ProcessLauncher.h"
 #include "engine/net/WebAddress.h"
+#include "engine/platform/ProcessLauncher.h"
 
 #include <strings.h>
 
@@ -12,6 +12,11 @@
 namespace engine {
 
 namespace {
+
+Application::AddressOpener& _opener() {
+    static Application::AddressOpener opener;
+    return opener;
+}
 
 Application*& _running() {
     static Application* application = nullptr;
@@ -82,7 +87,13 @@ bool Application::openURL(const std::string& url) {
             url.c_str());
         return false;
     }
+    if (const AddressOpener& opener = _opener())
+        return opener(address);
     return ProcessLauncher::launch({"xdg-open", address});
+}
+
+void Application::setAddressOpener(AddressOpener opener) {
+    _opener() = std::move(opener);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -22,9 +23,14 @@ public:
     virtual void applicationWillEnterForeground() {}
 
     // Opens an http or https address, or a store link "market://details?id=PKG" (as the store's
-    // web page for PKG), with the desktop's opener. Anything else is refused with a log line.
+    // web page for PKG), with the platform's opener. Anything else is refused with a log line.
     // True when the opener was started.
     virtual bool openURL(const std::string& url);
+
+    // How the platform opens a checked http or https address: the desktop's "xdg-open" unless a
+    // shell installs its own (the web page opens a new tab). Null puts the desktop's back.
+    using AddressOpener = std::function<bool(const std::string& address)>;
+    static void setAddressOpener(AddressOpener opener);
 };
 
 }  // namespace engine
