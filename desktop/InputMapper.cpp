@@ -6,9 +6,9 @@
 #include <cmath>
 #include <optional>
 
-#include "desktop/WindowView.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GesturePlayer.h"
+#include "engine/runtime/View.h"
 
 namespace desktop {
 
@@ -45,7 +45,36 @@ std::optional<engine::EventKeyboard::KeyCode> _gameKey(SDL_Keycode key) {
 }  // namespace
 
 engine::Vec2 InputMapper::_toDesign(int x, int y) const {
-    return _view.convertFrameToDesign(_view.windowToFrame(x, y));
+    return _surface.inputView().convertFrameToDesign(_surface.windowToFrame(x, y));
+}
+
+void InputMapper::_finger(const SDL_Event& event) {
+    const SDL_TouchFingerEvent& touch = event.tfinger;
+    const engine::View& view = _surface.inputView();
+    const engine::Size frame = view.getFrameSize();
+    const engine::Vec2 point =
+        view.convertFrameToDesign({touch.x * frame.width, touch.y * frame.height});
+    auto known = _fingers.find(touch.fingerId);
+    if (event.type == SDL_FINGERDOWN) {
+        if (known != _fingers.end())
+            return;  // a second down for a finger that is down
+        int id = 0;  // the smallest one free
+        while (std::any_of(_fingers.begin(), _fingers.end(),
+                           [id](const auto& finger) { return finger.second == id; }))
+            ++id;
+        _fingers[touch.fingerId] = id;
+        queue(Code::BEGAN, {{id, point}});
+        return;
+    }
+    if (known == _fingers.end())
+        return;  // a finger that went down before we listened
+    const int id = known->second;
+    if (event.type == SDL_FINGERMOTION) {
+        queue(Code::MOVED, {{id, point}});
+    } else {
+        _fingers.erase(known);
+        queue(Code::ENDED, {{id, point}});
+    }
 }
 
 std::vector<engine::TouchPoint> InputMapper::_pinchFingers(float distance) const {
@@ -69,7 +98,18 @@ void InputMapper::_wheel(float notches, int x, int y) {
 }
 
 void InputMapper::handle(const SDL_Event& event) {
+    // A touch screen's fingers come as fingers; SDL's mouse made from them is not a second input.
+    const bool fromTouch = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+                            event.type == SDL_MOUSEMOTION) &&
+                           event.button.which == SDL_TOUCH_MOUSEID;
+    if (fromTouch)
+        return;
     switch (event.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            _finger(event);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && !_leftDown) {
                 _leftDown = true;
@@ -115,12 +155,12 @@ void InputMapper::handle(const SDL_Event& event) {
             if (const auto code = _gameKey(key))
                 engine::Director::getInstance()->queueKey(*code, down);
             else if (key == SDLK_F11 && down)
-                _view.toggleFullScreen();
+                _surface.toggleFullScreen();
             break;
         }
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                _view.windowResized();
+                _surface.windowResized();
             break;
         case SDL_QUIT:
             engine::Director::getInstance()->end();

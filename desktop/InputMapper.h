@@ -1,32 +1,36 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
+#include "desktop/InputSurface.h"
 #include "engine/events/TouchInput.h"
 
 union SDL_Event;
 
 namespace desktop {
 
-class WindowView;
-
-// Maps the mouse and keyboard onto a phone's input: the left button is one finger; the wheel
-// and a right-button drag pinch about the pointer with two synthetic fingers; Escape and
-// Backspace are the back key; F11 toggles full screen. Fingers and keys go to the director's
-// input queue, with the fingers the gesture player uses.
+// Maps the mouse, the keyboard and a touch screen onto a phone's input: the left button is one
+// finger; the wheel and a right-button drag pinch about the pointer with two synthetic fingers;
+// Escape and Backspace are the back key; F11 toggles full screen. Fingers and keys go to the
+// director's input queue, with the fingers the gesture player uses. Real fingers on a touch
+// screen are fingers, each with the smallest id that is free while it is down.
 class InputMapper {
 public:
-    explicit InputMapper(WindowView& view) : _view(view) {}
+    explicit InputMapper(InputSurface& surface) : _surface(surface) {}
 
     void handle(const SDL_Event& event);
 
 private:
     engine::Vec2 _toDesign(int x, int y) const;
+    void _finger(const SDL_Event& event);
     std::vector<engine::TouchPoint> _pinchFingers(float distance) const;  // about _pinchCentre
     float _rightDragDistance(int x, int y) const;  // finger spacing for the pointer at x, y
     void _wheel(float notches, int x, int y);
 
-    WindowView& _view;
+    InputSurface& _surface;
+    std::map<int64_t, int> _fingers;  // the touch screen's finger id -> our id
     bool _leftDown = false;
     bool _rightDown = false;
     engine::Vec2 _pinchCentre;  // design points

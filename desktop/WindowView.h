@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "desktop/InputSurface.h"
 #include "engine/runtime/View.h"
 
 struct SDL_Window;
@@ -13,7 +14,7 @@ namespace desktop {
 // on every change (its size divided by the zoom), and the design area stays letterboxed. SDL
 // video must be running. The window shows the game's name; the view keeps the title the
 // application gives it.
-class WindowView : public engine::View {
+class WindowView : public engine::View, public InputSurface {
 public:
     static constexpr const char* kCaption = "Hollowseek";
 
@@ -29,14 +30,15 @@ public:
     void setFrameZoomFactor(float zoom) override;
     void end() override;  // hides the window; it is destroyed with the view
 
+    engine::View& inputView() override { return *this; }
     // Full screen through the desktop's full-screen mode, or, where no window manager takes
     // windows full screen, by covering the display; back, the window's earlier size and place.
-    void toggleFullScreen();
+    void toggleFullScreen() override;
     bool isFullScreen() const { return _fullScreen != FullScreen::NONE; }
     // The window changed size (the user, or full screen): the frame follows it.
-    void windowResized();
+    void windowResized() override;
     // A point in window coordinates as a frame pixel (origin top-left).
-    engine::Vec2 windowToFrame(int x, int y) const;
+    engine::Vec2 windowToFrame(int x, int y) const override;
     bool isClosed() const { return _closed; }
 
 private:

@@ -80,8 +80,7 @@ void LuFramework::_chooseScreenProfile() {
 
     engine::Files* files = engine::Files::getInstance();
     std::vector<std::string> searchPaths = files->getSearchPaths();
-    const ScreenProfile profile =
-        ScreenProfile::forRatio(frame.width / director->getVisibleSize().width);
+    const ScreenProfile profile = ScreenProfile::forFrame(frame);
     resolutionFolder = profile.folder;
     director->setContentScaleFactor(profile.contentScale);
     searchPaths.push_back(resolutionFolder);

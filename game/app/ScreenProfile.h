@@ -28,6 +28,10 @@ struct ScreenProfile {
     // `ratio` is frame pixels per design point. A wanted folder that is not among the resources
     // gives way to the next smaller one; "720p" is taken without asking.
     static ScreenProfile forRatio(float ratio);
+    // The profile of a frame shown whole (show-all) in its design size.
+    static ScreenProfile forFrame(const engine::Size& frameSize) {
+        return forRatio(frameSize.width / designSizeFor(frameSize).width);
+    }
     // Whether the resource root holds the art of any profile.
     static bool resourcesHoldArt();
 };
