@@ -1,0 +1,179 @@
+// The web program: the game in the page's canvas. The page (index.html) has mounted the lasting
+// storage and laid out the art shared by every profile before main() runs; main() chooses the
+// screen profile from the canvas's pixel size and asks the page for that profile's pictures
+// only, and the game starts once they are in.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "desktop/FirstApplication.h"
+#include "desktop/InputMapper.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Plugins.h"
+#include "engine/platform/web/WebNativeUtils.h"
+#include "engine/render/sdl/SdlImageDecoder.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/render/web/CanvasTextRasterizer.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Director.h"
+#include "engine/storage/Files.h"
+#include "game/app/ScreenProfile.h"
+#include "web/WebView.h"
+
+#ifndef CATALOG_BASE_URL
+#define CATALOG_BASE_URL ""
+#endif
+
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 60;
+constexpr const char* kResources = "/res";
+constexpr const char* kWritable = "/persist";  // the page keeps it in the browser's storage
+constexpr const char* kSystemFonts = "/res/system-fonts";
+
+// clang-format off
+EM_JS(void, hs_page_load_profile, (const char* folder), {
+    Module.hsPage.loadProfile(UTF8ToString(folder));
+});
+EM_JS(char*, hs_page_catalog_url, (), {
+    return stringToNewUTF8(Module.hsPage.catalogUrl || "");
+});
+EM_JS(void, hs_page_started, (), { Module.hsPage.started(); });
+// A new tab, which knows nothing of this page.
+EM_JS(int, hs_page_open, (const char* address), {
+    try {
+        window.open(UTF8ToString(address), "_blank", "noopener,noreferrer");
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+struct Running {
+    engine::Ptr<web::WebView> view;
+    std::unique_ptr<engine::Application> application;
+    std::unique_ptr<desktop::InputMapper> input;
+    bool background = false;
+};
+
+Running& _running() {
+    static Running running;
+    return running;
+}
+
+void _shutDown() {
+    Running& running = _running();
+    desktop::releaseGameServices();
+    engine::Director::destroyInstance();
+    running.input.reset();
+    running.application.reset();
+    running.view.reset();
+}
+
+void _frame() {
+    Running& running = _running();
+    engine::Director* director = engine::Director::getInstance();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_RESIZED ||
+                                              event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+            running.view->windowResized();
+            continue;
+        }
+        running.input->handle(event);
+    }
+    director->mainLoop();
+    if (director->isEndRequested()) {
+        emscripten_cancel_main_loop();
+        _shutDown();
+    }
+}
+
+std::string _catalogUrl() {
+    char* fromPage = hs_page_catalog_url();
+    std::string url = fromPage ? fromPage : "";
+    free(fromPage);
+    return url.empty() ? CATALOG_BASE_URL : url;
+}
+
+}  // namespace
+
+// The page calls these three.
+extern "C" {
+
+// The chosen profile's pictures are in: the game starts.
+EMSCRIPTEN_KEEPALIVE void hs_web_start() {
+    Running& running = _running();
+    if (running.application)
+        return;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are fingers, not a mouse as well
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        engine::logAt(engine::LogLevel::ERROR, "Web", "no video: %s", SDL_GetError());
+        return;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    director->setAnimationInterval(kFrameInterval);
+    engine::ImageDecoder::install(std::make_unique<engine::SdlImageDecoder>());
+    engine::TextRasterizer::install(std::make_unique<engine::CanvasTextRasterizer>(kSystemFonts));
+    engine::Plugins::getInstance()->registerBuiltIn(
+        "NativeUtils", [] { return engine::makeRef<engine::WebNativeUtils>(); });
+    engine::Application::setAddressOpener(
+        [](const std::string& address) { return hs_page_open(address.c_str()) != 0; });
+
+    // As on a phone, the shell makes the view before the game starts.
+    running.view = web::WebView::create();
+    if (!running.view)
+        return;
+    running.input = std::make_unique<desktop::InputMapper>(*running.view);
+    director->setView(running.view);
+    director->setRenderer(engine::SdlRenderer::createForWindow(running.view->getWindow()));
+
+    desktop::LaunchSettings launch;
+    launch.catalogUrl = _catalogUrl();
+    running.application = desktop::createFirstApplication(launch);
+    running.application->initContextAttributes();
+    if (!running.application->applicationDidFinishLaunching()) {
+        engine::logAt(engine::LogLevel::ERROR, "Web", "the application did not start");
+        return;
+    }
+    emscripten_set_main_loop(_frame, 0, false);
+    hs_page_started();
+}
+
+// The page was hidden (another tab, the phone's home screen) or shown again.
+EMSCRIPTEN_KEEPALIVE void hs_web_visibility(int hidden) {
+    Running& running = _running();
+    if (!running.application || running.background == (hidden != 0))
+        return;
+    running.background = hidden != 0;
+    if (running.background)
+        running.application->applicationDidEnterBackground();
+    else
+        running.application->applicationWillEnterForeground();
+}
+
+// The browser's or the phone's back button.
+EMSCRIPTEN_KEEPALIVE void hs_web_back() {
+    if (!_running().application)
+        return;
+    engine::Director* director = engine::Director::getInstance();
+    director->queueKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
+    director->queueKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+}
+}
+
+int main() {
+    engine::Files* files = engine::Files::getInstance();
+    files->setResourceRoot(kResources);
+    files->setWritablePath(kWritable);
+    // The page made an empty folder for each profile it carries, so the rule sees which exist.
+    if (!ScreenProfile::resourcesHoldArt()) {
+        engine::logAt(engine::LogLevel::ERROR, "Web", "the page carries no picture folder");
+        return 1;
+    }
+    hs_page_load_profile(ScreenProfile::forFrame(web::WebView::canvasPixels()).folder.c_str());
+    return 0;
+}

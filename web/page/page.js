@@ -1,0 +1,154 @@
+"use strict";
+// The page around the web program: lasting storage, the art, the browser's back button, full
+// screen, visibility, and the automation entry window.hollowseek.
+(function () {
+  const kWritable = "/persist";
+  const kResources = "/res";
+  const kSyncSeconds = 1;
+  const status = document.getElementById("status");
+  const canvas = document.getElementById("canvas");
+
+  function fail(message) {
+    status.textContent = message;
+    console.error("hollowseek page: " + message);
+  }
+
+  async function fetchBytes(url) {
+    const response = await fetch(url);
+    if (!response.ok)
+      throw new Error(url + ": status " + response.status);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  // Lays the files of one pack out under the resource root.
+  function unpack(pack, bytes) {
+    const FS = Module.FS;
+    for (const [name, [offset, length]] of Object.entries(pack.files)) {
+      const path = kResources + "/" + name;
+      FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
+      FS.writeFile(path, bytes.subarray(offset, offset + length));
+    }
+  }
+
+  const page = {
+    catalogUrl: "",
+    index: null,
+    syncing: false,
+    syncAgain: false,
+    leaving: false,
+
+    // Writes the writable folder to the browser's storage: one transaction for all changes, so a
+    // tab closed in the middle keeps the old state or the new one whole.
+    persist() {
+      if (!page.mounted)
+        return;
+      if (page.syncing) {
+        page.syncAgain = true;
+        return;
+      }
+      page.syncing = true;
+      Module.FS.syncfs(false, (error) => {
+        page.syncing = false;
+        if (error)
+          console.error("hollowseek page: cannot keep the saved files: " + error);
+        if (page.syncAgain) {
+          page.syncAgain = false;
+          page.persist();
+        }
+      });
+    },
+
+    async prepare() {
+      const FS = Module.FS;
+      FS.mkdir(kWritable);
+      FS.mount(Module.IDBFS, {}, kWritable);
+      const restored = new Promise((resolve) => FS.syncfs(true, (error) => {
+        if (error)
+          console.error("hollowseek page: the saved files cannot be read: " + error);
+        resolve();
+      }));
+      const config = fetch("config.json").then((r) => (r.ok ? r.json() : {})).catch(() => ({}));
+      page.index = await (await fetch("art/index.json")).json();
+      const common = await fetchBytes("art/" + page.index.common.file);
+      unpack(page.index.common, common);
+      // Empty until chosen: the program's profile rule sees which folders the page carries.
+      for (const profile of Object.keys(page.index.profiles))
+        FS.mkdirTree(kResources + "/" + profile);
+      page.catalogUrl = (await config).catalogUrl || "";
+      await restored;
+      page.mounted = true;
+    },
+
+    // The program chose a profile: only its pictures are fetched.
+    loadProfile(folder) {
+      const pack = page.index.profiles[folder];
+      fetchBytes("art/" + pack.file).then((bytes) => {
+        unpack(pack, bytes);
+        Module._hs_web_start();
+      }).catch((error) => fail("The pictures cannot be loaded (" + error.message + ")"));
+    },
+
+    started() {
+      status.remove();
+      page.running = true;
+      setInterval(page.persist, kSyncSeconds * 1000);
+      // The back button comes back to this page as a state of its own, once per press.
+      history.pushState({hollowseek: true}, "");
+      window.addEventListener("popstate", () => {
+        if (page.leaving)
+          return;
+        Module._hs_web_back();
+        history.pushState({hollowseek: true}, "");
+      });
+    },
+
+    // The game ended (the back key twice): the page goes back to where the player came from.
+    leave() {
+      page.leaving = true;
+      page.running = false;
+      page.persist();
+      history.go(history.state && history.state.hollowseek ? -2 : -1);
+    },
+
+    toggleFullScreen() {
+      if (document.fullscreenElement)
+        document.exitFullscreen().catch(() => {});
+      else
+        page.enterFullScreen();
+    },
+
+    enterFullScreen() {
+      if (!document.fullscreenEnabled || document.fullscreenElement)
+        return;
+      document.documentElement.requestFullscreen({navigationUI: "hide"})
+        .then(() => screen.orientation && screen.orientation.lock
+              ? screen.orientation.lock("landscape") : null)
+        .catch(() => {});  // not allowed here: the page stays as it is
+    },
+  };
+
+  // A tap on a phone's screen asks for full screen in landscape (browsers allow it only inside a
+  // tap's handler).
+  canvas.addEventListener("touchend", () => page.enterFullScreen(), {passive: true});
+
+  document.addEventListener("visibilitychange", () => {
+    if (!page.running)
+      return;
+    Module._hs_web_visibility(document.hidden ? 1 : 0);
+    if (document.hidden)
+      page.persist();
+  });
+  window.addEventListener("pagehide", () => page.persist());
+
+  window.Module = {
+    canvas: canvas,
+    hsPage: page,
+    preRun: [() => {
+      Module.addRunDependency("hollowseek-page");
+      page.prepare().then(() => Module.removeRunDependency("hollowseek-page"),
+                          (error) => fail("The game cannot start (" + error.message + ")"));
+    }],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+})();
