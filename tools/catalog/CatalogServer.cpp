@@ -14,6 +14,10 @@ int CatalogServer::bind(int port) {
     }
     _server->set_file_extension_and_mimetype_mapping("js", "application/json");
     _server->set_file_extension_and_mimetype_mapping("webp", "image/webp");
+    // The catalog is public and needs no credentials: a game page of any origin may read it,
+    // also one isolated from other origins (the web program's page is).
+    _server->set_default_headers(
+        {{"Access-Control-Allow-Origin", "*"}, {"Cross-Origin-Resource-Policy", "cross-origin"}});
     if (port == 0) {
         return _server->bind_to_any_port("127.0.0.1");
     }

@@ -229,6 +229,9 @@ TEST_F(CatalogTool, ServeAnswersTheTreeAndNothingOutsideIt) {
     ASSERT_TRUE(catalog);
     EXPECT_EQ(catalog->status, 200);
     EXPECT_EQ(catalog->body, kCatalog);
+    // A web page from another origin may read it.
+    EXPECT_EQ(catalog->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(catalog->get_header_value("Cross-Origin-Resource-Policy"), "cross-origin");
     const auto picture = client.Get("/data/android/manifest/720p/a-icon.webp");
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->body, kWebp + "720p");
