@@ -60,18 +60,22 @@ void InputMapper::_finger(const SDL_Event& event) {
             return;  // a second down for a finger that is down
         int id = 0;  // the smallest one free
         while (std::any_of(_fingers.begin(), _fingers.end(),
-                           [id](const auto& finger) { return finger.second == id; }))
+                           [id](const auto& finger) { return finger.second.id == id; }))
             ++id;
-        _fingers[touch.fingerId] = id;
+        _fingers[touch.fingerId] = {id, point};
         queue(Code::BEGAN, {{id, point}});
         return;
     }
     if (known == _fingers.end())
         return;  // a finger that went down before we listened
-    const int id = known->second;
+    known->second.point = point;
     if (event.type == SDL_FINGERMOTION) {
-        queue(Code::MOVED, {{id, point}});
+        std::vector<engine::TouchPoint> all;
+        for (const auto& [fingerId, finger] : _fingers)
+            all.push_back({finger.id, finger.point});
+        queue(Code::MOVED, std::move(all));
     } else {
+        const int id = known->second.id;
         _fingers.erase(known);
         queue(Code::ENDED, {{id, point}});
     }

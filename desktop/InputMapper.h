@@ -15,7 +15,8 @@ namespace desktop {
 // finger; the wheel and a right-button drag pinch about the pointer with two synthetic fingers;
 // Escape and Backspace are the back key; F11 toggles full screen. Fingers and keys go to the
 // director's input queue, with the fingers the gesture player uses. Real fingers on a touch
-// screen are fingers, each with the smallest id that is free while it is down.
+// screen are fingers, each with the smallest id that is free while it is down; as on a phone, a
+// finger's move is one event with every finger that is down.
 class InputMapper {
 public:
     explicit InputMapper(InputSurface& surface) : _surface(surface) {}
@@ -30,7 +31,11 @@ private:
     void _wheel(float notches, int x, int y);
 
     InputSurface& _surface;
-    std::map<int64_t, int> _fingers;  // the touch screen's finger id -> our id
+    struct Finger {
+        int id;
+        engine::Vec2 point;  // design points
+    };
+    std::map<int64_t, Finger> _fingers;  // by the touch screen's finger id
     bool _leftDown = false;
     bool _rightDown = false;
     engine::Vec2 _pinchCentre;  // design points
