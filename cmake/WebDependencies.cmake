@@ -32,3 +32,8 @@ target_compile_definitions(PkgConfig::MINIZIP INTERFACE IOAPI_NO_64)
 target_include_directories(PkgConfig::MINIZIP INTERFACE "${HS_WEB_LIBS}/include/minizip")
 
 _hs_web_library(RapidJSON::RapidJSON)  # headers only, copied by scripts/web-libs
+
+# The web build is optimised and without sanitizers throughout, and runs no build tools of its
+# own: the tools' libraries are built as everything else is.
+function(hs_build_tool_options target)
+endfunction()

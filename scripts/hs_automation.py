@@ -74,6 +74,9 @@ class Program:
     def tap(self, point):
         self.send("tap %g %g" % point)
 
+    def drag(self, start, end, seconds):
+        self.send("drag %g %g %g %g %g" % (start + end + (seconds,)))
+
     def shot(self, path):
         self.send("shot " + path)
         self.dump()  # the shot is written once the next answer comes
@@ -214,7 +217,7 @@ def find_objects(program, leave):
         # Bring the first of them towards the middle of the band.
         x, y = centre(objects[0])
         mx, my = layout.centre[0], sum(layout.band) / 2
-        program.send("drag %g %g %g %g 0.3" % (mx, my, mx + (mx - x) * 0.8, my + (my - y) * 0.8))
+        program.drag((mx, my), (mx + (mx - x) * 0.8, my + (my - y) * 0.8), 0.3)
         program.wait(0.6)
     raise AutomationError("the play did not clear")
 

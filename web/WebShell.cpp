@@ -5,11 +5,15 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "desktop/FirstApplication.h"
 #include "desktop/InputMapper.h"
+#include "engine/automation/Automation.h"
+#include "engine/automation/FrameStats.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Plugins.h"
 #include "engine/platform/web/WebNativeUtils.h"
@@ -20,6 +24,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/storage/Files.h"
 #include "game/app/ScreenProfile.h"
+#include "web/PageAnswers.h"
 #include "web/WebView.h"
 
 #ifndef CATALOG_BASE_URL
@@ -57,6 +62,15 @@ struct Running {
     std::unique_ptr<engine::Application> application;
     std::unique_ptr<desktop::InputMapper> input;
     bool background = false;
+    bool ended = false;
+    // Automation: while a command runs, it runs the frames (and the page's own loop waits).
+    web::PageAnswers answers;
+    engine::FrameStats stats;
+    std::unique_ptr<engine::Automation> automation;
+    int commandLine = 0;
+    bool commandRunning = false;
+    double nextFrame = 0;
+    engine::SystemClock realClock;
 };
 
 Running& _running() {
@@ -73,8 +87,11 @@ void _shutDown() {
     running.view.reset();
 }
 
-void _frame() {
+// One frame; false once the game has ended.
+bool _step() {
     Running& running = _running();
+    if (running.ended)
+        return false;
     engine::Director* director = engine::Director::getInstance();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -85,11 +102,44 @@ void _frame() {
         }
         running.input->handle(event);
     }
+    const double start = running.realClock.monotonicSeconds();
     director->mainLoop();
+    running.stats.add(running.realClock.monotonicSeconds() - start);
     if (director->isEndRequested()) {
+        running.ended = true;
         emscripten_cancel_main_loop();
         _shutDown();
+        return false;
     }
+    return true;
+}
+
+// The page's frame (the browser's animation frame), unless a command is running them.
+void _frame() {
+    if (!_running().commandRunning)
+        _step();
+}
+
+// A command's frame: one frame, then the page has the rest of the frame interval to itself
+// (its transfers, its drawing), as a display's frames would pass.
+bool _commandFrame() {
+    Running& running = _running();
+    const bool goesOn = _step();
+    running.nextFrame += kFrameInterval;
+    const double now = running.realClock.monotonicSeconds();
+    if (running.nextFrame < now)
+        running.nextFrame = now;  // late: do not try to catch up
+    emscripten_sleep(static_cast<unsigned>((running.nextFrame - now) * 1000));
+    return goesOn;
+}
+
+engine::Automation& _automation() {
+    Running& running = _running();
+    if (!running.automation) {
+        running.automation = std::make_unique<engine::Automation>(engine::Automation::Host{
+            _commandFrame, nullptr, kFrameInterval, running.answers, running.stats});
+    }
+    return *running.automation;
 }
 
 std::string _catalogUrl() {
@@ -101,7 +151,7 @@ std::string _catalogUrl() {
 
 }  // namespace
 
-// The page calls these three.
+// The page calls these.
 extern "C" {
 
 // The chosen profile's pictures are in: the game starts.
@@ -110,6 +160,9 @@ EMSCRIPTEN_KEEPALIVE void hs_web_start() {
     if (running.application)
         return;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are fingers, not a mouse as well
+    // Only an automation command's frames yield to the page in the middle of a call; SDL would
+    // yield in every frame's swap, and a frame of the page's own loop must run to its end.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine::logAt(engine::LogLevel::ERROR, "Web", "no video: %s", SDL_GetError());
         return;
@@ -162,6 +215,37 @@ EMSCRIPTEN_KEEPALIVE void hs_web_back() {
     engine::Director* director = engine::Director::getInstance();
     director->queueKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
     director->queueKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+}
+
+// Runs one automation line, over as many frames as it takes: the exit status of the line
+// (Automation::kRunning while the script goes on). The answer and any problem are then taken
+// with hs_web_answer and hs_web_problem.
+EMSCRIPTEN_KEEPALIVE int hs_web_command(const char* line) {
+    Running& running = _running();
+    if (!running.application) {
+        running.answers.reportProblem("the game has not started");
+        return engine::Automation::kFailed;
+    }
+    if (running.commandRunning) {
+        running.answers.reportProblem("a command is running; send one at a time");
+        return engine::Automation::kFailed;
+    }
+    running.commandRunning = true;
+    running.nextFrame = running.realClock.monotonicSeconds();
+    const int status = _automation().runLine(line ? line : "", ++running.commandLine);
+    running.commandRunning = false;
+    // A line that failed or was no command ends that script; the page's next line starts anew.
+    if (status != engine::Automation::kRunning && status != engine::Automation::kDone)
+        running.automation.reset();
+    return status;
+}
+
+EMSCRIPTEN_KEEPALIVE char* hs_web_answer() {
+    return strdup(_running().answers.takeAnswer().c_str());
+}
+
+EMSCRIPTEN_KEEPALIVE char* hs_web_problem() {
+    return strdup(_running().answers.takeProblem().c_str());
 }
 }
 

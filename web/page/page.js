@@ -47,7 +47,7 @@
         return;
       }
       page.syncing = true;
-      Module.FS.syncfs(false, (error) => {
+      Module.IDBFS.syncfs(page.mount, false, (error) => {
         page.syncing = false;
         if (error)
           console.error("hollowseek page: cannot keep the saved files: " + error);
@@ -61,8 +61,11 @@
     async prepare() {
       const FS = Module.FS;
       FS.mkdir(kWritable);
-      FS.mount(Module.IDBFS, {}, kWritable);
-      const restored = new Promise((resolve) => FS.syncfs(true, (error) => {
+      // The browser's storage, written only when the page says (persist): a program's fsync does
+      // not stop its frame halfway to wait for the browser's database.
+      const lasting = Object.assign({}, Module.IDBFS, {syncfs: undefined});
+      page.mount = FS.mount(lasting, {}, kWritable).mount;
+      const restored = new Promise((resolve) => Module.IDBFS.syncfs(page.mount, true, (error) => {
         if (error)
           console.error("hollowseek page: the saved files cannot be read: " + error);
         resolve();
@@ -91,6 +94,7 @@
     started() {
       status.remove();
       page.running = true;
+      page.markStarted();
       setInterval(page.persist, kSyncSeconds * 1000);
       // The back button comes back to this page as a state of its own, once per press.
       history.pushState({hollowseek: true}, "");
@@ -124,6 +128,38 @@
         .then(() => screen.orientation && screen.orientation.lock
               ? screen.orientation.lock("landscape") : null)
         .catch(() => {});  // not allowed here: the page stays as it is
+    },
+  };
+
+  // Automation: the same commands as the desktop program's --script, one line at a time.
+  // command(line) resolves with the line's answer (the JSON of dump, settings and stats, a data
+  // URL for shot, "" for the others) once it has run, or rejects with the problem that stopped
+  // it. Lines run one after another in the order they were sent.
+  const started = new Promise((resolve) => { page.markStarted = resolve; });
+  const kRunning = -1, kDone = 0;
+  function take(entry) {
+    const text = Module[entry]();
+    const value = Module.UTF8ToString(text);
+    Module._free(text);
+    return value;
+  }
+  async function runLine(line) {
+    await started;
+    const status = await Module.ccall("hs_web_command", "number", ["string"], [String(line)],
+                                      {async: true});
+    const answer = take("_hs_web_answer");
+    const problem = take("_hs_web_problem");
+    if (problem || (status !== kRunning && status !== kDone))
+      throw new Error(problem || "the command ended with status " + status);
+    return answer;
+  }
+  let queue = Promise.resolve();
+  window.hollowseek = {
+    started: started,
+    command(line) {
+      const run = queue.then(() => runLine(line));
+      queue = run.catch(() => {});
+      return run;
     },
   };
 

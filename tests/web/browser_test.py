@@ -1,0 +1,301 @@
+#!/usr/bin/env python3
+"""The web program in headless Chromium, every case in one browser session: the menu; level 1
+played with DevTools touch events (taps, a drag, a two-finger pinch) to the cleared dialog with
+its stars; progress that stays over a reload; a catalog update from a local server that lands
+with its pictures; the back button twice leaving the game's page; a play's picture against the
+desktop program's at the same size; and a phone (844 x 390 at pixel ratio 3, touch) from the
+menu into a play and out by the back button.
+
+Usage: browser_test.py --site DIR --desktop PROGRAM --catalog-tool PROGRAM --assets DIR
+       [--shots DIR] [--case NAME]"""
+import argparse
+import base64
+import io
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import hs_automation as hs  # noqa: E402
+import hs_browser  # noqa: E402
+from PIL import Image, ImageChops, ImageStat  # noqa: E402
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def write_server_catalog(root, assets):
+    """A catalog server's tree (/data/android/): a newer catalog with a game of its own."""
+    os.makedirs(os.path.join(root, "manifest", "720p"), exist_ok=True)
+    with open(os.path.join(root, "manifest-version.js"), "w") as f:
+        f.write('{"version":2}')
+    with open(os.path.join(root, "manifest.js"), "w") as f:
+        f.write('{"version":2,"frequency":86400,"games":{"ember-isle":{"title":"Ember Isle",'
+                '"bundleId":"com.example.emberisle","type":"hidden","weight":5,"version":1}}}')
+    for kind in ("-icon.webp", "-feature.webp"):
+        shutil.copy(os.path.join(assets, "720p", "object", "3", "flower.webp"),
+                    os.path.join(root, "manifest", "720p", "ember-isle" + kind))
+
+
+def picture(data_url):
+    return Image.open(io.BytesIO(base64.b64decode(data_url.split(",", 1)[1]))).convert("RGB")
+
+
+class Cases:
+    def __init__(self, args, browser, site_url, catalog_dir):
+        self.args = args
+        self.browser = browser
+        self.url = site_url
+        self.catalog_dir = catalog_dir
+        self.shots = args.shots
+
+    def save(self, image, name):
+        if self.shots:
+            os.makedirs(self.shots, exist_ok=True)
+            path = os.path.join(self.shots, name)
+            image.save(path)
+            print("  wrote", path)
+
+    def fresh_page(self, **metrics):
+        self.browser.emulate(**metrics)
+        self.browser.clear_storage(self.url)
+        return self.browser.open_game(self.url)
+
+    def to_menu(self, page):
+        page.wait_for_screen("MenuScene", 60)
+        page.wait(1.5)
+        hs.close_pop_up(page)
+
+    def menu(self):
+        page = self.fresh_page(width=1280, height=720, ratio=1)
+        self.to_menu(page)
+        dump = page.dump()
+        check(hs.shown(hs.shown_node(dump, lambda n: n["name"] == "playButton")),
+              "the menu shows no play button")
+        shot = picture(page.answer_text("shot menu.png"))
+        check(shot.size == (1280, 720), "the shot is %s, not the canvas's 1280 x 720" % (shot.size,))
+        self.save(shot, "web-menu.png")
+
+    def play_level_1_by_touch(self):
+        page = self.fresh_page(width=1280, height=720, ratio=1)
+        self.to_menu(page)
+        page.tap_shown("playButton")
+        page.wait(0.6)
+        page.tap_shown("image-mode-button")
+        page.wait(0.6)
+        page.tap_shown("level-image-1")
+        page.wait_for_screen("PlayScene", 30)
+        page.wait(0.6)
+        hs.dismiss_tutorial(page)
+        layer = lambda: hs.find(page.dump(), lambda n: n["name"] == "PanZoomLayer")
+        before = layer()
+        page.pinch((710, 450), 200, 400, 0.5)  # two fingers spread: the picture zooms in
+        page.wait(0.3)
+        zoomed = layer()
+        width = lambda n: n["bbox"][2] - n["bbox"][0]
+        check(width(zoomed) > width(before) * 1.3,
+              "a two-finger pinch did not zoom the picture (%g -> %g)" % (width(before), width(zoomed)))
+        page.drag((500, 450), (800, 450), 0.4)  # one finger drags the zoomed picture
+        page.wait(0.3)
+        dragged = layer()
+        check(dragged["bbox"][0] > zoomed["bbox"][0] + 50,
+              "a one-finger drag did not move the picture (%g -> %g)" % (zoomed["bbox"][0],
+                                                                        dragged["bbox"][0]))
+        hs.find_objects(page, leave=0)
+        page.wait(2.5)  # the stars pop in
+        dump = page.dump()
+        cleared = hs.cleared_dialog(dump)
+        check(hs.shown(cleared), "the cleared dialog does not show")
+        stars = [n for n in hs.shown_nodes(cleared) if "star" in (n.get("picture") or n["name"]).lower()]
+        check(stars, "the cleared dialog shows no stars")
+        settings = json.loads(page.answer_text("settings"))
+        check(settings.get("IMAGE_MODE_LEVEL_1_STAR", 0) >= 1, "level 1's stars were not stored: %s" % settings)
+        check(settings.get("IMAGE_MODE_OPENED_LEVEL", 0) >= 2, "level 2 was not opened: %s" % settings)
+        self.save(picture(page.answer_text("shot cleared.png")), "web-cleared.png")
+        self.progress = settings
+
+    def reload_keeps_progress(self):
+        # The progress of the play above, kept by the page's storage, is there after a reload.
+        page = self.browser.game
+        page.wait(1.5)  # the page writes its storage once a second
+        page = self.browser.open_game(self.url)
+        self.to_menu(page)
+        settings = json.loads(page.answer_text("settings"))
+        for key in ("IMAGE_MODE_LEVEL_1_STAR", "IMAGE_MODE_OPENED_LEVEL"):
+            check(settings.get(key) == self.progress.get(key),
+                  "%s is %s after the reload, was %s" % (key, settings.get(key), self.progress.get(key)))
+
+    def catalog_update(self):
+        write_server_catalog(self.catalog_dir, self.args.assets)
+        page = self.fresh_page(width=1280, height=720, ratio=1)
+        page.answer_text("idle 30")
+        catalog = self.browser.read_file("/persist/manifest.js")
+        check(catalog and '"ember-isle"' in catalog, "the server's catalog did not land: %s" % catalog)
+        for kind in ("-icon.webp", "-feature.webp"):
+            size = self.browser.file_size("/persist/manifest/ember-isle" + kind)
+            want = os.path.getsize(os.path.join(self.catalog_dir, "manifest", "720p", "ember-isle" + kind))
+            check(size == want, "ember-isle%s has %s bytes, the server's %d" % (kind, size, want))
+        # And it stays: the page's storage has it after a reload.
+        page.wait(1.5)
+        self.browser.open_game(self.url)
+        catalog = self.browser.read_file("/persist/manifest.js")
+        check(catalog and '"ember-isle"' in catalog, "the catalog did not stay over a reload")
+
+    def back_twice_leaves(self):
+        self.browser.emulate(width=1280, height=720, ratio=1)
+        self.browser.driver.get("about:blank")
+        page = self.browser.open_game(self.url)
+        self.to_menu(page)
+        self.browser.back()
+        page.wait(0.3)
+        check(self.browser.driver.current_url.startswith(self.url), "one back press left the page")
+        self.browser.back()
+        check(self.browser.wait_for_url("about:blank", 10),
+              "two back presses within a second did not leave the page (at %s)" % self.browser.driver.current_url)
+
+    def play_against_desktop(self):
+        web = self.play_shot(self.fresh_page(width=1280, height=720, ratio=1))
+        desktop = self.desktop_play_shot()
+        self.save(web, "web-play.png")
+        self.save(desktop, "desktop-play.png")
+        check(web.size == desktop.size, "sizes differ: %s and %s" % (web.size, desktop.size))
+        # The scene and its objects are the same on both; the strip's draw and the clock differ.
+        box = (0, 0, web.size[0], int(web.size[1] * 0.7))
+        difference = ImageStat.Stat(ImageChops.difference(web.crop(box), desktop.crop(box)).convert("L")).mean[0]
+        print("  mean difference of the scene: %.2f of 255" % difference)
+        check(difference < 12, "the web's play differs from the desktop's by %.1f of 255" % difference)
+
+    def play_shot(self, page):
+        self.to_menu(page)
+        page.tap_shown("playButton")
+        page.wait(0.6)
+        page.tap_shown("image-mode-button")
+        page.wait(0.6)
+        page.tap_shown("level-image-1")
+        page.wait_for_screen("PlayScene", 30)
+        page.wait(0.6)
+        hs.dismiss_tutorial(page)
+        return picture(page.answer_text("shot play.png"))
+
+    def desktop_play_shot(self):
+        with tempfile.TemporaryDirectory() as folder:
+            shot = os.path.join(folder, "play.png")
+            script = "wait 3\ntap 710 400\nwait 1\nshot %s\nquit\n" % shot
+            subprocess.run([self.args.desktop, "--headless", "--frame-size", "1280x720",
+                            "--resources", self.args.assets, "--writable", os.path.join(folder, "data"),
+                            "--catalog-url", "http://127.0.0.1:9", "--level", "1", "--mode", "image",
+                            "--script", "-"], input=script, text=True, check=True,
+                           stdout=subprocess.DEVNULL, timeout=120)
+            return Image.open(shot).convert("RGB")
+
+    def phone(self):
+        page = self.fresh_page(width=844, height=390, ratio=3, mobile=True)
+        self.browser.driver.get("about:blank")
+        page = self.browser.open_game(self.url)
+        self.to_menu(page)
+        size = self.browser.js("return [canvas.width, canvas.height]")
+        check(size == [2532, 1170], "the canvas has %s pixels, not 844 x 390 at ratio 3" % size)
+        self.save(self.browser.screenshot(), "phone-1-menu.png")
+        page.tap_shown("playButton")
+        page.wait(0.6)
+        page.tap_shown("image-mode-button")
+        page.wait(0.6)
+        self.save(self.browser.screenshot(), "phone-2-levels.png")
+        page.tap_shown("level-image-1")
+        page.wait_for_screen("PlayScene", 30)
+        page.wait(1.0)
+        self.save(self.browser.screenshot(), "phone-3-play.png")
+        hs.dismiss_tutorial(page)
+        self.save(self.browser.screenshot(), "phone-4-play.png")
+        self.browser.back()
+        page.wait(0.2)
+        self.save(self.browser.screenshot(), "phone-5-back-once.png")  # the toast
+        page.wait(1.5)  # more than a second: the next press is a first press again
+        self.browser.back()
+        page.wait(0.2)
+        self.browser.back()
+        check(self.browser.wait_for_url("about:blank", 10), "the back button did not leave the play")
+        self.browser.emulate(width=844, height=390, ratio=3, mobile=True, portrait=True)
+        page = self.browser.open_game(self.url)
+        turn = self.browser.js("return getComputedStyle(document.getElementById('turn')).display")
+        check(turn == "flex", "a phone held upright shows no 'turn your phone' picture (%s)" % turn)
+        self.save(self.browser.screenshot(), "phone-6-portrait.png")
+
+
+CASES = ["menu", "play_level_1_by_touch", "reload_keeps_progress", "catalog_update",
+         "back_twice_leaves", "play_against_desktop", "phone"]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--desktop", required=True)
+    parser.add_argument("--catalog-tool", required=True)
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--shots")
+    parser.add_argument("--case", action="append")
+    args = parser.parse_args()
+
+    work = tempfile.mkdtemp(prefix="hs-web-test-")
+    catalog_dir = os.path.join(work, "catalog")
+    os.makedirs(catalog_dir)
+    servers = []
+    try:
+        catalog_port = free_port()
+        servers.append(subprocess.Popen([args.catalog_tool, "serve", catalog_dir, "--port", str(catalog_port)],
+                                        stdout=subprocess.DEVNULL))
+        site = subprocess.Popen([sys.executable, os.path.join(ROOT, "web", "serve.py"), args.site,
+                                 "--port", "0", "--catalog-url", "http://127.0.0.1:%d" % catalog_port],
+                                stdout=subprocess.PIPE, text=True, env=dict(os.environ, HS_WEB_QUIET="1"))
+        servers.append(site)
+        url = site.stdout.readline().strip()
+        check(url.startswith("http://127.0.0.1:"), "the site server printed no address")
+        browser = hs_browser.Browser(os.path.join(work, "profile"))
+        cases = Cases(args, browser, url, catalog_dir)
+        failed = []
+        try:
+            for name in args.case or CASES:
+                print("case", name, flush=True)
+                started = time.time()
+                try:
+                    getattr(cases, name)()
+                    print("  passed in %.1f s" % (time.time() - started), flush=True)
+                except Exception as error:  # noqa: BLE001 - every case runs and reports
+                    failed.append(name)
+                    print("  FAILED:", error, flush=True)
+                    traceback.print_exc()
+                    print(browser.console(), flush=True)
+        finally:
+            browser.quit()
+        if failed:
+            sys.exit("failed: " + ", ".join(failed))
+        print("all %d cases passed" % len(args.case or CASES))
+    finally:
+        for server in servers:
+            server.terminate()
+            server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
