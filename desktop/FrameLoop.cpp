@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include "desktop/InputMapper.h"
 #include "desktop/TerminationSignals.h"
 #include "desktop/WindowView.h"
+#include "engine/events/sdl/InputMapper.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 
@@ -13,7 +13,7 @@ namespace desktop {
 FrameLoop::FrameLoop(WindowView* window, engine::Application& application)
     : _window(window), _application(application) {
     if (window)
-        _mapper = std::make_unique<InputMapper>(*window);
+        _mapper = std::make_unique<engine::InputMapper>(*window);
     _next = engine::Clock::get().monotonicSeconds();
 }
 

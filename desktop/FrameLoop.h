@@ -7,11 +7,11 @@
 
 namespace engine {
 class Application;
+class InputMapper;
 }
 
 namespace desktop {
 
-class InputMapper;
 class WindowView;
 
 // Runs frames at the frame interval: in a window on the real clock, headless as fast as it can.
@@ -36,7 +36,7 @@ private:
 
     WindowView* _window;
     engine::Application& _application;
-    std::unique_ptr<InputMapper> _mapper;
+    std::unique_ptr<engine::InputMapper> _mapper;
     double _next = 0;
     bool _background = false;
     engine::SystemClock _realClock;  // frame times are real even when the game's clock is not

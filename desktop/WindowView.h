@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "desktop/InputSurface.h"
+#include "engine/events/InputSurface.h"
 #include "engine/runtime/View.h"
 
 struct SDL_Window;
@@ -14,7 +14,7 @@ namespace desktop {
 // on every change (its size divided by the zoom), and the design area stays letterboxed. SDL
 // video must be running. The window shows the game's name; the view keeps the title the
 // application gives it.
-class WindowView : public engine::View, public InputSurface {
+class WindowView : public engine::View, public engine::InputSurface {
 public:
     static constexpr const char* kCaption = "Hollowseek";
 

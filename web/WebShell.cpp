@@ -9,12 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "desktop/FirstApplication.h"
-#include "desktop/InputMapper.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/FrameStats.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/events/sdl/InputMapper.h"
 #include "engine/platform/Plugins.h"
 #include "engine/platform/web/WebNativeUtils.h"
 #include "engine/render/sdl/SdlImageDecoder.h"
@@ -23,7 +22,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/storage/Files.h"
-#include "game/app/ScreenProfile.h"
+#include "game/app/GameEntry.h"
 #include "web/PageAnswers.h"
 #include "web/WebView.h"
 
@@ -60,7 +59,7 @@ EM_JS(int, hs_page_open, (const char* address), {
 struct Running {
     engine::Ptr<web::WebView> view;
     std::unique_ptr<engine::Application> application;
-    std::unique_ptr<desktop::InputMapper> input;
+    std::unique_ptr<engine::InputMapper> input;
     bool background = false;
     bool ended = false;
     // Automation: while a command runs, it runs the frames (and the page's own loop waits).
@@ -80,7 +79,7 @@ Running& _running() {
 
 void _shutDown() {
     Running& running = _running();
-    desktop::releaseGameServices();
+    releaseGameServices();
     engine::Director::destroyInstance();
     running.input.reset();
     running.application.reset();
@@ -180,13 +179,13 @@ EMSCRIPTEN_KEEPALIVE void hs_web_start() {
     running.view = web::WebView::create();
     if (!running.view)
         return;
-    running.input = std::make_unique<desktop::InputMapper>(*running.view);
+    running.input = std::make_unique<engine::InputMapper>(*running.view);
     director->setView(running.view);
     director->setRenderer(engine::SdlRenderer::createForWindow(running.view->getWindow()));
 
-    desktop::LaunchSettings launch;
+    LaunchSettings launch;
     launch.catalogUrl = _catalogUrl();
-    running.application = desktop::createFirstApplication(launch);
+    running.application = createFirstApplication(launch);
     running.application->initContextAttributes();
     if (!running.application->applicationDidFinishLaunching()) {
         engine::logAt(engine::LogLevel::ERROR, "Web", "the application did not start");
@@ -254,10 +253,10 @@ int main() {
     files->setResourceRoot(kResources);
     files->setWritablePath(kWritable);
     // The page made an empty folder for each profile it carries, so the rule sees which exist.
-    if (!ScreenProfile::resourcesHoldArt()) {
+    if (!resourcesHoldArt()) {
         engine::logAt(engine::LogLevel::ERROR, "Web", "the page carries no picture folder");
         return 1;
     }
-    hs_page_load_profile(ScreenProfile::forFrame(web::WebView::canvasPixels()).folder.c_str());
+    hs_page_load_profile(screenProfileFolderFor(web::WebView::canvasPixels()).c_str());
     return 0;
 }

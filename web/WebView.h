@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/InputSurface.h"
+#include "engine/events/InputSurface.h"
 #include "engine/runtime/View.h"
 
 struct SDL_Window;
@@ -10,7 +10,7 @@ namespace web {
 // The page's canvas as the game's view, the way a phone's shell makes its view before the game
 // starts: the canvas fills the page, and the frame is its size in device pixels (CSS pixels
 // times the device's pixel ratio), following the page when it changes size.
-class WebView : public engine::View, public desktop::InputSurface {
+class WebView : public engine::View, public engine::InputSurface {
 public:
     static constexpr const char* kCaption = "Hollowseek";
 

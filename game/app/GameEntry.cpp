@@ -29,6 +29,10 @@ std::unique_ptr<engine::Application> createFirstApplication(const LaunchSettings
     return engine::createApplication();
 }
 
+std::string screenProfileFolderFor(const engine::Size& frameSize) {
+    return ScreenProfile::forFrame(frameSize).folder;
+}
+
 void releaseGameServices() {
     LuFramework::destroyInstance();
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Geometry.h"
 #include "game/level/LevelTables.h"  // the levels a shell may start: kFirstLevel to kLastLevel
 #include "game/level/PlayMode.h"     // the modes it may start them in
 
@@ -34,6 +35,11 @@ bool resourcesHoldArt();
 // are made, then calls the application's applicationDidFinishLaunching(), which makes the view
 // and runs the first scene.
 std::unique_ptr<engine::Application> createFirstApplication(const LaunchSettings& settings);
+
+// The picture folder ("2k", "1080p", "720p" or "480p") the game chooses for a frame of this
+// many pixels among those the resource root holds: a shell that fetches its art (the web page)
+// fetches only that one.
+std::string screenProfileFolderFor(const engine::Size& frameSize);
 
 // Lets the game's long-lived services go while the engine still runs: the framework, and with it
 // the loader and the games manager, whose download threads hand their results to the director's

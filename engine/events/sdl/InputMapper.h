@@ -4,12 +4,12 @@
 #include <map>
 #include <vector>
 
-#include "desktop/InputSurface.h"
+#include "engine/events/InputSurface.h"
 #include "engine/events/TouchInput.h"
 
 union SDL_Event;
 
-namespace desktop {
+namespace engine {
 
 // Maps the mouse, the keyboard and a touch screen onto a phone's input: the left button is one
 // finger; the wheel and a right-button drag pinch about the pointer with two synthetic fingers;
@@ -42,4 +42,4 @@ private:
     int _rightStartX = 0, _rightStartY = 0;
 };
 
-}  // namespace desktop
+}  // namespace engine

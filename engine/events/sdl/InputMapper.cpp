@@ -1,4 +1,4 @@
-#include "desktop/InputMapper.h"
+#include "engine/events/sdl/InputMapper.h"
 
 #include <SDL.h>
 
@@ -10,7 +10,7 @@
 #include "engine/runtime/GesturePlayer.h"
 #include "engine/runtime/View.h"
 
-namespace desktop {
+namespace engine {
 
 namespace {
 
@@ -174,4 +174,4 @@ void InputMapper::handle(const SDL_Event& event) {
     }
 }
 
-}  // namespace desktop
+}  // namespace engine
