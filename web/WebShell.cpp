@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/web/WebAudioBackend.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/FrameStats.h"
 #include "engine/core/Clock.h"
@@ -113,9 +115,11 @@ bool _step() {
     return true;
 }
 
-// The page's frame (the browser's animation frame), unless a command is running them.
+// The page's frame (the browser's animation frame), unless a command is running them or the
+// page is in the background, where the loop stops.
 void _frame() {
-    if (!_running().commandRunning)
+    const Running& running = _running();
+    if (!running.commandRunning && !running.background)
         _step();
 }
 
@@ -170,6 +174,7 @@ EMSCRIPTEN_KEEPALIVE void hs_web_start() {
     director->setAnimationInterval(kFrameInterval);
     engine::ImageDecoder::install(std::make_unique<engine::SdlImageDecoder>());
     engine::TextRasterizer::install(std::make_unique<engine::CanvasTextRasterizer>(kSystemFonts));
+    engine::Audio::getInstance()->setBackend(engine::makeWebAudioBackend());
     engine::Plugins::getInstance()->registerBuiltIn(
         "NativeUtils", [] { return engine::makeRef<engine::WebNativeUtils>(); });
     engine::Application::setAddressOpener(
