@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The web program in headless Chromium, every case in one browser session: the menu; level 1
+"""The web program in headless Chromium, every case in one browser session: the menu; the page
+hidden and shown again (the loop stops and the music pauses, then both go on); level 1
 played with DevTools touch events (taps, a drag, a two-finger pinch) to the cleared dialog with
 its stars; progress that stays over a reload; a catalog update from a local server that lands
 with its pictures; the back button twice leaving the game's page; a play's picture against the
@@ -134,6 +135,29 @@ class Cases:
         self.save(picture(page.answer_text("shot cleared.png")), "web-cleared.png")
         self.progress = settings
 
+    def background_and_foreground(self):
+        # A hidden page is the life cycle's background: the frames stop and the music pauses;
+        # shown again, both go on.
+        page = self.fresh_page(width=1280, height=720, ratio=1)
+        self.to_menu(page)
+        music = "const m = Module.hsAudio.music; return m ? [m.path, !!m.source, !!m.paused] : null"
+        playing = self.browser.js(music)
+        check(playing and playing[0].endswith("background.mp3") and playing[1] and not playing[2],
+              "the menu's music does not play: %s" % playing)
+        visibility = ("Object.defineProperty(document, 'hidden', {value: arguments[0], configurable: true});"
+                      "document.dispatchEvent(new Event('visibilitychange'))")
+        self.browser.js(visibility, True)
+        page.stats()
+        time.sleep(0.5)
+        paused = self.browser.js(music)
+        check(paused[2] and not paused[1], "the music plays on in the background: %s" % paused)
+        check(page.stats()["frames"] == 0, "frames ran in the background")
+        self.browser.js(visibility, False)
+        time.sleep(0.5)
+        resumed = self.browser.js(music)
+        check(not resumed[2] and resumed[1], "the music did not resume in the foreground: %s" % resumed)
+        check(page.stats()["frames"] > 0, "no frames in the foreground")
+
     def reload_keeps_progress(self):
         # The progress of the play above, kept by the page's storage, is there after a reload.
         page = self.browser.game
@@ -167,7 +191,7 @@ class Cases:
         page = self.browser.open_game(self.url)
         self.to_menu(page)
         self.browser.back()
-        page.wait(0.3)
+        time.sleep(0.3)  # real time: the game's second within starts at the press
         check(self.browser.driver.current_url.startswith(self.url), "one back press left the page")
         self.browser.back()
         check(self.browser.wait_for_url("about:blank", 10),
@@ -232,7 +256,7 @@ class Cases:
         self.save(self.browser.screenshot(), "phone-5-back-once.png")  # the toast
         page.wait(1.5)  # more than a second: the next press is a first press again
         self.browser.back()
-        page.wait(0.2)
+        time.sleep(0.15)  # real time, not frames: a loaded machine's frames may take longer
         self.browser.back()
         check(self.browser.wait_for_url("about:blank", 10), "the back button did not leave the play")
         self.browser.emulate(width=844, height=390, ratio=3, mobile=True, portrait=True)
@@ -242,7 +266,7 @@ class Cases:
         self.save(self.browser.screenshot(), "phone-6-portrait.png")
 
 
-CASES = ["menu", "play_level_1_by_touch", "reload_keeps_progress", "catalog_update",
+CASES = ["menu", "background_and_foreground", "play_level_1_by_touch", "reload_keeps_progress", "catalog_update",
          "back_twice_leaves", "play_against_desktop", "phone"]
 
 
