@@ -84,7 +84,7 @@ TEST_F(DesktopProgram, AMalformedScriptLineStopsWithStatusTwoNamingTheLine) {
         << run.out;
 
     const ProgramRun unknown = launch({"--headless"}, "wait 0.1\nfly 1 2\n");
-    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.status, 2) << unknown.out;
     EXPECT_NE(unknown.out.find("line 2: unknown command 'fly'"), std::string::npos) << unknown.out;
 }
 
