@@ -363,7 +363,9 @@ void _furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_
     }
 }
 
-void _window(Canvas& c, const Room& r, float cx, std::uint32_t seed) {
+// A night window; `moon` where the moon shows in it (one sky has one moon, whatever the
+// number of windows).
+void _window(Canvas& c, const Room& r, float cx, bool moon, std::uint32_t seed) {
     const float top = Room::kWindowTop, w = Room::kWindowWidth, h = Room::kWindowHeight;
     Shape frame =
         Shape::rect(cx - w / 2, top, w, h, 100).intersected(Shape::rect(cx - w / 2, top, w, h));
@@ -375,8 +377,9 @@ void _window(Canvas& c, const Room& r, float cx, std::uint32_t seed) {
         c.fill(Shape::circle(rnd.uniform(cx - 90, cx + 90), rnd.uniform(top + 20, top + 200), 1.4f),
                Color{1, 1, 0.9f, 0.8f});
     }
-    c.fill(Shape::circle(cx + 40, top + 80, 30), Color::rgb(245, 240, 210));
-    c.fill(Shape::circle(cx + 52, top + 72, 26), Color::rgb(40, 50, 95, 0.0f));
+    if (moon) {
+        c.fill(Shape::circle(cx + 40, top + 80, 30), Color::rgb(245, 240, 210));
+    }
     c.fill(Shape::rect(cx - 4, top, 8, h), r.wallColor.shade(-0.45f));
     c.fill(Shape::rect(cx - w / 2, top + 150, w, 8), r.wallColor.shade(-0.45f));
     c.fill(Shape::rect(cx - w / 2 - 30, top + h, w + 60, 18, 4), r.wallColor.shade(-0.2f));
@@ -419,7 +422,7 @@ void _paintRoom(Canvas& c, const Room& r, std::uint32_t seed) {
         }
     }
     for (size_t i = 0; i < r.windows.size(); ++i) {
-        _window(c, r, r.windows[i], seed + 31 * static_cast<std::uint32_t>(i));
+        _window(c, r, r.windows[i], i == 0, seed + 31 * static_cast<std::uint32_t>(i));
     }
     for (size_t i = 0; i < r.shelves.size(); ++i) {
         const float y = r.shelves[i].y, half = r.shelves[i].halfWidth, cx = r.shelves[i].centre;
@@ -536,6 +539,29 @@ void _house(Canvas& c, float x, float base, float w, float h, const Color& col,
     }
 }
 
+// Tufts of grass all over the ground, larger nearer the eye, so that no stretch of lawn reads
+// as a flat colour; the path stays bare.
+void _grassTufts(Canvas& c, const Outdoor& o, std::uint32_t seed) {
+    Random rnd(seed);
+    const float top = o.horizon + 90;
+    for (int i = 0; i < 420; ++i) {
+        const float y = top + (H - top) * std::sqrt(rnd.uniform());
+        const float x = rnd.uniform(0, W);
+        const float depth = (y - o.horizon) / (H - o.horizon);
+        const float pathHalf = 40 + 280 * (y - o.horizon - 60) / (H - o.horizon - 60);
+        if (o.land == Land::Garden && std::abs(x - W / 2) < pathHalf + 6) {
+            continue;
+        }
+        const float tall = 6 + 16 * depth * rnd.uniform(0.7f, 1.2f);
+        const Color blade = o.ground.shade(rnd.uniform(-0.45f, 0.2f));
+        for (int k = -2; k <= 2; ++k) {
+            c.fill(Shape::capsule(x + k * tall * 0.18f, y, x + k * tall * 0.45f, y - tall * (1 - 0.15f * std::abs(k)),
+                                  0.6f + depth),
+                   blade);
+        }
+    }
+}
+
 void _paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
     c.paintAll(Canvas::linear(0, 0, o.skyTop, 0, o.horizon, o.skyHorizon));
     Random rnd(seed);
@@ -603,9 +629,12 @@ void _paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
             for (float x = -cobbles.uniform(0, step); x < W; x += step * 1.6f) {
                 c.fill(
                     Shape::rect(x + 1, y + 1, step * 1.6f - 3, step - 2, step * 0.3f),
-                    Color::rgb(95, 90, 100).shade(cobbles.uniform(-0.5f, 0.3f)).withAlpha(0.85f));
+                    Color::rgb(95, 90, 100).shade(cobbles.uniform(-0.6f, 0.4f)).withAlpha(0.9f));
             }
         }
+    }
+    if (o.land != Land::Street) {
+        _grassTufts(c, o, seed + 13);
     }
     for (size_t i = 0; i < std::size(Outdoor::kTrees); ++i) {
         const Outdoor::Tree& t = Outdoor::kTrees[i];
@@ -651,18 +680,31 @@ void _paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
             _lantern(c, 330, 380);
             _lantern(c, 1100, 400);
             break;
-        case Land::Garden:
-            for (int i = 0; i < 6; ++i) {
-                float x = 180 + i * 210;
-                c.fill(Shape::ellipse(x, o.horizon + 170, 110, 70),
-                       Color::rgb(40, 80, 50).shade(-0.2f + (i % 2) * 0.1f));
-                for (int k = 0; k < 6; ++k) {
-                    c.fill(Shape::circle(x + rnd.uniform(-80, 80),
-                                         o.horizon + 150 + rnd.uniform(-30, 30), 6),
-                           Color::rgb(230, 120 + k * 15, 160));
+        case Land::Garden: {
+            // Beds either side of the path, near and far, smaller with distance.
+            const Point beds[] = {{250, o.horizon + 190}, {1170, o.horizon + 200},
+                                  {300, o.horizon + 395}, {1160, o.horizon + 400}};
+            for (size_t i = 0; i < std::size(beds); ++i) {
+                const float depth = (beds[i].y - o.horizon) / (H - o.horizon);
+                const float rx = 70 + 90 * depth, ry = 30 + 40 * depth;
+                // Dug earth with a rim of stones, the lawn's own green round it.
+                c.fill(Shape::ellipse(beds[i].x, beds[i].y, rx + 6, ry + 5),
+                       Color::rgb(120, 115, 100).shade(-0.2f));
+                c.fill(Shape::ellipse(beds[i].x, beds[i].y, rx, ry),
+                       _textured(Canvas::solid(Color::mix(o.ground, Color::rgb(85, 60, 45), 0.6f)
+                                                   .shade(-0.1f + (i % 2) * 0.08f)),
+                                 seed + 70 + static_cast<std::uint32_t>(i), 6, 0.2f));
+                for (int k = 0; k < 9; ++k) {
+                    c.fill(Shape::circle(beds[i].x + rnd.uniform(-0.8f, 0.8f) * rx,
+                                         beds[i].y + rnd.uniform(-0.6f, 0.5f) * ry,
+                                         3 + 4 * depth),
+                           k % 3 == 0   ? Color::rgb(240, 235, 210)
+                           : k % 3 == 1 ? Color::rgb(235, 200, 90)
+                                        : Color::rgb(190, 160, 230));
                 }
             }
             break;
+        }
     }
 }
 
@@ -719,15 +761,10 @@ void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) 
                 break;
             }
             case SupportType::Branch: {
-                const Outdoor::Tree* nearest = &Outdoor::kTrees[0];
-                for (const Outdoor::Tree& t : Outdoor::kTrees) {
-                    if (std::abs(t.x - at.x) < std::abs(nearest->x - at.x)) {
-                        nearest = &t;
-                    }
-                }
-                const float dir = at.x > nearest->x ? 1.0f : -1.0f;
+                const float trunk = nearestTree(at.x).x;
+                const float dir = at.x > trunk ? 1.0f : -1.0f;
                 const float tip = at.x + dir * size * 0.6f;
-                c.fill(Shape::capsule(nearest->x, at.y + 14, at.x, at.y + 3, 5.5f), bark);
+                c.fill(Shape::capsule(trunk, at.y + 14, at.x, at.y + 3, 5.5f), bark);
                 c.fill(Shape::capsule(at.x, at.y + 3, tip, at.y - 6, 3), bark);
                 c.fill(Shape::capsule(at.x + dir * size * 0.2f, at.y + 2, at.x + dir * size * 0.35f,
                                       at.y - 16, 1.6f),
@@ -743,13 +780,9 @@ void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) 
 // The scene's props, each with a soft contact shadow under its foot, over the scene's light:
 // they carry the light of their spot themselves, as the objects do.
 void _paintProps(Canvas& c, int level, ShadedEmoji& emoji) {
-    const bool outdoor = isOutdoor(level);
     for (const Prop& prop : SceneProps::forLevel(level, emoji)) {
         const float cx = prop.left + prop.width / 2, foot = prop.top + prop.height;
-        if (!prop.hung) {
-            c.fill(Shape::ellipse(cx, foot - 1, prop.width * 0.42f, prop.height * 0.07f + 1),
-                   Color{0.02f, 0.01f, 0.03f, 0.4f});
-        } else if (!outdoor) {
+        if (prop.hung) {
             // A nail and a cord, as for the objects that hang.
             const float nailY = prop.top - 6;
             const Color cord = Color::rgb(60, 45, 35, 0.85f);
@@ -760,6 +793,9 @@ void _paintProps(Canvas& c, int level, ShadedEmoji& emoji) {
                                   prop.top + prop.height * 0.25f, 0.8f),
                    cord);
             c.fill(Shape::circle(cx, nailY, 2.6f), Color::rgb(70, 65, 60));
+        } else if (!prop.grows) {
+            c.fill(Shape::ellipse(cx, foot - 1, prop.width * 0.42f, prop.height * 0.07f + 1),
+                   Color{0.02f, 0.01f, 0.03f, 0.5f});
         }
         c.drawImage(SceneProps::picture(level, prop, c.scale(), emoji), prop.left, prop.top);
     }

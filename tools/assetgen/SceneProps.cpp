@@ -35,7 +35,7 @@ Theme _theme(int level) {
         case 2:  // the witch's kitchen
             return {{"🫙", "🧄", "🧅", "🍋", "🍐", "🍊", "🥫", "🍯", "🧂", "🥛", "🫖",
                      "🥣", "🌶", "🍶", "🌰", "🥚", "🍳", "🫕"},
-                    {"🧺", "🪣", "🪵", "🥔", "🥕", "🍲", "🫙", "🍾"},
+                    {"🧺", "🪣", "🪵", "🥔", "🥕", "🍲", "🫙", "🍾", "🍉", "🥬", "🍆"},
                     {"🍳", "🧄", "🌶", "🧺", "🌿", "🥄"}};
         case 3:  // the dusty attic
             return {{"📦", "🕰", "🧸", "📚", "🏺", "🧵", "🧶", "🪞", "🪀", "📻", "🪔",
@@ -59,30 +59,30 @@ Theme _theme(int level) {
                     {"🖼", "🗺", "🕰", "📜"}};
         case 7:  // the moonlit garden
             return {{"🌿", "🌱", "🍀", "🍂", "🍃", "🍄", "🪨", "🐌", "🐞", "🌷", "🌻", "🌾"},
-                    {"🪴", "🪨", "🪵", "🧺", "🌿", "🌾", "🌻", "🍄", "🌷"},
+                    {"🪴", "🪨", "🪵", "🧺", "🌿", "🌾", "🍄", "🧱", "🥕"},
                     {"🧺", "🪴", "🏮"}};
         case 8:  // the party hall
             return {{"🎁", "🧁", "🍬", "🍭", "🥂", "🍾", "🎀", "🍓", "🍒", "🍪", "🍿", "🎊", "🕯",
-                     "🍇"},
-                    {"🎁", "🎈", "🪅", "🎁", "🧺", "🪑"},
+                     "🍇", "🍩", "🍫", "🍮", "🍡", "🥤", "🧃", "🍷", "🥧"},
+                    {"🎁", "🎈", "🪅", "🧺", "🪑", "🪴", "🧸", "🎂"},
                     {"🎏", "🖼", "🎀"}};
         case 9:  // the pumpkin patch at dusk
             return {{"🍂", "🍁", "🌽", "🍎", "🍄", "🪨", "🌾", "🥕", "🌰", "🍃", "🌻"},
-                    {"🌾", "🧺", "🪵", "🪨", "🌽", "🌻", "🥔", "🍂"},
-                    {"🌽", "🌾", "🧺", "🍂"}};
+                    {"🌾", "🧺", "🪵", "🪨", "🌽", "🌻", "🥔", "🍂", "🥬", "🍎", "🧅"},
+                    {"🌽", "🌾", "🧅", "🧄"}};
         case 10:  // the old pantry
             return {{"🫙", "🥫", "🍶", "🍞", "🧀", "🍐", "🍊", "🍋", "🥔", "🧅", "🧄",
                      "🥦", "🌽", "🥚", "🍯", "🧂", "🥛", "🧈", "🥐"},
                     {"🧺", "🪣", "🥔", "🫙", "🍾", "🪵", "📦"},
                     {"🧄", "🌶", "🧅", "🍳", "🧺", "🌿"}};
         case 11:  // the graveyard
-            return {{"🪨", "🍂", "🍁", "🍃", "🕯", "🥀", "🍄", "🦴", "🕸", "🪔", "⚱", "🌿"},
-                    {"🪨", "🪵", "🪦", "🥀", "🍂", "⚱", "🌲"},
-                    {"🕸", "🥀", "🏮"}};
+            return {{"🪨", "🍂", "🍁", "🍃", "🕯", "🥀", "🍄", "🦴", "🕸", "🌿", "🌾"},
+                    {"🪨", "🪵", "🪦", "🥀", "🍂", "⚱", "🌲", "🌿", "🌾"},
+                    {"🕸", "🥀", "🏮", "🔔", "🌿"}};
         case 12:  // the lantern street
             return {{"🍂", "🪴", "🍾", "📦", "🗞", "🥫", "🪨", "🌿", "🍃", "🧺"},
-                    {"📦", "🪴", "🚲", "🧳", "🪑", "🪵", "🧺", "🪨"},
-                    {"🏮", "🪴", "🧺", "🔔"}};
+                    {"📦", "🪴", "🚲", "🪑", "🪵", "🧺", "🪨"},
+                    {"🏮", "🪴"}};
         default:  // 1: the haunted library
             return {{"📚", "📕", "📗", "📘", "🕯", "🫙", "🕰", "📦", "📜", "⏳", "🔮", "🏺", "🪔",
                      "🗃", "🧪"},
@@ -228,40 +228,58 @@ public:
 private:
     // A prop of about `size` points standing with its foot at (cx, foot); the picture's own
     // proportions kept (every listed emoji has a picture: _usable checked).
-    Prop _prop(const char* e, float cx, float foot, float size, bool front, bool hung) {
+    Prop _prop(const char* e, float cx, float foot, float size, bool front) {
         const Image picture = _emoji.picture(e);
         const float k = size / std::max(picture.width(), picture.height());
         const float w = std::round(picture.width() * k), h = std::round(picture.height() * k);
-        return {e, std::round(cx - w / 2), std::round(foot - h), w, h, front, hung};
+        return {e, std::round(cx - w / 2), std::round(foot - h), w, h, front};
     }
 
-    void _add(const char* e, float cx, float foot, float size, bool hung = false) {
-        const Prop prop = _prop(e, cx, foot, size, false, hung);
-        if (!hung || !_overlapsHung(prop)) {
+    enum class Rest { Stands, Hangs, Grows };
+
+    // A thing of the list standing, hanging or growing with its foot at (cx, foot).
+    void _add(const std::vector<const char*>& list, float cx, float foot, float size,
+              Rest rest = Rest::Stands) {
+        Prop prop = _prop(_pick(list, cx, foot), cx, foot, size, false);
+        prop.hung = rest == Rest::Hangs;
+        prop.grows = rest == Rest::Grows;
+        if (rest == Rest::Stands || !_overlapsHung(prop)) {
             _props.push_back(prop);
         }
     }
 
-    // Hung things keep apart, as on a wall of keepsakes: none covers much of another.
+    // Hung things and leaves keep apart, as on a wall of keepsakes: none covers much of
+    // another.
     bool _overlapsHung(const Prop& p) const {
         return std::any_of(_props.begin(), _props.end(), [&](const Prop& q) {
             const float w = std::min(p.left + p.width, q.left + q.width) - std::max(p.left, q.left);
             const float h = std::min(p.top + p.height, q.top + q.height) - std::max(p.top, q.top);
-            return q.hung && w > 0 && h > 0 && w * h > 0.15f * p.width * p.height;
+            return (q.hung || q.grows) && w > 0 && h > 0 && w * h > 0.15f * p.width * p.height;
         });
     }
 
-    // A thing of the list, not one of the last two picked where the list has more: a painter
-    // does not set three alike side by side.
-    const char* _pick(const std::vector<const char*>& list) {
-        const char* e = list[_random.next() % list.size()];
-        for (int retry = 0; list.size() > 2 && retry < 4 && (e == _recent[0] || e == _recent[1]);
-             ++retry) {
-            e = list[_random.next() % list.size()];
+    // A thing of the list for a spot at (x, y), unlike whatever stands close by where the list
+    // allows: a painter does not stamp the same thing twice side by side. Of a few tries, the
+    // one whose nearest twin is farthest away.
+    const char* _pick(const std::vector<const char*>& list, float x, float y) {
+        constexpr float kApart = 110;
+        const char* best = nullptr;
+        float bestDistance = -1;
+        for (int attempt = 0; attempt < 6 && bestDistance < kApart; ++attempt) {
+            const char* e = list[_random.next() % list.size()];
+            float nearest = kApart;
+            for (const Prop& p : _props) {
+                if (p.emoji == e) {
+                    nearest = std::min(nearest, std::hypot(p.left + p.width / 2 - x,
+                                                           p.top + p.height - y));
+                }
+            }
+            if (nearest > bestDistance) {
+                best = e;
+                bestDistance = nearest;
+            }
         }
-        _recent[1] = _recent[0];
-        _recent[0] = e;
-        return e;
+        return best;
     }
 
     // Shelves, tables, sills and mantels full from end to end, each thing a little in front of
@@ -273,7 +291,7 @@ private:
             if (x + size > s.right + 4) {
                 break;
             }
-            _add(_pick(_small), x + size / 2, s.top + 1, size);
+            _add(_small, x + size / 2, s.top + 1, size);
             x += size * _random.uniform(0.6f, 0.95f);
         }
     }
@@ -299,24 +317,38 @@ private:
                            box.bottom > b.top;
                 });
                 if (!blocked) {
-                    _add(_pick(_hung), x, y + size / 2, size, true);
+                    _add(_hung, x, y + size / 2, size, Rest::Hangs);
                 }
             }
         }
     }
 
-    // Leaves along the trees' branches, where perching things sit among them.
+    // Leaves on the branch the painter grows under each perching thing, from the trunk out to
+    // the thing's foot, so that they grow on wood instead of floating about the sky.
     void _fillTrees() {
         if (_leaves.empty()) {
             return;
         }
-        for (const Support& s : supportsFor(_level)) {
-            if (s.type != SupportType::Branch) {
+        const std::vector<Support> supports = supportsFor(_level);
+        for (const ObjectInfo& row : LevelTables::rowsForLevel(_level)) {
+            const ObjectArt* art = findObjectArt(row.name);
+            if (!art) {
                 continue;
             }
-            for (int i = 0; i < 10; ++i) {
-                _add(_pick(_leaves), _random.uniform(s.left, s.right),
-                     _random.uniform(s.top, s.bottom), _random.uniform(24, 36), true);
+            const float size = static_cast<float>(sizeInLevel(*art, _level));
+            const float left = row.x, top = H - row.y;
+            const Support* support = restingSupport(supports, art->place, left, top, size);
+            if (!support || support->type != SupportType::Branch) {
+                continue;
+            }
+            const Point foot = anchorOf(SupportType::Branch, left, top, size);
+            const float trunk = nearestTree(foot.x).x;
+            for (int i = 0; i < 5; ++i) {
+                // Along the branch, which rises from the trunk to the foot.
+                const float t = _random.uniform(0.25f, 1.15f);
+                const float x = trunk + (foot.x - trunk) * t;
+                const float y = foot.y + 14 - 11 * std::min(t, 1.0f);
+                _add(_leaves, x, y + _random.uniform(-2, 6), _random.uniform(22, 32), Rest::Grows);
             }
         }
     }
@@ -326,42 +358,52 @@ private:
     void _fillRoomFloor(const Room& r) {
         for (float x = 40 + _random.uniform(0, 20); x < W - 50;) {
             const float size = _random.uniform(38, 62);
-            _add(_pick(_random.uniform() < 0.6f ? _large : _small), x,
-                 r.floorY + _random.uniform(6, 26), size);
+            _add(_random.uniform() < 0.6f ? _large : _small, x, r.floorY + _random.uniform(6, 26),
+                 size);
             x += size * _random.uniform(0.7f, 1.2f);
         }
         for (int i = 0; i < 10; ++i) {
-            _add(_pick(_large), _random.uniform(80, W - 80),
-                 _random.uniform(r.floorY + 70, H - 150), _random.uniform(46, 66));
+            _add(_large, _random.uniform(80, W - 80), _random.uniform(r.floorY + 70, H - 150),
+                 _random.uniform(46, 66));
         }
     }
 
-    // Outdoors the ground gathers things along the fence or railing and round the trees' feet.
+    // Outdoors the ground gathers things along the fence or railing and round the trees' feet;
+    // the open ground holds small clumps all the way to the front, larger nearer the eye, as a
+    // lawn or a field has, instead of one heavy band with bare grass below it.
     void _fillOutdoorGround(const Outdoor& o) {
         const float back = o.horizon + 120;
         for (float x = 30 + _random.uniform(0, 20); x < W - 40;) {
-            const float size = _random.uniform(30, 56);
-            _add(_pick(_random.uniform() < 0.5f ? _large : _small), x,
-                 back + _random.uniform(-6, 24), size);
-            x += size * _random.uniform(0.7f, 1.3f);
+            const float size = _random.uniform(30, 50);
+            _add(_random.uniform() < 0.5f ? _large : _small, x, back + _random.uniform(-6, 18),
+                 size);
+            x += size * _random.uniform(0.8f, 1.4f);
         }
         for (const Outdoor::Tree& tree : Outdoor::kTrees) {
             for (int i = 0; i < 6; ++i) {
-                _add(_pick(_small), tree.x + _random.uniform(-90, 90),
+                _add(_small, tree.x + _random.uniform(-90, 90),
                      std::min(H - 150, tree.base) - _random.uniform(0, 20),
                      _random.uniform(30, 50));
             }
         }
-        for (int i = 0; i < 26; ++i) {
-            _add(_pick(i % 2 ? _small : _large), _random.uniform(80, W - 80),
-                 _random.uniform(back + 60, H - 150), _random.uniform(34, 58));
+        constexpr int kClumps = 9;
+        for (int i = 0; i < kClumps; ++i) {
+            // Spread across the width in turn, at any depth down to near the bottom edge.
+            const float cx = 110 + (W - 220) * (i + _random.uniform(0.1f, 0.9f)) / kClumps;
+            const float cy = _random.uniform(back + 70, H - 40);
+            const float depth = (cy - back) / (H - back);
+            for (int k = 0, n = _random.range(2, 4); k < n; ++k) {
+                _add(k == 0 ? _large : _small, cx + _random.uniform(-45, 45),
+                     cy + _random.uniform(-10, 10), (30 + 26 * depth) * _random.uniform(0.8f, 1.1f));
+            }
         }
     }
 
     // Gives every findable object company: things beside it on what it stands on, things hung
-    // round what hangs, leaves or hanging things round what flies, until a few stand close by.
+    // round what hangs, until a few stand close by.
     void _surround() {
-        constexpr int kCompany = 18;
+        // A house front or a fence holds fewer hung things than a room's wall of keepsakes.
+        const int kCompany = isOutdoor(_level) ? 16 : 18, kHungCompany = isOutdoor(_level) ? 3 : 7;
         const std::vector<Support> supports = supportsFor(_level);
         for (const ObjectInfo& row : LevelTables::rowsForLevel(_level)) {
             const ObjectArt* art = findObjectArt(row.name);
@@ -378,22 +420,22 @@ private:
                            size * 1.1f;
                 });
             };
-            // Little blows about in the sky: a few leaves at most round what flies.
-            const int company = type == SupportType::Air ? 3 : kCompany;
+            // Nothing blows about the sky, and what perches has the leaves of its branch
+            // (_fillTrees); what hangs has a few hung things round it, spaced as keepsakes are.
+            if (type == SupportType::Air || type == SupportType::Branch) {
+                continue;
+            }
+            const int company = type == SupportType::Hook ? kHungCompany : kCompany;
             for (int attempt = 0; attempt < 18 && near() < company; ++attempt) {
                 const float side = attempt % 2 ? 1.0f : -1.0f;
-                if (type == SupportType::Ground || type == SupportType::Ledge ||
-                    type == SupportType::Bracket) {
+                if (type != SupportType::Hook) {
                     const float reach = type == SupportType::Bracket ? 0.85f : 1.0f;
                     const auto& list = type == SupportType::Ground ? _large : _small;
-                    _add(_pick(list), cx + side * size * _random.uniform(0.35f, reach),
+                    _add(list, cx + side * size * _random.uniform(0.35f, reach),
                          top + size - footInset(size) - _random.uniform(0, 3),
                          size * _random.uniform(0.5f, 0.85f));
                 } else {
-                    // What hangs gets hung things round it; what flies outdoors, leaves on the
-                    // wind; what flies in a room, nothing that would float.
-                    const auto& list = type == SupportType::Hook ? _hung : _leaves;
-                    if (list.empty()) {
+                    if (_hung.empty()) {
                         break;
                     }
                     const float angle = _random.uniform(0, 6.2832f);
@@ -401,12 +443,11 @@ private:
                     const float side2 = size * _random.uniform(0.45f, 0.65f);
                     const float x = cx + std::cos(angle) * r, y = cy + std::sin(angle) * r;
                     // Hung things stay on the wall or fence that holds the object.
-                    if (type == SupportType::Hook &&
-                        (x < support->left || x > support->right || y < support->top - size / 2 ||
-                         y > support->bottom + size / 2)) {
+                    if (x < support->left || x > support->right || y < support->top - size / 2 ||
+                        y > support->bottom + size / 2) {
                         continue;
                     }
-                    _add(_pick(list), x, y + side2 / 2, side2, true);
+                    _add(_hung, x, y + side2 / 2, side2, Rest::Hangs);
                 }
             }
         }
@@ -453,8 +494,8 @@ private:
                 const float cx = rightSide ? left + size * _random.uniform(0.75f, 0.95f)
                                            : left + size * _random.uniform(0.05f, 0.25f);
                 const Prop candidate =
-                    _prop(_pick(list), cx, foot + (support->type == SupportType::Ground ? 6 : 1),
-                          propSize, true, false);
+                    _prop(_pick(list, cx, foot), cx,
+                          foot + (support->type == SupportType::Ground ? 6 : 1), propSize, true);
                 if (cover.tryAdd(SceneProps::picture(_level, candidate, 1.0, _emoji),
                                  candidate.left, candidate.top, i, 0.12f, most)) {
                     _props.push_back(candidate);
@@ -469,8 +510,7 @@ private:
     ShadedEmoji& _emoji;
     Random _random;
     std::vector<const char*> _small, _large, _hung;
-    std::vector<const char*> _leaves;  // in the trees and on the wind, outdoors
-    const char* _recent[2] = {nullptr, nullptr};
+    std::vector<const char*> _leaves;  // on the trees' branches, outdoors
     std::vector<Prop> _props;
 };
 
@@ -487,7 +527,7 @@ const std::vector<Prop>& SceneProps::forLevel(int level, ShadedEmoji& emoji) {
 void SceneProps::light(Image& picture, int level, float x, float y, float muted) {
     // How far every picture is drawn towards the scene's colour: the shaded emoji are brighter
     // than any painted room, and would stand out as stickers.
-    constexpr float kToned = 0.24f;
+    constexpr float kToned = 0.10f;
     const Color light = lightOn(level, x, y);
     const Color tone = isOutdoor(level) ? outdoorFor(level).skyHorizon : roomFor(level).light;
     const float span = static_cast<float>(picture.width() + picture.height());

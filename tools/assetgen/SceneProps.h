@@ -21,7 +21,8 @@ struct Prop {
     float left, top;      // the picture's top-left corner, whole design points (y down)
     float width, height;  // the picture's size, design points
     bool front = false;   // stands in front of a findable object, which is cut behind it
-    bool hung = false;    // hangs from a nail (indoors) or sits in a tree (outdoors)
+    bool hung = false;    // hangs from a nail: on a room's or a house's wall, a fence, a railing
+    bool grows = false;   // a leaf on a tree's branch
 };
 
 class SceneProps {

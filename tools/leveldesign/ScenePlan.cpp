@@ -173,6 +173,16 @@ Color lightOn(int level, float x, float y) {
     return {colour.r * k, colour.g * k, colour.b * k, 1};
 }
 
+const Outdoor::Tree& nearestTree(float x) {
+    const Outdoor::Tree* nearest = &Outdoor::kTrees[0];
+    for (const Outdoor::Tree& t : Outdoor::kTrees) {
+        if (std::abs(t.x - x) < std::abs(nearest->x - x)) {
+            nearest = &t;
+        }
+    }
+    return *nearest;
+}
+
 bool isOutdoor(int level) {
     return level == 7 || level == 9 || level == 11 || level == 12;
 }

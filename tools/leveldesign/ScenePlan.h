@@ -85,6 +85,9 @@ inline constexpr float kRoomVignette = 0.75f, kOutdoorVignette = 0.7f;
 // darker.
 Color lightOn(int level, float x, float y);
 
+// The tree whose trunk stands nearest to x, which grows the branches there.
+const Outdoor::Tree& nearestTree(float x);
+
 bool isOutdoor(int level);
 Room roomFor(int level);
 Outdoor outdoorFor(int level);
