@@ -553,7 +553,7 @@ void _grassTufts(Canvas& c, const Outdoor& o, std::uint32_t seed) {
             continue;
         }
         const float tall = 6 + 16 * depth * rnd.uniform(0.7f, 1.2f);
-        const Color blade = o.ground.shade(rnd.uniform(-0.45f, 0.2f));
+        const Color blade = o.ground.shade(rnd.uniform(-0.5f, 0.3f));
         for (int k = -2; k <= 2; ++k) {
             c.fill(Shape::capsule(x + k * tall * 0.18f, y, x + k * tall * 0.45f, y - tall * (1 - 0.15f * std::abs(k)),
                                   0.6f + depth),
@@ -793,6 +793,10 @@ void _paintProps(Canvas& c, int level, ShadedEmoji& emoji) {
                                   prop.top + prop.height * 0.25f, 0.8f),
                    cord);
             c.fill(Shape::circle(cx, nailY, 2.6f), Color::rgb(70, 65, 60));
+            // It stands a little off the wall, so the wall takes its shadow.
+            c.shadow(Shape::ellipse(cx, prop.top + prop.height * 0.55f, prop.width * 0.4f,
+                                    prop.height * 0.4f),
+                     4, 6, 6, Color{0, 0, 0, 0.35f});
         } else if (!prop.grows) {
             c.fill(Shape::ellipse(cx, foot - 1, prop.width * 0.42f, prop.height * 0.07f + 1),
                    Color{0.02f, 0.01f, 0.03f, 0.5f});

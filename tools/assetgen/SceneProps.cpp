@@ -46,11 +46,11 @@ Theme _theme(int level) {
             return {{"🕯", "🏺", "💐", "🥀", "📚", "🕰", "🫖", "🪞", "🎁", "🔮", "🪔",
                      "🌷", "📖"},
                     {"🪴", "🏺", "🎁", "🧺", "🪑", "💐"},
-                    {"🖼", "🕰", "🧣"}};
+                    {"🖼", "🕰", "🧣", "🎀", "🗝", "🥀"}};
         case 5:  // the stone cellar
             return {{"🍾", "🫙", "🕯", "🧀", "🥔", "🧅", "🍄", "🕷", "🪔", "🍶", "🔧",
-                     "🔩", "🪨"},
-                    {"🛢", "📦", "🪵", "🪨", "🪣", "🧱", "🛢", "🧺"},
+                     "🔩", "🪨", "🍷", "🍇", "🥒", "🪣"},
+                    {"🛢", "📦", "🪵", "🪨", "🪣", "🧱", "🧺"},
                     {"🪢", "🕸", "🪔", "🧄", "⛓"}};
         case 6:  // the scholar's study
             return {{"📚", "📕", "📗", "📘", "📙", "📜", "🕰", "⏳", "🔬", "🔭", "🧮", "🕯", "🗃",
@@ -59,7 +59,7 @@ Theme _theme(int level) {
                     {"🖼", "🗺", "🕰", "📜"}};
         case 7:  // the moonlit garden
             return {{"🌿", "🌱", "🍀", "🍂", "🍃", "🍄", "🪨", "🐌", "🐞", "🌷", "🌻", "🌾"},
-                    {"🪴", "🪨", "🪵", "🧺", "🌿", "🌾", "🍄", "🧱", "🥕"},
+                    {"🪴", "🪨", "🪵", "🧺", "🌿", "🌾", "🍄", "🥬"},
                     {"🧺", "🪴", "🏮"}};
         case 8:  // the party hall
             return {{"🎁", "🧁", "🍬", "🍭", "🥂", "🍾", "🎀", "🍓", "🍒", "🍪", "🍿", "🎊", "🕯",
@@ -72,7 +72,8 @@ Theme _theme(int level) {
                     {"🌽", "🌾", "🧅", "🧄"}};
         case 10:  // the old pantry
             return {{"🫙", "🥫", "🍶", "🍞", "🧀", "🍐", "🍊", "🍋", "🥔", "🧅", "🧄",
-                     "🥦", "🌽", "🥚", "🍯", "🧂", "🥛", "🧈", "🥐"},
+                     "🥦", "🌽", "🥚", "🍯", "🧂", "🥛", "🧈", "🥐", "🍅", "🍆", "🫑", "🍇",
+                     "🫐", "🥒"},
                     {"🧺", "🪣", "🥔", "🫙", "🍾", "🪵", "📦"},
                     {"🧄", "🌶", "🧅", "🍳", "🧺", "🌿"}};
         case 11:  // the graveyard
@@ -80,14 +81,14 @@ Theme _theme(int level) {
                     {"🪨", "🪵", "🪦", "🥀", "🍂", "⚱", "🌲", "🌿", "🌾"},
                     {"🕸", "🥀", "🏮", "🔔", "🌿"}};
         case 12:  // the lantern street
-            return {{"🍂", "🪴", "🍾", "📦", "🗞", "🥫", "🪨", "🌿", "🍃", "🧺"},
-                    {"📦", "🪴", "🚲", "🪑", "🪵", "🧺", "🪨"},
+            return {{"🍂", "🪴", "🍾", "📦", "🗞", "🥫", "🪨", "🌿", "🍃", "🧺", "🪣", "🧣"},
+                    {"📦", "🪴", "🚲", "🪑", "🪵", "🧺", "🪨", "🛢"},
                     {"🏮", "🪴"}};
         default:  // 1: the haunted library
             return {{"📚", "📕", "📗", "📘", "🕯", "🫙", "🕰", "📦", "📜", "⏳", "🔮", "🏺", "🪔",
                      "🗃", "🧪"},
                     {"📚", "📦", "🏺", "🪴", "🧺", "🗃", "🕯"},
-                    {"🖼", "🕰", "🕸", "🗝"}};
+                    {"🖼", "🕰", "🕸", "🗝", "🗺", "🎻"}};
     }
 }
 
@@ -237,13 +238,17 @@ private:
 
     enum class Rest { Stands, Hangs, Grows };
 
-    // A thing of the list standing, hanging or growing with its foot at (cx, foot).
+    // A thing of the list standing, hanging or growing with its foot at (cx, foot). A hung
+    // thing or a leaf is left out where only its own twin would fit beside it: a wall of one
+    // keepsake over and over reads as wallpaper.
     void _add(const std::vector<const char*>& list, float cx, float foot, float size,
               Rest rest = Rest::Stands) {
-        Prop prop = _prop(_pick(list, cx, foot), cx, foot, size, false);
+        const Pick pick = _pick(list, cx, foot);
+        Prop prop = _prop(pick.emoji, cx, foot, size, false);
         prop.hung = rest == Rest::Hangs;
         prop.grows = rest == Rest::Grows;
-        if (rest == Rest::Stands || !_overlapsHung(prop)) {
+        if (rest == Rest::Stands ||
+            (pick.twinDistance >= std::min(kApart, size * kTwinApart) && !_overlapsHung(prop))) {
             _props.push_back(prop);
         }
     }
@@ -260,12 +265,15 @@ private:
 
     // A thing of the list for a spot at (x, y), unlike whatever stands close by where the list
     // allows: a painter does not stamp the same thing twice side by side. Of a few tries, the
-    // one whose nearest twin is farthest away.
-    const char* _pick(const std::vector<const char*>& list, float x, float y) {
-        constexpr float kApart = 110;
-        const char* best = nullptr;
-        float bestDistance = -1;
-        for (int attempt = 0; attempt < 6 && bestDistance < kApart; ++attempt) {
+    // one whose nearest twin is farthest away (up to kApart).
+    struct Pick {
+        const char* emoji;
+        float twinDistance;
+    };
+    static constexpr float kApart = 110, kTwinApart = 1.6f;
+    Pick _pick(const std::vector<const char*>& list, float x, float y) {
+        Pick best{nullptr, -1};
+        for (int attempt = 0; attempt < 6 && best.twinDistance < kApart; ++attempt) {
             const char* e = list[_random.next() % list.size()];
             float nearest = kApart;
             for (const Prop& p : _props) {
@@ -274,9 +282,8 @@ private:
                                                            p.top + p.height - y));
                 }
             }
-            if (nearest > bestDistance) {
-                best = e;
-                bestDistance = nearest;
+            if (nearest > best.twinDistance) {
+                best = {e, nearest};
             }
         }
         return best;
@@ -494,7 +501,7 @@ private:
                 const float cx = rightSide ? left + size * _random.uniform(0.75f, 0.95f)
                                            : left + size * _random.uniform(0.05f, 0.25f);
                 const Prop candidate =
-                    _prop(_pick(list, cx, foot), cx,
+                    _prop(_pick(list, cx, foot).emoji, cx,
                           foot + (support->type == SupportType::Ground ? 6 : 1), propSize, true);
                 if (cover.tryAdd(SceneProps::picture(_level, candidate, 1.0, _emoji),
                                  candidate.left, candidate.top, i, 0.12f, most)) {
