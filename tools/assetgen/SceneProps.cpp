@@ -55,7 +55,7 @@ Theme _theme(int level) {
         case 6:  // the scholar's study
             return {{"📚", "📕", "📗", "📘", "📙", "📜", "🕰", "⏳", "🔬", "🔭", "🧮", "🕯", "🗃",
                      "🧪", "📓", "🗺", "🪔"},
-                    {"📚", "🗄", "🪴", "📦", "🧺", "🗃"},
+                    {"📚", "🗄", "🪴", "📦", "🧺", "🗃", "🪑", "🧳", "🪜"},
                     {"🖼", "🗺", "🕰", "📜"}};
         case 7:  // the moonlit garden
             return {{"🌿", "🌱", "🍀", "🍂", "🍃", "🍄", "🪨", "🐌", "🐞", "🌷", "🌻", "🌾"},
@@ -534,7 +534,7 @@ const std::vector<Prop>& SceneProps::forLevel(int level, ShadedEmoji& emoji) {
 void SceneProps::light(Image& picture, int level, float x, float y, float muted) {
     // How far every picture is drawn towards the scene's colour: the shaded emoji are brighter
     // than any painted room, and would stand out as stickers.
-    constexpr float kToned = 0.10f;
+    constexpr float kToned = 0.08f;
     const Color light = lightOn(level, x, y);
     const Color tone = isOutdoor(level) ? outdoorFor(level).skyHorizon : roomFor(level).light;
     const float span = static_cast<float>(picture.width() + picture.height());
