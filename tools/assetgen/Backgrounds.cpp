@@ -413,12 +413,20 @@ void _cobweb(Canvas& c, float x, float y, float size, int dir) {
 void _paintRoom(Canvas& c, const Room& r, std::uint32_t seed) {
     _paintWall(c, r, seed);
     if (r.beams) {
+        // Rafters under the roof's slope, a tie beam and posts, each squared timber lit on its
+        // upper or left face and shadowed on the other, so they read as wood, not as bands.
         Color beam = r.floorColor.shade(-0.45f);
         c.fill(Shape::polygon({{0, 0}, {420, 0}, {0, 330}}), beam);
         c.fill(Shape::polygon({{W, 0}, {W - 420, 0}, {W, 330}}), beam);
+        c.fill(Shape::capsule(0, 330, 420, 0, 5), beam.shade(0.35f));
+        c.fill(Shape::capsule(W, 330, W - 420, 0, 5), beam.shade(0.25f));
+        c.shadow(Shape::rect(0, 60, W, 34), 0, 8, 8, Color{0, 0, 0, 0.35f});
         c.fill(Shape::rect(0, 60, W, 34), beam.shade(0.1f));
+        c.fill(Shape::rect(0, 60, W, 5), beam.shade(0.4f));
         for (float x = 200; x < W; x += 340) {
-            c.fill(Shape::rect(x, 94, 26, r.floorY - 250), beam.withAlpha(0.9f));
+            c.fill(Shape::rect(x, 94, 26, r.floorY - 250), beam);
+            c.fill(Shape::rect(x, 94, 6, r.floorY - 250), beam.shade(0.3f));
+            c.fill(Shape::rect(x + 20, 94, 6, r.floorY - 250), beam.shade(-0.35f));
         }
     }
     for (size_t i = 0; i < r.windows.size(); ++i) {
