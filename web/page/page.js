@@ -20,13 +20,31 @@
     return new Uint8Array(await response.arrayBuffer());
   }
 
+  // Asked for at once, while the browser compiles the program.
+  const early = {
+    config: fetch("config.json").then((r) => (r.ok ? r.json() : {})).catch(() => ({})),
+    index: fetch("art/index.json").then((r) => {
+      if (!r.ok)
+        throw new Error("art/index.json: status " + r.status);
+      return r.json();
+    }),
+  };
+  early.common = early.index.then((index) => fetchBytes("art/" + index.common.file));
+  early.common.catch(() => {});  // reported when prepare() waits for it
+
   // Lays the files of one pack out under the resource root.
+  const madeFolders = new Set();
   function unpack(pack, bytes) {
     const FS = Module.FS;
     for (const [name, [offset, length]] of Object.entries(pack.files)) {
       const path = kResources + "/" + name;
-      FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
-      FS.writeFile(path, bytes.subarray(offset, offset + length));
+      const folder = path.substring(0, path.lastIndexOf("/"));
+      if (!madeFolders.has(folder)) {
+        FS.mkdirTree(folder);
+        madeFolders.add(folder);
+      }
+      // The pack's bytes are not used again: the file keeps its slice instead of a copy.
+      FS.writeFile(path, bytes.subarray(offset, offset + length), {canOwn: true});
     }
   }
 
@@ -47,7 +65,7 @@
         return;
       }
       page.syncing = true;
-      Module.IDBFS.syncfs(page.mount, false, (error) => {
+      const finish = (error) => {
         page.syncing = false;
         if (error)
           console.error("hollowseek page: cannot keep the saved files: " + error);
@@ -55,6 +73,19 @@
           page.syncAgain = false;
           page.persist();
         }
+      };
+      // The stored set first (it takes a while), then the files are listed and read in one go,
+      // with no frame between: the transaction holds the files as they were at one moment, never
+      // a file renamed away between its listing and its reading.
+      const IDBFS = Module.IDBFS;
+      IDBFS.getRemoteSet(page.mount, (error, stored) => {
+        if (error)
+          return finish(error);
+        IDBFS.getLocalSet(page.mount, (error, files) => {
+          if (error)
+            return finish(error);
+          IDBFS.reconcile(files, stored, finish);
+        });
       });
     },
 
@@ -70,14 +101,12 @@
           console.error("hollowseek page: the saved files cannot be read: " + error);
         resolve();
       }));
-      const config = fetch("config.json").then((r) => (r.ok ? r.json() : {})).catch(() => ({}));
-      page.index = await (await fetch("art/index.json")).json();
-      const common = await fetchBytes("art/" + page.index.common.file);
-      unpack(page.index.common, common);
+      page.index = await early.index;
+      unpack(page.index.common, await early.common);
       // Empty until chosen: the program's profile rule sees which folders the page carries.
       for (const profile of Object.keys(page.index.profiles))
         FS.mkdirTree(kResources + "/" + profile);
-      page.catalogUrl = (await config).catalogUrl || "";
+      page.catalogUrl = (await early.config).catalogUrl || "";
       await restored;
       page.mounted = true;
     },

@@ -38,7 +38,7 @@ EM_JS(int, hs_font_face, (const char* path), {
 EM_JS(void, hs_text_measure, (const char* path, int size, const char* text, int* metrics), {
     const family = Module.hsFontFaces.get(UTF8ToString(path));
     const canvas = Module.hsTextCanvas || (Module.hsTextCanvas = new OffscreenCanvas(1, 1));
-    const context = canvas.getContext("2d");
+    const context = canvas.getContext("2d", {willReadFrequently: true});
     context.font = size + "px " + family;
     const m = context.measureText(UTF8ToString(text));
     const ascent = Math.ceil(m.fontBoundingBoxAscent);
@@ -58,7 +58,7 @@ EM_JS(void, hs_text_draw, (const char* path, int size, const char* text, int wid
     const canvas = Module.hsTextCanvas;
     canvas.width = width;
     canvas.height = height;
-    const context = canvas.getContext("2d");
+    const context = canvas.getContext("2d", {willReadFrequently: true});
     context.clearRect(0, 0, width, height);
     context.font = size + "px " + family;
     context.fillStyle = "#ffffff";
