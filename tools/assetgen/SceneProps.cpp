@@ -68,7 +68,7 @@ Theme _theme(int level) {
                     {"🎏", "🖼", "🎀"}};
         case 9:  // the pumpkin patch at dusk
             return {{"🍂", "🍁", "🌽", "🍎", "🍄", "🪨", "🌾", "🥕", "🌰", "🍃", "🌻"},
-                    {"🌾", "🧺", "🪵", "🪨", "🌽", "🌻", "🥔", "🍂", "🥬", "🍎", "🧅"},
+                    {"🌾", "🧺", "🪵", "🪨", "🌽", "🌻", "🥔", "🍂", "🥬", "🍎"},
                     {"🌽", "🌾", "🧅", "🧄"}};
         case 10:  // the old pantry
             return {{"🫙", "🥫", "🍶", "🍞", "🧀", "🍐", "🍊", "🍋", "🥔", "🧅", "🧄",
@@ -78,11 +78,11 @@ Theme _theme(int level) {
                     {"🧄", "🌶", "🧅", "🍳", "🧺", "🌿"}};
         case 11:  // the graveyard
             return {{"🪨", "🍂", "🍁", "🍃", "🕯", "🥀", "🍄", "🦴", "🕸", "🌿", "🌾"},
-                    {"🪨", "🪵", "🪦", "🥀", "🍂", "⚱", "🌲", "🌿", "🌾"},
+                    {"🪨", "🪵", "🪦", "🥀", "🍂", "🌲", "🌿", "🌾", "🕯"},
                     {"🕸", "🥀", "🏮", "🔔", "🌿"}};
         case 12:  // the lantern street
             return {{"🍂", "🪴", "🍾", "📦", "🗞", "🥫", "🪨", "🌿", "🍃", "🧺", "🪣"},
-                    {"📦", "🪴", "🚲", "🪑", "🪵", "🧺", "🪨", "🛢"},
+                    {"📦", "🪴", "🚲", "🪑", "🪵", "🧺", "🪨"},
                     {"🏮", "🪴"}};
         default:  // 1: the haunted library
             return {{"📚", "📕", "📗", "📘", "🕯", "🫙", "🕰", "📦", "📜", "⏳", "🔮", "🏺", "🪔",
@@ -410,7 +410,7 @@ private:
     // round what hangs, until a few stand close by.
     void _surround() {
         // A house front or a fence holds fewer hung things than a room's wall of keepsakes.
-        const int kCompany = isOutdoor(_level) ? 16 : 18, kHungCompany = isOutdoor(_level) ? 3 : 7;
+        const int kCompany = isOutdoor(_level) ? 12 : 18, kHungCompany = isOutdoor(_level) ? 3 : 7;
         const std::vector<Support> supports = supportsFor(_level);
         for (const ObjectInfo& row : LevelTables::rowsForLevel(_level)) {
             const ObjectArt* art = findObjectArt(row.name);

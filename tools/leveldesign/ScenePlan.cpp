@@ -157,7 +157,7 @@ Color lightOn(int level, float x, float y) {
     float reach, vignette;
     if (isOutdoor(level)) {
         const Outdoor o = outdoorFor(level);
-        colour = Color::mix(Color{1, 1, 1}, o.skyHorizon, 0.35f);
+        colour = Color::mix(Color{1, 1, 1}, o.skyHorizon, 0.25f);
         source = o.moon;
         reach = 900;
         vignette = kOutdoorVignette;
