@@ -384,7 +384,9 @@ private:
             const float size = _random.uniform(30, 50);
             _add(_random.uniform() < 0.5f ? _large : _small, x, back + _random.uniform(-6, 18),
                  size);
-            x += size * _random.uniform(0.8f, 1.4f);
+            // Groups with grass between them, not one unbroken band.
+            x += size * _random.uniform(0.8f, 1.4f) +
+                 (_random.uniform() < 0.22f ? _random.uniform(50, 130) : 0);
         }
         for (const Outdoor::Tree& tree : Outdoor::kTrees) {
             for (int i = 0; i < 6; ++i) {
