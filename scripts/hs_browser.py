@@ -85,6 +85,11 @@ class Browser:
         if index > 0:
             self.cdp("Page.navigateToHistoryEntry", entryId=history["entries"][index - 1]["id"])
 
+    def key(self, name, code):
+        """A press of the keyboard's key `name` (its DOM key, e.g. "Escape") with key code `code`."""
+        for kind in ("keyDown", "keyUp"):
+            self.cdp("Input.dispatchKeyEvent", type=kind, key=name, code=name, windowsVirtualKeyCode=code)
+
     def wait_for_url(self, url, seconds):
         limit = time.time() + seconds
         while time.time() < limit:

@@ -3,9 +3,9 @@
 hidden and shown again (the loop stops and the music pauses, then both go on); level 1
 played with DevTools touch events (taps, a drag, a two-finger pinch) to the cleared dialog with
 its stars; progress that stays over a reload; a catalog update from a local server that lands
-with its pictures; the back button twice leaving the game's page; a play's picture against the
-desktop program's at the same size; and a phone (844 x 390 at pixel ratio 3, touch) from the
-menu into a play and out by the back button.
+with its pictures; the back button, Escape or Backspace twice leaving the game's page; a
+play's picture against the desktop program's at the same size; and a phone (844 x 390 at pixel
+ratio 3, touch) from the menu into a play and out by the back button.
 
 Usage: browser_test.py --site DIR --desktop PROGRAM --catalog-tool PROGRAM --assets DIR
        [--shots DIR] [--case NAME]"""
@@ -186,16 +186,23 @@ class Cases:
         check(catalog and '"ember-isle"' in catalog, "the catalog did not stay over a reload")
 
     def back_twice_leaves(self):
+        # The browser's back button, Escape and Backspace are each the back key: one press stays
+        # on the page (the toast), a second within a second leaves it.
+        presses = {"the back button": self.browser.back,
+                   "Escape": lambda: self.browser.key("Escape", 27),
+                   "Backspace": lambda: self.browser.key("Backspace", 8)}
         self.browser.emulate(width=1280, height=720, ratio=1)
-        self.browser.driver.get("about:blank")
-        page = self.browser.open_game(self.url)
-        self.to_menu(page)
-        self.browser.back()
-        time.sleep(0.3)  # real time: the game's second within starts at the press
-        check(self.browser.driver.current_url.startswith(self.url), "one back press left the page")
-        self.browser.back()
-        check(self.browser.wait_for_url("about:blank", 10),
-              "two back presses within a second did not leave the page (at %s)" % self.browser.driver.current_url)
+        for name, press in presses.items():
+            self.browser.driver.get("about:blank")
+            page = self.browser.open_game(self.url)
+            self.to_menu(page)
+            press()
+            time.sleep(0.3)  # real time: the game's second within starts at the press
+            check(self.browser.driver.current_url.startswith(self.url), "one press of %s left the page" % name)
+            press()
+            check(self.browser.wait_for_url("about:blank", 10),
+                  "two presses of %s within a second did not leave the page (at %s)"
+                  % (name, self.browser.driver.current_url))
 
     def play_against_desktop(self):
         web = self.play_shot(self.fresh_page(width=1280, height=720, ratio=1))
