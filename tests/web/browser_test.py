@@ -168,6 +168,14 @@ class Cases:
         for key in ("IMAGE_MODE_LEVEL_1_STAR", "IMAGE_MODE_OPENED_LEVEL"):
             check(settings.get(key) == self.progress.get(key),
                   "%s is %s after the reload, was %s" % (key, settings.get(key), self.progress.get(key)))
+        # A choice made now stays when the tab is closed and the game opened in another.
+        music = settings.get("Music", True)
+        page.tap_shown("musicCheckBox")
+        page.wait(1.5)
+        page = self.browser.open_game_in_new_tab(self.url)
+        self.to_menu(page)
+        settings = json.loads(page.answer_text("settings"))
+        check(settings.get("Music", True) != music, "the music switch did not stay over a closed tab: %s" % settings)
 
     def catalog_update(self):
         write_server_catalog(self.catalog_dir, self.args.assets)
