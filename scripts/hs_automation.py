@@ -268,6 +268,17 @@ def close_pop_up(program):
         program.wait_for(lambda d: not shown(find(d, lambda n: n["name"] == "adPopUp")), 5)
 
 
+def menu_to_level_1(program):
+    """From the menu, its pop-up closed, through the mode and level select into level 1 in image
+    mode, its tutorial dismissed, as a player would."""
+    for name in ("playButton", "image-mode-button", "level-image-1"):
+        program.tap_shown(name)
+        program.wait(0.6)
+    program.wait_for_screen("PlayScene", 30)
+    program.wait(0.6)
+    dismiss_tutorial(program)
+
+
 def newcomers_tour(program):
     """A fresh install from its launch through level 1 to the more-games scene and out; the
     stats of each of its steps, in order, which together hold every frame of it."""

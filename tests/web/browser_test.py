@@ -100,14 +100,7 @@ class Cases:
     def play_level_1_by_touch(self):
         page = self.fresh_page(width=1280, height=720, ratio=1)
         self.to_menu(page)
-        page.tap_shown("playButton")
-        page.wait(0.6)
-        page.tap_shown("image-mode-button")
-        page.wait(0.6)
-        page.tap_shown("level-image-1")
-        page.wait_for_screen("PlayScene", 30)
-        page.wait(0.6)
-        hs.dismiss_tutorial(page)
+        hs.menu_to_level_1(page)
         layer = lambda: hs.find(page.dump(), lambda n: n["name"] == "PanZoomLayer")
         before = layer()
         page.pinch((710, 450), 200, 400, 0.5)  # two fingers spread: the picture zooms in
@@ -226,14 +219,7 @@ class Cases:
 
     def play_shot(self, page):
         self.to_menu(page)
-        page.tap_shown("playButton")
-        page.wait(0.6)
-        page.tap_shown("image-mode-button")
-        page.wait(0.6)
-        page.tap_shown("level-image-1")
-        page.wait_for_screen("PlayScene", 30)
-        page.wait(0.6)
-        hs.dismiss_tutorial(page)
+        hs.menu_to_level_1(page)
         return picture(page.answer_text("shot play.png"))
 
     def desktop_play_shot(self):
