@@ -65,9 +65,9 @@ TextureCache::TextureCache(Renderer* renderer, Scheduler* scheduler)
     : _fixedRenderer(renderer), _fixedScheduler(scheduler) {}
 
 TextureCache::~TextureCache() {
-    _alive.reset();  // results still on their way are dropped
     {
         std::lock_guard<std::mutex> lock(_mutex);
+        _alive.reset();  // results still on their way are dropped
         _stopping = true;
     }
     _wake.notify_all();
@@ -177,10 +177,10 @@ void TextureCache::_work() {
         }
         auto image = std::make_shared<Image>();
         const bool decoded = _decodeFile(request.fullPath, *image);
-        std::weak_ptr<bool> alive = _alive;
         std::lock_guard<std::mutex> lock(_mutex);  // the scheduler stays while this is held
-        if (request.epoch != _epoch)
+        if (_stopping || request.epoch != _epoch)
             continue;
+        std::weak_ptr<bool> alive = _alive;  // under the lock: the destructor resets it
         request.scheduler->performFunctionInMainThread(
             request.ticket, [this, alive, path = request.fullPath, image, decoded] {
                 if (alive.lock())
