@@ -563,8 +563,8 @@ void _grassTufts(Canvas& c, const Outdoor& o, std::uint32_t seed) {
         const float tall = 6 + 16 * depth * rnd.uniform(0.7f, 1.2f);
         const Color blade = o.ground.shade(rnd.uniform(-0.5f, 0.3f));
         for (int k = -2; k <= 2; ++k) {
-            c.fill(Shape::capsule(x + k * tall * 0.18f, y, x + k * tall * 0.45f, y - tall * (1 - 0.15f * std::abs(k)),
-                                  0.6f + depth),
+            c.fill(Shape::capsule(x + k * tall * 0.18f, y, x + k * tall * 0.45f,
+                                  y - tall * (1 - 0.15f * std::abs(k)), 0.6f + depth),
                    blade);
         }
     }
@@ -635,9 +635,8 @@ void _paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
         Random cobbles(seed + 11);
         for (float y = o.horizon + 70, step = 12; y < H; y += step, step *= 1.12f) {
             for (float x = -cobbles.uniform(0, step); x < W; x += step * 1.6f) {
-                c.fill(
-                    Shape::rect(x + 1, y + 1, step * 1.6f - 3, step - 2, step * 0.3f),
-                    Color::rgb(95, 90, 100).shade(cobbles.uniform(-0.6f, 0.4f)).withAlpha(0.9f));
+                c.fill(Shape::rect(x + 1, y + 1, step * 1.6f - 3, step - 2, step * 0.3f),
+                       Color::rgb(95, 90, 100).shade(cobbles.uniform(-0.6f, 0.4f)).withAlpha(0.9f));
             }
         }
     }
@@ -690,8 +689,10 @@ void _paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
             break;
         case Land::Garden: {
             // Beds either side of the path, near and far, smaller with distance.
-            const Point beds[] = {{250, o.horizon + 190}, {1170, o.horizon + 200},
-                                  {300, o.horizon + 395}, {1160, o.horizon + 400}};
+            const Point beds[] = {{250, o.horizon + 190},
+                                  {1170, o.horizon + 200},
+                                  {300, o.horizon + 395},
+                                  {1160, o.horizon + 400}};
             for (size_t i = 0; i < std::size(beds); ++i) {
                 const float depth = (beds[i].y - o.horizon) / (H - o.horizon);
                 const float rx = 70 + 90 * depth, ry = 30 + 40 * depth;
@@ -704,8 +705,7 @@ void _paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
                                  seed + 70 + static_cast<std::uint32_t>(i), 6, 0.2f));
                 for (int k = 0; k < 9; ++k) {
                     c.fill(Shape::circle(beds[i].x + rnd.uniform(-0.8f, 0.8f) * rx,
-                                         beds[i].y + rnd.uniform(-0.6f, 0.5f) * ry,
-                                         3 + 4 * depth),
+                                         beds[i].y + rnd.uniform(-0.6f, 0.5f) * ry, 3 + 4 * depth),
                            k % 3 == 0   ? Color::rgb(240, 235, 210)
                            : k % 3 == 1 ? Color::rgb(235, 200, 90)
                                         : Color::rgb(190, 160, 230));
@@ -720,17 +720,14 @@ void _paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
 // shelf under a thing's foot, a nail and a cord above a hanging picture, a branch grown from the
 // nearer trunk; and a soft contact shadow under everything that stands.
 void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) {
-    const std::vector<Support> supports = supportsFor(level);
-    for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
-        const ObjectArt* art = findObjectArt(row.name);
-        if (!art) {
-            continue;
-        }
-        const float size = static_cast<float>(sizeInLevel(*art, level));
-        const float left = row.x, top = H - row.y;
+    const PlacedRows placed = placedRowsFor(level);
+    for (const PlacedRow& p : placed.rows) {
+        const ObjectInfo& row = *p.row;
+        const ObjectArt* art = p.art;
+        const float size = p.size, left = p.left, top = p.top;
+        const Support* support = p.support;
         // A row whose place the level fixes may rest on none of its kind's supports: indoors it
         // gets a shelf or a nail of its own where it is; outdoors it lies far off in the field.
-        const Support* support = restingSupport(supports, art->place, left, top, size);
         const SupportType type = support                     ? support->type
                                  : art->place == Place::Sky  ? SupportType::Air
                                  : isOutdoor(level)          ? SupportType::Ground

@@ -62,8 +62,8 @@ Theme _theme(int level) {
                     {"🪴", "🪨", "🪵", "🧺", "🌿", "🌾", "🍄", "🥬"},
                     {"🧺", "🪴", "🏮"}};
         case 8:  // the party hall
-            return {{"🎁", "🧁", "🍬", "🍭", "🥂", "🍾", "🎀", "🍓", "🍒", "🍪", "🍿", "🎊", "🕯",
-                     "🍇", "🍩", "🍫", "🍮", "🍡", "🥤", "🧃", "🍷", "🥧"},
+            return {{"🎁", "🧁", "🍬", "🍭", "🥂", "🍾", "🎀", "🍓",    "🍒",    "🍪", "🍿",
+                     "🎊", "🕯", "🍇", "🍩", "🍫",    "🍮",    "🍡", "🥤", "🧃", "🍷", "🥧"},
                     {"🎁", "🎈", "🪅", "🧺", "🪑", "🪴", "🧸", "🎂"},
                     {"🎏", "🖼", "🎀"}};
         case 9:  // the pumpkin patch at dusk
@@ -71,9 +71,9 @@ Theme _theme(int level) {
                     {"🌾", "🧺", "🪵", "🪨", "🌽", "🌻", "🥔", "🍂", "🥬", "🍎"},
                     {"🌽", "🌾", "🧅", "🧄"}};
         case 10:  // the old pantry
-            return {{"🫙", "🥫", "🍶", "🍞", "🧀", "🍐", "🍊", "🍋", "🥔", "🧅", "🧄",
-                     "🥦", "🌽", "🥚", "🍯", "🧂", "🥛", "🧈", "🥐", "🍅", "🍆", "🫑", "🍇",
-                     "🫐", "🥒"},
+            return {{"🫙", "🥫", "🍶",    "🍞",    "🧀", "🍐",    "🍊",    "🍋",    "🥔",
+                     "🧅", "🧄", "🥦", "🌽",    "🥚", "🍯",    "🧂", "🥛", "🧈",
+                     "🥐", "🍅",    "🍆",    "🫑", "🍇",    "🫐", "🥒"},
                     {"🧺", "🪣", "🥔", "🫙", "🍾", "🪵", "📦"},
                     {"🧄", "🌶", "🧅", "🍳", "🧺", "🌿"}};
         case 11:  // the graveyard
@@ -278,8 +278,8 @@ private:
             float nearest = kApart;
             for (const Prop& p : _props) {
                 if (p.emoji == e) {
-                    nearest = std::min(nearest, std::hypot(p.left + p.width / 2 - x,
-                                                           p.top + p.height - y));
+                    nearest = std::min(nearest,
+                                       std::hypot(p.left + p.width / 2 - x, p.top + p.height - y));
                 }
             }
             if (nearest > best.twinDistance) {
@@ -336,16 +336,10 @@ private:
         if (_leaves.empty()) {
             return;
         }
-        const std::vector<Support> supports = supportsFor(_level);
-        for (const ObjectInfo& row : LevelTables::rowsForLevel(_level)) {
-            const ObjectArt* art = findObjectArt(row.name);
-            if (!art) {
-                continue;
-            }
-            const float size = static_cast<float>(sizeInLevel(*art, _level));
-            const float left = row.x, top = H - row.y;
-            const Support* support = restingSupport(supports, art->place, left, top, size);
-            if (!support || support->type != SupportType::Branch) {
+        const PlacedRows placed = placedRowsFor(_level);
+        for (const PlacedRow& p : placed.rows) {
+            const float size = p.size, left = p.left, top = p.top;
+            if (!p.support || p.support->type != SupportType::Branch) {
                 continue;
             }
             const Point foot = anchorOf(SupportType::Branch, left, top, size);
@@ -403,7 +397,8 @@ private:
             const float depth = (cy - back) / (H - back);
             for (int k = 0, n = _random.range(2, 4); k < n; ++k) {
                 _add(k == 0 ? _large : _small, cx + _random.uniform(-45, 45),
-                     cy + _random.uniform(-10, 10), (30 + 26 * depth) * _random.uniform(0.8f, 1.1f));
+                     cy + _random.uniform(-10, 10),
+                     (30 + 26 * depth) * _random.uniform(0.8f, 1.1f));
             }
         }
     }
@@ -413,16 +408,14 @@ private:
     void _surround() {
         // A house front or a fence holds fewer hung things than a room's wall of keepsakes.
         const int kCompany = isOutdoor(_level) ? 12 : 18, kHungCompany = isOutdoor(_level) ? 3 : 7;
-        const std::vector<Support> supports = supportsFor(_level);
-        for (const ObjectInfo& row : LevelTables::rowsForLevel(_level)) {
-            const ObjectArt* art = findObjectArt(row.name);
-            if (!row.isObject || !art) {
+        const PlacedRows placed = placedRowsFor(_level);
+        for (const PlacedRow& p : placed.rows) {
+            if (!p.row->isObject) {
                 continue;
             }
-            const float size = static_cast<float>(sizeInLevel(*art, _level));
-            const float left = row.x, top = H - row.y, cx = left + size / 2, cy = top + size / 2;
-            const Support* support = restingSupport(supports, art->place, left, top, size);
-            const SupportType type = support ? support->type : SupportType::Air;
+            const float size = p.size, left = p.left, top = p.top;
+            const float cx = left + size / 2, cy = top + size / 2;
+            const SupportType type = p.support ? p.support->type : SupportType::Air;
             auto near = [&] {
                 return std::count_if(_props.begin(), _props.end(), [&](const Prop& p) {
                     return std::hypot(p.left + p.width / 2 - cx, p.top + p.height / 2 - cy) <
@@ -452,8 +445,8 @@ private:
                     const float side2 = size * _random.uniform(0.45f, 0.65f);
                     const float x = cx + std::cos(angle) * r, y = cy + std::sin(angle) * r;
                     // Hung things stay on the wall or fence that holds the object.
-                    if (x < support->left || x > support->right || y < support->top - size / 2 ||
-                        y > support->bottom + size / 2) {
+                    if (x < p.support->left || x > p.support->right ||
+                        y < p.support->top - size / 2 || y > p.support->bottom + size / 2) {
                         continue;
                     }
                     _add(_hung, x, y + side2 / 2, side2, Rest::Hangs);

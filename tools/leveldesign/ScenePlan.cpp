@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/level/LevelTables.h"
+
 namespace assetgen {
 namespace {
 
@@ -378,6 +380,21 @@ const Support* restingSupport(const std::vector<Support>& supports, Place place,
         }
     }
     return nullptr;
+}
+
+PlacedRows placedRowsFor(int level) {
+    PlacedRows placed{supportsFor(level), {}};
+    for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
+        const ObjectArt* art = findObjectArt(row.name);
+        if (!art) {
+            continue;
+        }
+        const float size = static_cast<float>(sizeInLevel(*art, level));
+        const float left = row.x, top = H - row.y;
+        placed.rows.push_back({&row, art, size, left, top,
+                               restingSupport(placed.supports, art->place, left, top, size)});
+    }
+    return placed;
 }
 
 }  // namespace assetgen

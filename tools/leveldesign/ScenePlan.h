@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/level/ObjectInfo.h"
 #include "tools/leveldesign/Color.h"
 #include "tools/leveldesign/ObjectArt.h"
 #include "tools/leveldesign/Point.h"
@@ -127,6 +128,20 @@ std::vector<Box> obstaclesFor(int level);
 // kind, or nothing when it rests on none of its kind's supports.
 const Support* restingSupport(const std::vector<Support>& supports, Place place, float left,
                               float top, float size);
+
+// A level's table rows that have object art, as the scene paints them: each picture's size and
+// top-left corner (picture coordinates, y down) and the support it rests on, if any.
+struct PlacedRow {
+    const ObjectInfo* row;
+    const ObjectArt* art;
+    float size, left, top;
+    const Support* support;  // one of the level's `supports`, or nothing
+};
+struct PlacedRows {
+    std::vector<Support> supports;
+    std::vector<PlacedRow> rows;  // in the table's order
+};
+PlacedRows placedRowsFor(int level);
 
 // The picture's foot or centre as its support type measures it.
 Point anchorOf(SupportType type, float left, float top, float size);
