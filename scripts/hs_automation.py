@@ -106,7 +106,12 @@ class Program:
         self.tap(centre(node))
 
     def close(self):
-        self.send("quit")
+        """Asks the program to quit and waits for it; one that has ended already (a failing
+        line, a back key) is only waited for."""
+        try:
+            self.send("quit")
+        except BrokenPipeError:
+            pass
         if self.process is not None:
             self.process.wait()
 
