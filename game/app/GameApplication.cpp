@@ -7,7 +7,7 @@
 #include "engine/runtime/ViewFactory.h"
 #include "engine/scene/Scene.h"
 #include "game/app/LuFramework.h"
-#include "game/menus/LoadingScene.h"
+#include "game/app/SceneChange.h"
 #include "game/services/LuAudioManager.h"
 
 using engine::Director;
@@ -38,7 +38,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Before the first scene: it fixes the design resolution and the search paths that the
     // loading scene is built with.
     LuFramework::getInstance();
-    director->runWithScene(LoadingScene::createScene());
+    director->runWithScene(SceneChange::build(Screen::Loading));
     return true;
 }
 

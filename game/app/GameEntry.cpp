@@ -6,7 +6,6 @@
 #include "game/level/GameData.h"
 #include "game/menus/LoadingScene.h"
 #include "game/moregames/LuGamesManager.h"
-#include "game/play/PlayScene.h"
 
 bool resourcesHoldArt() {
     return ScreenProfile::resourcesHoldArt();
@@ -20,10 +19,10 @@ std::unique_ptr<engine::Application> createFirstApplication(const LaunchSettings
     LuFramework::setProcessExit([](int /*status*/) {});
     if (const auto play = settings.startPlay) {
         // Chosen as the play begins, as the level select would.
-        LoadingScene::setNextScene([play = *play] {
+        LoadingScene::setNextScreen([play = *play] {
             GameData::getInstance()->setPlayingMode(play.mode);
             GameData::getInstance()->setPlayingLevel(play.level);
-            return PlayScene::createScene();
+            return Screen::Play;
         });
     }
     return engine::createApplication();

@@ -7,15 +7,13 @@
 #include "engine/actions/Show.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/SceneChange.h"
 #include "game/dialogs/LoadingScreen.h"
+#include "game/dialogs/PlayControls.h"
+#include "game/dialogs/PromotionPicture.h"
 #include "game/level/GameData.h"
 #include "game/level/LevelTables.h"
-#include "game/menus/MenuScene.h"
-#include "game/moregames/GameCenterScene.h"
-#include "game/moregames/PromotionPicture.h"
 #include "game/play/PlayPictures.h"
-#include "game/play/PlayScene.h"
-#include "game/services/SceneChange.h"
 
 using engine::Ptr;
 using engine::Vec2;
@@ -49,15 +47,15 @@ bool ClearLevel::buildContent() {
     addSprite("clear-star-bg", clear::kStarBackground);
 
     auto toMainMenu = [this] {
-        MenuScene::preloadBackground();
-        hideThen([] { SceneChange::to(MenuScene::createScene()); });
+        SceneChange::prepare(Screen::Menu);
+        hideThen([] { SceneChange::to(Screen::Menu); });
     };
     if (lastLevel) {
         closeButton = addButton("close-button", "closeButton", dialog::kCloseButton, toMainMenu);
         addSprite("clear-all-desc", clear::kDescription);
         // At once, without hiding: the more-games centre grows in over the dialog.
         storeButton = addButton("to-store", "storeButton", dialog::kRightButton,
-                                [] { SceneChange::to(GameCenterScene::createScene()); });
+                                [] { SceneChange::to(Screen::GameCenter); });
         mainMenuButton =
             addButton("main-menu-button", "mainMenuButton", dialog::kLeftButton, toMainMenu);
     } else {
@@ -132,6 +130,6 @@ void ClearLevel::_popStar(int index) {
 }
 
 void ClearLevel::_playNextLevel() {
-    if (PlayScene* play = findHolder<PlayScene>())
+    if (PlayControls* play = findHolder<PlayControls>())
         play->playNextLevel();
 }

@@ -13,7 +13,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "game/play/PlayScene.h"
+#include "game/dialogs/PlayControls.h"
 #include "game/services/TapButton.h"
 
 using engine::Director;
@@ -97,7 +97,7 @@ void Dialog::hide() {
 }
 
 void Dialog::onHidden() {
-    if (PlayScene* play = findHolder<PlayScene>())
+    if (PlayControls* play = findHolder<PlayControls>())
         play->resumeGame();
 }
 

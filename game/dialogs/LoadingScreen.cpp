@@ -3,7 +3,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ScreenLayout.h"
-#include "game/moregames/PromotionPicture.h"
+#include "game/dialogs/PromotionPicture.h"
 
 namespace screen = layout::loadingScreen;
 

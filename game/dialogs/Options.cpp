@@ -1,12 +1,12 @@
 #include "game/dialogs/Options.h"
 
-#include "game/play/PlayScene.h"
+#include "game/dialogs/PlayControls.h"
 
 engine::Ptr<Options> Options::create() {
     return engine::TwoPhase::create<Options>();
 }
 
 void Options::onLeaveForMenu() {
-    if (PlayScene* play = findHolder<PlayScene>())
+    if (PlayControls* play = findHolder<PlayControls>())
         play->ResetRemainingTime();
 }

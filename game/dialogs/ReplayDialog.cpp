@@ -1,9 +1,8 @@
 #include "game/dialogs/ReplayDialog.h"
 
-#include "game/menus/MenuScene.h"
-#include "game/moregames/PromotionPicture.h"
-#include "game/play/PlayScene.h"
-#include "game/services/SceneChange.h"
+#include "game/app/SceneChange.h"
+#include "game/dialogs/PlayControls.h"
+#include "game/dialogs/PromotionPicture.h"
 
 namespace dialog = layout::dialog;
 
@@ -23,15 +22,15 @@ bool ReplayDialog::buildContent() {
 
 void ReplayDialog::replay() {
     hideThen([this] {
-        if (PlayScene* play = findHolder<PlayScene>())
+        if (PlayControls* play = findHolder<PlayControls>())
             play->replayGame();
     });
 }
 
 void ReplayDialog::_toMainMenu() {
-    MenuScene::preloadBackground();
+    SceneChange::prepare(Screen::Menu);
     hideThen([this] {
         onLeaveForMenu();
-        SceneChange::to(MenuScene::createScene());
+        SceneChange::to(Screen::Menu);
     });
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/storage/Settings.h"
 #include "game/level/LevelTables.h"
+#include "game/moregames/LuGamesManager.h"
 #include "game/moregames/LuPromotion.h"
 
 namespace {
@@ -141,4 +142,8 @@ std::string GameData::getAdPopUp() {
 
 std::string GameData::getGameId(const std::string& path) {
     return LuPromotion::gameIdForPath(path);
+}
+
+void GameData::visitGame(const std::string& gameId) {
+    LuGamesManager::getInstance()->visitGame(gameId);
 }

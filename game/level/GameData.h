@@ -57,6 +57,9 @@ public:
     std::string getAdPopUp();
     // The id of the game whose feature-picture path is `path`, or empty.
     std::string getGameId(const std::string& path);
+    // Opens the drawn game `gameId` as the more-games centre does (the game itself, its store
+    // page or its link): the promotion pictures' tap.
+    void visitGame(const std::string& gameId);
 
     // Settings keys of the progress; empty for a mode outside the three.
     static std::string openedLevelKey(int mode);

@@ -9,12 +9,11 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "game/app/SceneChange.h"
 #include "game/dialogs/LoadingScreen.h"
 #include "game/level/GameData.h"
 #include "game/level/LevelTables.h"
 #include "game/play/PlayPictures.h"
-#include "game/play/PlayScene.h"
-#include "game/services/SceneChange.h"
 #include "game/services/TapButton.h"
 
 using engine::Ptr;
@@ -170,8 +169,8 @@ void LevelOption::showLoading() {
 void LevelOption::_play(int level) {
     GameData::getInstance()->setPlayingLevel(level);
     PlayPictures::getInstance()->preload(level);
-    runAction(engine::Sequence::create(
-        engine::CallFunc::create([this] { showLoading(); }),
-        engine::DelayTime::create(levelSelect::kWaitBeforePlay),
-        engine::CallFunc::create([] { SceneChange::to(PlayScene::createScene()); })));
+    runAction(
+        engine::Sequence::create(engine::CallFunc::create([this] { showLoading(); }),
+                                 engine::DelayTime::create(levelSelect::kWaitBeforePlay),
+                                 engine::CallFunc::create([] { SceneChange::to(Screen::Play); })));
 }

@@ -3,12 +3,11 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/menus/MenuScene.h"
+#include "game/app/SceneChange.h"
 #include "game/services/LuLoader.h"
-#include "game/services/SceneChange.h"
 
-void LoadingScene::setNextScene(NextScene next) {
-    nextScene = std::move(next);
+void LoadingScene::setNextScreen(NextScreen next) {
+    nextScreen = std::move(next);
 }
 
 engine::Ptr<engine::Scene> LoadingScene::createScene() {
@@ -39,6 +38,5 @@ void LoadingScene::loadResource() {
     };
     LuLoader* loader = LuLoader::getInstance();
     addChild(loader);
-    loader->loadAssets(items, 5,
-                       [] { SceneChange::to(nextScene ? nextScene() : MenuScene::createScene()); });
+    loader->loadAssets(items, 5, [] { SceneChange::to(nextScreen ? nextScreen() : Screen::Menu); });
 }

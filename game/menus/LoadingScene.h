@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/scene/ColorLayer.h"
+#include "game/app/Screen.h"
 
 namespace engine {
 class Scene;
@@ -19,15 +20,16 @@ public:
 
     void loadResource();  // once, from the layer's first frame on stage
 
-    // What the loading scene goes on to when it ends; null (the default) is the main menu.
-    // The desktop program's start of a play from the command line sets it before the game runs.
-    using NextScene = std::function<engine::Ptr<engine::Scene>()>;
-    static void setNextScene(NextScene next);
+    // The screen the loading scene goes on to when it ends, asked as it ends; null (the default)
+    // is the main menu. A shell's start of a play from its command line sets it before the game
+    // runs.
+    using NextScreen = std::function<Screen()>;
+    static void setNextScreen(NextScreen next);
 
 protected:
     LoadingScene() = default;
     bool init() override;
 
 private:
-    inline static NextScene nextScene;
+    inline static NextScreen nextScreen;
 };

@@ -13,15 +13,14 @@
 #include "engine/ui/CheckBox.h"
 #include "game/ads/LuAdsManager.h"
 #include "game/app/LuFramework.h"
+#include "game/app/SceneChange.h"
 #include "game/app/ScreenLayout.h"
 #include "game/dialogs/Reset.h"
 #include "game/level/GameData.h"
 #include "game/menus/ModeOption.h"
 #include "game/moregames/AdPopUp.h"
-#include "game/moregames/GameCenterScene.h"
 #include "game/services/LuAudioManager.h"
 #include "game/services/LuLoader.h"
-#include "game/services/SceneChange.h"
 #include "game/services/TapButton.h"
 
 using engine::Button;
@@ -222,7 +221,7 @@ void MenuScene::onEnter() {
 void MenuScene::_openMoreGames() {
     // The loader has no parent here, so it shows its own loading scene first.
     LuLoader::getInstance()->loadAssets({}, kMoreGamesLoadSeconds,
-                                        [] { SceneChange::to(GameCenterScene::createScene()); });
+                                        [] { SceneChange::to(Screen::GameCenter); });
 }
 
 void MenuScene::_onSoundSwitch() {

@@ -3,8 +3,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/runtime/Director.h"
 #include "game/app/ScreenLayout.h"
+#include "game/dialogs/PromotionPicture.h"
 #include "game/level/GameData.h"
-#include "game/moregames/PromotionPicture.h"
 
 using engine::Button;
 using engine::Director;

@@ -9,12 +9,11 @@
 #include "engine/storage/Files.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "game/app/SceneChange.h"
 #include "game/app/ScreenLayout.h"
-#include "game/menus/MenuScene.h"
 #include "game/moregames/LuCatalog.h"
 #include "game/moregames/LuGamesManager.h"
 #include "game/moregames/LuNativeApps.h"
-#include "game/services/SceneChange.h"
 #include "game/services/TapButton.h"
 
 using engine::Button;
@@ -141,7 +140,7 @@ void GameCenterScene::onEnter() {
         // The menu comes once its background, which this scene let go of, is decoded (a second
         // tap meanwhile asks for the same menu again, and the later request wins).
         TapButton::answerTaps(*backButton, [] {
-            MenuScene::preloadBackground([] { SceneChange::to(MenuScene::createScene()); });
+            SceneChange::prepare(Screen::Menu, [] { SceneChange::to(Screen::Menu); });
         });
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "game/ads/LuAdsManager.h"
+#include "game/app/SceneChange.h"
 #include "game/dialogs/ClearLevel.h"
 #include "game/dialogs/Timeout.h"
 #include "game/dialogs/Tutorial.h"
@@ -16,7 +17,6 @@
 #include "game/play/PanZoomLayer.h"
 #include "game/play/PlayPictures.h"
 #include "game/services/LuAudioManager.h"
-#include "game/services/SceneChange.h"
 
 namespace {
 
@@ -177,7 +177,7 @@ void PlayScene::resumeGame() {
 
 void PlayScene::replayGame() {
     remainingTime = GameData::getInstance()->getPlayTime();
-    SceneChange::to(createScene());
+    SceneChange::to(Screen::Play);
 }
 
 void PlayScene::ResetRemainingTime() {
@@ -189,7 +189,7 @@ void PlayScene::playNextLevel() {
     if (data->getPlayingLevel() >= LevelTables::kLastLevel)
         return;
     data->setPlayingLevel(data->getPlayingLevel() + 1);
-    SceneChange::to(createScene());
+    SceneChange::to(Screen::Play);
 }
 
 void PlayScene::reduceTime() {

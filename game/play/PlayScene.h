@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/scene/Scene.h"
+#include "game/dialogs/PlayControls.h"
 
 class ClearLevel;
 class Ingame;
@@ -14,9 +15,8 @@ class Tutorial;
 // One play of one level: the picture, the strip of objects to find, the HUD and the dialogs
 // that end or interrupt the play. Its per-frame step runs the clock, the warning sound below
 // ten seconds and the two endings (all found, time out). Every way on from a play (replay, next
-// level) builds a new scene. A dialog finds the play that holds it as its nearest PlayScene
-// ancestor.
-class PlayScene : public engine::Scene {
+// level) builds a new scene. The dialogs over it reach it as their `PlayControls`.
+class PlayScene : public engine::Scene, public PlayControls {
     friend class engine::TwoPhase;  // create()
 
 public:
@@ -27,14 +27,12 @@ public:
 
     // The clock and the warning sound stop and the options dialog shows.
     void pauseGame();
-    // The clock runs again; nothing once the play has ended, so a dialog's hide on the way out
-    // cannot start an ended play's clock (or its ending) again.
-    void resumeGame();
-    // The same level again, with a fresh draw of objects.
-    void replayGame();
-    void ResetRemainingTime();
-    // The next level of the mode; nothing after the last one.
-    void playNextLevel();
+    // Nothing once the play has ended, so a dialog's hide on the way out cannot start an ended
+    // play's clock (or its ending) again.
+    void resumeGame() override;
+    void replayGame() override;
+    void ResetRemainingTime() override;
+    void playNextLevel() override;
     // A wrong-tap penalty; the clock may go below zero, and the next frame then ends the play.
     void reduceTime();
 

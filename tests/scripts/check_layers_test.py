@@ -44,6 +44,10 @@ class CheckLayers(unittest.TestCase):
             ("tools/assetgen/A.cpp", '#include "tools/placement/ScenePlacer.h"', "another tool"),
             ("tools/leveldesign/B.cpp", '#include "tools/assetgen/Canvas.h"', "stand on it"),
             ("bench/play.cpp", '#include "tests/game/play/PlayFixture.h"', "testing libraries"),
+            ("game/dialogs/ClearLevel.cpp", '#include "game/menus/MenuScene.h"', "a dialog"),
+            ("game/dialogs/ClearLevel.cpp", '#include "game/moregames/AdPopUp.h"', "a dialog"),
+            ("game/moregames/GameCenterScene.cpp", '#include "game/menus/MenuScene.h"', "by name"),
+            ("game/menus/LevelOption.cpp", '#include "game/play/PlayScene.h"', "by name"),
         ]
         for path, include, why in cases:
             with self.subTest(path=path, include=include):
@@ -65,6 +69,9 @@ class CheckLayers(unittest.TestCase):
             "tools/assetgen/A.cpp": '#include "tools/leveldesign/ScenePlan.h"\n',
             "tests/game/T.cpp": '#include "game/testing/PlaySetup.h"\n#include "desktop/Shell.h"\n',
             "bench/play.cpp": '#include "game/testing/PlaySetup.h"\n',
+            "game/app/SceneChange.cpp": '#include "game/menus/MenuScene.h"\n',
+            "game/play/Ingame.cpp": '#include "game/play/PlayScene.h"\n',
+            "game/menus/MenuScene.cpp": '#include "game/dialogs/Reset.h"\n',
         }
         self.assertEqual(check(self.tree(files)), (0, []))
 

@@ -1,4 +1,4 @@
-#include "game/moregames/PromotionPicture.h"
+#include "game/dialogs/PromotionPicture.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

@@ -1,11 +1,10 @@
-#include "game/moregames/PromotionPicture.h"
+#include "game/dialogs/PromotionPicture.h"
 
 #include "engine/scene/Sprite.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Button.h"
 #include "game/app/ScreenLayout.h"
 #include "game/level/GameData.h"
-#include "game/moregames/LuGamesManager.h"
 
 using engine::Ptr;
 using engine::Vec2;
@@ -45,7 +44,7 @@ PromotionPicture PromotionPicture::add(engine::Node& parent, Vec2 position, floa
     if (!picture)
         return added;
     const std::string id = GameData::getInstance()->getGameId(path);
-    auto open = [id] { LuGamesManager::getInstance()->visitGame(id); };
+    auto open = [id] { GameData::getInstance()->visitGame(id); };
     if (opens == Opens::onClick)
         picture->addClickEventListener([open](engine::Ref*) { open(); });
     else
