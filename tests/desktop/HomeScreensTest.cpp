@@ -403,6 +403,16 @@ bool overlap(const Value& a, const Value& b) {
            p[1].GetFloat() < q[3].GetFloat() && q[1].GetFloat() < p[3].GetFloat();
 }
 
+// Whether the panel's painted wood (its frame but the clear margin of 6 points round it) covers
+// `covered` whole.
+bool coversWhole(const Value& panel, const Value& covered) {
+    constexpr float kMargin = 6;
+    const auto &p = panel["bbox"], &q = covered["bbox"];
+    return p[0].GetFloat() + kMargin <= q[0].GetFloat() &&
+           q[2].GetFloat() <= p[2].GetFloat() - kMargin &&
+           p[1].GetFloat() + kMargin <= q[1].GetFloat() && q[3].GetFloat() <= p[3].GetFloat();
+}
+
 const Value* shownPicture(const Value& root, const std::string& picture) {
     return findNode(root, [&](const Value& n) { return shown(&n) && pictureOf(n) == picture; });
 }
@@ -410,7 +420,7 @@ const Value* shownPicture(const Value& root, const std::string& picture) {
 }  // namespace
 
 // On every screen shape the level panel leaves the menu's switches and its own back button in
-// the top corners clear, and so does the mode panel.
+// the top corners clear, and so does the mode panel, which hides the menu's buttons whole.
 TEST_F(HomeScreens, ThePanelsLeaveTheCornerButtonsClearOnEveryScreenShape) {
     for (const char* frame : {"1280x720", "1080x720", "1024x768"}) {
         SCOPED_TRACE(frame);
@@ -424,6 +434,8 @@ TEST_F(HomeScreens, ThePanelsLeaveTheCornerButtonsClearOnEveryScreenShape) {
         const Value* modePanel = shownPicture(dump, "game-mode-bg");
         ASSERT_TRUE(sound && music && modePanel);
         EXPECT_FALSE(overlap(*modePanel, *sound) || overlap(*modePanel, *music));
+        for (const char* button : {"playButton", "resetButton", "moreGamesButton"})
+            EXPECT_TRUE(coversWhole(*modePanel, *named(dump, button))) << button;
 
         tapNamed("image-mode-button");
         wait(0.5);

@@ -847,8 +847,6 @@ Image Backgrounds::menu(double scale) {
     _paintOutdoor(c, o, 4242);
     _vignette(c, kOutdoorVignette);
     _house(c, 540, 560, 340, 260, Color::rgb(30, 25, 40), 77);
-    // Darker band behind the buttons so they read.
-    c.fill(Shape::rect(W / 2 - 260, 430, 520, 420, 40), Color{0.05f, 0.03f, 0.08f, 0.35f});
     if (const TextPainter* bold = Fonts::bold()) {
         // Narrower than the mode panel (600 with its border), which rises over it.
         constexpr float kTitleMaxWidth = 520;

@@ -19,6 +19,8 @@ const Color kRed = Color::rgb(200, 60, 60);
 const Color kBlue = Color::rgb(60, 120, 200);
 const Color kTeal = Color::rgb(40, 150, 150);
 const Color kGrey = Color::rgb(120, 120, 130);
+// The clear band above the mode panel's wood, in its frame.
+constexpr float kModePanelClearTop = 24;
 
 enum class Icon {
     None,
@@ -271,22 +273,24 @@ void _roundButton(Canvas& c, const Color& base, Icon ic, bool disabled) {
 }
 
 // A framed panel filling the canvas: dark wood border, parchment-violet inside.
-void _panel(Canvas& c, const Color& inside) {
+// A wooden panel with a gold-rimmed inside, filling the frame below `top` (the frame's clear
+// margin above it).
+void _panel(Canvas& c, const Color& inside, float top = 0) {
     float w = c.widthPoints(), h = c.heightPoints(), m = 6;
-    Shape outer = Shape::rect(m, m, w - 2 * m, h - 2 * m, 36);
+    Shape outer = Shape::rect(m, top + m, w - 2 * m, h - top - 2 * m, 36);
     Noise n(77);
     c.fill(outer, [&](float x, float y) {
         return Color::rgb(95, 55, 40).shade((n.fractal(x, y * 0.2f, 20, 3) - 0.5f) * 0.4f);
     });
     c.fill(outer.outline(3), kInk);
-    Shape inner = Shape::rect(m + 18, m + 18, w - 2 * m - 36, h - 2 * m - 36, 24);
+    Shape inner = Shape::rect(m + 18, top + m + 18, w - 2 * m - 36, h - top - 2 * m - 36, 24);
     c.fill(inner.grown(3), kGold.shade(-0.2f));
     c.fill(inner, [&](float x, float y) {
         Color base = Color::mix(inside.shade(0.1f), inside.shade(-0.15f), y / h);
         return base.shade((n.fractal(x, y, 60, 3) - 0.5f) * 0.12f);
     });
     for (float x : {m + 9, w - m - 9}) {
-        for (float y : {m + 9, h - m - 9}) {
+        for (float y : {top + m + 9, h - m - 9}) {
             c.fill(Shape::circle(x, y, 6), kGold);
             c.fill(Shape::circle(x - 1.5f, y - 1.5f, 2.5f), Color{1, 1, 1, 0.6f});
         }
@@ -384,9 +388,11 @@ std::vector<UiFrame> UiFrames::all(const std::vector<Image>* levelBackgrounds) {
     add("sound-button-disable", 88, 88, 1,
         [](Canvas& c) { _roundButton(c, kPurple, Icon::Speaker, true); });
     add("popup-bg", 620, 620, 1, [](Canvas& c) { _panel(c, Color::rgb(75, 50, 105)); });
-    add("game-mode-bg", 600, 600, 1, [](Canvas& c) {
-        _panel(c, Color::rgb(60, 55, 110));
-        _text(c, "Choose a mode", 300, 34, _labelStyle(30, kInk), 360);
+    // Taller than the buttons need, so that the title has room above them and the panel covers
+    // the menu's buttons below it; the clear band on top keeps the close button on its corner.
+    add("game-mode-bg", 600, 680, 1, [](Canvas& c) {
+        _panel(c, Color::rgb(60, 55, 110), kModePanelClearTop);
+        _text(c, "Choose a mode", 300, kModePanelClearTop + 52, _labelStyle(28, kInk), 360);
     });
     add("close-button", 76, 76, 1, [](Canvas& c) { _roundButton(c, kRed, Icon::Cross, false); });
     add("ad-close-button", 76, 76, 1, [](Canvas& c) { _roundButton(c, kRed, Icon::Cross, false); });
