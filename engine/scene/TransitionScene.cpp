@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/TransitionShrinkGrow.h"
 
@@ -72,9 +73,17 @@ void TransitionScene::cleanup() {
 }
 
 void TransitionScene::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    if (_out)
-        _out->visit(renderer, nodeToWorld);
-    _in->visit(renderer, nodeToWorld);
+    // Each scene shows only what it shows on screen, moved and scaled with it: what lies beyond
+    // the screen's edges (a picture taller than the screen) stays hidden as the scene shrinks.
+    const Director* director = Director::getInstance();
+    const Rect screen{director->getVisibleOrigin(), director->getVisibleSize()};
+    for (Scene* scene : {_out.get(), _in.get()}) {
+        if (!scene)
+            continue;
+        renderer.pushClip(nodeToWorld.concat(scene->getNodeToParentTransform()).apply(screen));
+        scene->visit(renderer, nodeToWorld);
+        renderer.popClip();
+    }
 }
 
 Ptr<TransitionShrinkGrow> TransitionShrinkGrow::create(float seconds, const Ptr<Scene>& scene) {

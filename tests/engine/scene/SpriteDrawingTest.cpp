@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "DrawingFixture.h"
-#include "engine/storage/Files.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionShrinkGrow.h"
+#include "engine/storage/Files.h"
 
 using namespace engine;
 using namespace engine::drawing_test;
@@ -221,6 +221,27 @@ TEST_F(SpriteDrawing, ShrinkGrowTransitionShowsTheOldSceneShrinkingUnderTheNewGr
     Image done = shot();
     EXPECT_TRUE(near(pixelAt(done, 2, 2), BLUE));
     EXPECT_TRUE(near(pixelAt(done, 100, 50), BLUE));
+}
+
+// A play's picture is taller than the screen: what lies beyond the screen's top and bottom edges
+// stays hidden while the scene shrinks away, and so does the incoming scene's while it grows.
+TEST_F(SpriteDrawing, AShrinkingOrGrowingSceneShowsOnlyWhatItShowsOnScreen) {
+    auto tallerThanTheScreen = [](Color4B color) {
+        Ptr<Scene> scene = Scene::create();
+        Ptr<ColorLayer> layer = ColorLayer::create(color, 200, 140);
+        layer->setPosition(0, -20);
+        scene->addChild(layer);
+        return scene;
+    };
+    harness->runScene(tallerThanTheScreen(RED));
+    harness->director().replaceScene(TransitionShrinkGrow::create(0.5f, tallerThanTheScreen(BLUE)));
+    harness->runFrames(8);  // the old scene at about three quarters, the new at a quarter
+    Image middle = shot();
+    EXPECT_TRUE(near(pixelAt(middle, 100, 5), BLACK)) << "above the old scene's shrunk screen";
+    EXPECT_TRUE(near(pixelAt(middle, 100, 95), BLACK)) << "below it";
+    EXPECT_TRUE(near(pixelAt(middle, 100, 20), RED));
+    EXPECT_TRUE(near(pixelAt(middle, 100, 36), RED)) << "just above the new scene's shrunk screen";
+    EXPECT_TRUE(near(pixelAt(middle, 100, 50), BLUE));
 }
 
 }  // namespace
