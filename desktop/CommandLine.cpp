@@ -91,9 +91,10 @@ const Flag kFlags[] = {
      _text<&CommandLine::writable>},
     {"--catalog-url", "URL", "catalog server base address", _text<&CommandLine::catalogUrl>},
     {"--frame-size", "WxH",
-     "frame size in pixels, which picks the screen profile (default\n"
-     "1280x720, in a 960x540 window at zoom 0.75; a size given here opens\n"
-     "at zoom 1); a window too large for the screen is shrunk to fit it",
+     "frame size in pixels, which picks the screen profile; a size given\n"
+     "here opens at zoom 1, shrunk to fit a smaller screen (default: the\n"
+     "largest of 1920x1080, 1600x900 and 1280x720 that fits within 85 % of\n"
+     "the screen's usable area, else 1280x720 shrunk to fit it; headless 1280x720)",
      [](CommandLine& line, const std::string& value, std::string& error) {
          line.frameSize = _parseFrameSize(value);
          if (!line.frameSize)

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <optional>
 
 #include "desktop/AutomationFiles.h"
 #include "desktop/FolderOwnership.h"
@@ -69,13 +71,40 @@ void _keepDriverCachesOutOfHome() {
     setenv("MESA_GLSL_CACHE_DISABLE", "true", 0);
 }
 
-// The zoom that shows the frame whole on the screen, at most `wanted`.
-float _zoomToFit(const engine::Size& frame, float wanted) {
+// The screen's usable area (the display less its panels), or nothing when SDL cannot tell.
+std::optional<engine::Size> _usableArea() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return std::nullopt;
+    return engine::Size(static_cast<float>(usable.w), static_cast<float>(usable.h));
+}
+
+// The zoom that shows the frame whole within `share` of the usable area, at most `wanted`.
+float _zoomToFit(const engine::Size& frame, float wanted, float share = 0.95f) {
+    const std::optional<engine::Size> usable = _usableArea();
+    if (!usable)
         return wanted;
-    const float fit = std::min(usable.w / frame.width, usable.h / frame.height) * 0.95f;
-    return std::min(wanted, fit);
+    return std::min(wanted,
+                    std::min(usable->width / frame.width, usable->height / frame.height) * share);
+}
+
+// The window a player meets without --frame-size: the largest of the usual frames that fits
+// within 85 % of the usable area, drawn at zoom 1 so that its art is the profile of its size; on
+// a smaller screen the smallest of them, shrunk to fit.
+struct WindowShape {
+    engine::Size frame;
+    float zoom;
+};
+WindowShape _defaultWindowShape() {
+    constexpr float kShare = 0.85f;
+    const engine::Size frames[] = {{1920, 1080}, {1600, 900}, {1280, 720}};
+    if (const std::optional<engine::Size> usable = _usableArea()) {
+        for (const engine::Size& frame : frames)
+            if (frame.width <= usable->width * kShare && frame.height <= usable->height * kShare)
+                return {frame, 1.0f};
+    }
+    const engine::Size smallest = frames[std::size(frames) - 1];
+    return {smallest, _zoomToFit(smallest, 1.0f, kShare)};
 }
 
 }  // namespace
@@ -151,15 +180,17 @@ int Shell::run(const CommandLine& commandLine, const std::string& programPath) {
                                       .renderer);
             return view;
         }
-        window = WindowView::create(title, frame,
-                                    _zoomToFit(frame, commandLine.frameSize ? 1.0f : zoom));
+        const WindowShape shape = commandLine.frameSize
+                                      ? WindowShape{frame, _zoomToFit(frame, 1.0f)}
+                                      : _defaultWindowShape();
+        window = WindowView::create(title, shape.frame, shape.zoom);
         if (!window)
             return nullptr;
-        director->setRenderer(
-            engine::RendererBackends::create({engine::RendererBackends::Kind::WINDOW},
-                                             static_cast<int>(frame.width),
-                                             static_cast<int>(frame.height), window->getWindow())
-                .renderer);
+        director->setRenderer(engine::RendererBackends::create(
+                                  {engine::RendererBackends::Kind::WINDOW},
+                                  static_cast<int>(shape.frame.width),
+                                  static_cast<int>(shape.frame.height), window->getWindow())
+                                  .renderer);
         return window;
     });
 

@@ -34,6 +34,8 @@ namespace {
 // both see one number free, and one would borrow the other's server and lose it when that ends.
 class VirtualDisplay {
 public:
+    explicit VirtualDisplay(std::string screen = "1280x1024x24") : _screen(std::move(screen)) {}
+
     bool start() {
         int numberPipe[2];
         if (pipe(numberPipe) != 0)
@@ -43,7 +45,7 @@ public:
         if (_pid == 0) {
             close(numberPipe[0]);
             freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", _screen.c_str(),
                    "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -71,6 +73,7 @@ public:
     const std::string& display() const { return _display; }
 
 private:
+    std::string _screen;
     pid_t _pid = -1;
     std::string _display;
 };
@@ -339,7 +342,8 @@ TEST_F(DesktopWindow, ASecondCopyInAWindowSaysInAMessageBoxThatOneIsRunning) {
 
 // F11 in a window on a bare X server (no window manager) covers the screen and the game is
 // drawn whole across it, letterboxed; F11 again brings the window back to its earlier size and
-// place, the game drawn whole in it. The window opens at 960 x 540, as --help says.
+// place, the game drawn whole in it. On this screen, too small for a 1280 x 720 window within
+// 85 % of it, the window opens at 1280 x 720 shrunk to 85 %, as --help says.
 TEST_F(DesktopWindow, F11TwiceFillsTheScreenThenRestoresTheWindow) {
     const engine::TempDir temp("hs-window");
     ScreenReader screen(x.display());
@@ -354,8 +358,8 @@ TEST_F(DesktopWindow, F11TwiceFillsTheScreenThenRestoresTheWindow) {
     const unsigned long window = program.window();
     ASSERT_NE(window, 0u);
     const ScreenReader::Box opened = screen.windowBox(window);
-    EXPECT_EQ(opened.width, 960);
-    EXPECT_EQ(opened.height, 540);
+    EXPECT_EQ(opened.width, 1088);
+    EXPECT_EQ(opened.height, 612);
 
     program.xdotool("mousemove --window " + std::to_string(window) + " 20 20 key F11");
     program.send("wait 0.5");
@@ -375,11 +379,38 @@ TEST_F(DesktopWindow, F11TwiceFillsTheScreenThenRestoresTheWindow) {
     program.dump();
     EXPECT_EQ(screen.windowBox(window), opened) << "the earlier size and place";
     engine::Image back = screen.shot();
-    for (int qx : {0, 480})
-        for (int qy : {0, 270})
-            EXPECT_GT(litShare(back, opened.x + qx, opened.y + qy, 480, 270), 0.5)
+    const int halfWidth = opened.width / 2, halfHeight = opened.height / 2;
+    for (int qx : {0, halfWidth})
+        for (int qy : {0, halfHeight})
+            EXPECT_GT(litShare(back, opened.x + qx, opened.y + qy, halfWidth, halfHeight), 0.5)
                 << "quarter " << qx << "," << qy;
     EXPECT_EQ(program.quit(), 0);
+}
+
+// Without --frame-size the window opens at the largest of the usual frames that fits within
+// 85 % of the screen, at zoom 1.
+TEST_F(DesktopWindow, TheWindowOpensAtTheLargestUsualSizeThatFitsTheScreen) {
+    const struct {
+        const char* screen;
+        int width, height;
+    } cases[] = {
+        {"2560x1440x24", 1920, 1080}, {"1920x1200x24", 1600, 900}, {"1600x1000x24", 1280, 720}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        VirtualDisplay display(c.screen);
+        ASSERT_TRUE(display.start());
+        const engine::TempDir temp("hs-window");
+        ScreenReader screen(display.display());
+        ASSERT_TRUE(screen.isOpen());
+        WindowedProgram program(display.display(), temp.root(), {});
+        program.dump();
+        const unsigned long window = program.window();
+        ASSERT_NE(window, 0u);
+        const ScreenReader::Box opened = screen.windowBox(window);
+        EXPECT_EQ(opened.width, c.width);
+        EXPECT_EQ(opened.height, c.height);
+        EXPECT_EQ(program.quit(), 0);
+    }
 }
 
 namespace {
