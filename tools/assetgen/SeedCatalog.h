@@ -5,7 +5,6 @@
 namespace assetgen {
 
 class EmojiFont;
-class ShadedEmoji;
 
 // "manifest.zip": the demo catalog "manifest.js" at the root and the games' icon and feature
 // pictures under "manifest/", folder entry before its files. One archive per profile folder, its
@@ -18,8 +17,8 @@ public:
     static constexpr float kIconSize = 96;
     static constexpr float kFeatureWidth = 620, kFeatureHeight = 380;
     static std::string manifestJson();
-    static bool write(const std::string& folder, double scale, EmojiFont& emoji,
-                      ShadedEmoji& shaded);
+    // The archive of the demo catalog: its manifest, and each game's icon and title card.
+    static bool write(const std::string& folder, double scale, EmojiFont& emoji);
 };
 
 }  // namespace assetgen

@@ -180,9 +180,8 @@ bool _generate(const Options& o) {
             {p.folder + " loading screen", [=] { return LoadingScreen::write(folder, p.scale); }});
         jobs.push_back(
             {p.folder + " bitmap fonts", [=] { return BitmapFonts::write(folder, p.scale); }});
-        jobs.push_back({p.folder + " seed catalog", [=, &emoji, &shaded] {
-                            return SeedCatalog::write(folder, p.scale, *emoji, *shaded);
-                        }});
+        jobs.push_back({p.folder + " seed catalog",
+                        [=, &emoji] { return SeedCatalog::write(folder, p.scale, *emoji); }});
     }
     for (const std::string& name : Sounds::names()) {
         jobs.push_back({"sound " + name, [=] { return Sounds::write(root, name, work); }});

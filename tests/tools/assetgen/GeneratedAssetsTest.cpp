@@ -653,3 +653,63 @@ TEST_F(GeneratedAssets, EachProfileSeedsTheDemoCatalogWithPicturesAtItsScale) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture as a coarse grid of mean colours (31 x 19 cells), for telling pictures apart.
+std::vector<float> colourGrid(const std::string& data) {
+    constexpr int kColumns = 31, kRows = 19;
+    static engine::SdlImageDecoder decoder;
+    engine::Image image;
+    std::string error;
+    std::vector<float> grid(kColumns * kRows * 3, 0.0f);
+    if (!decoder.decode(std::vector<uint8_t>(data.begin(), data.end()), image, error))
+        return {};
+    std::vector<int> counts(kColumns * kRows, 0);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const int cell = (y * kRows / image.height) * kColumns + x * kColumns / image.width;
+            for (int channel = 0; channel < 3; ++channel)
+                grid[cell * 3 + channel] += image.rgba[(y * image.width + x) * 4 + channel];
+            ++counts[cell];
+        }
+    for (size_t i = 0; i < grid.size(); ++i)
+        grid[i] /= std::max(1, counts[i / 3]);
+    return grid;
+}
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// A seed game's title card is a picture of its own: none is a level of this game with a title
+// over it (a player took one for level 4), measured as the mean colour difference over a coarse
+// grid (a level under a title differs by about 15 of 255; a card of its own by 30 or more).
+TEST_F(GeneratedAssets, TheSeedGamesTitleCardsAreNoneOfTheLevelPictures) {
+    constexpr float kLeastDifference = 25;
+    const std::string dir = kRoot + "/720p/";
+    std::vector<std::vector<float>> levels;
+    for (int level = 1; level <= 12; ++level)
+        levels.push_back(
+            colourGrid(readWhole(dir + "background/" + std::to_string(level) + ".jpg")));
+    int cards = 0;
+    for (const auto& [name, data] : zipEntries(dir + "manifest.zip")) {
+        if (name.find("-feature.webp") == std::string::npos)
+            continue;
+        ++cards;
+        const std::vector<float> card = colourGrid(data);
+        ASSERT_FALSE(card.empty()) << name;
+        for (size_t level = 0; level < levels.size(); ++level) {
+            ASSERT_EQ(levels[level].size(), card.size()) << "level " << level + 1;
+            float difference = 0;
+            for (size_t i = 0; i < card.size(); ++i)
+                difference += std::abs(card[i] - levels[level][i]);
+            EXPECT_GT(difference / static_cast<float>(card.size()), kLeastDifference)
+                << name << " looks like level " << level + 1;
+        }
+    }
+    EXPECT_GE(cards, 4);
+}
