@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -48,6 +49,13 @@ std::string _format(const char* format, va_list args) {
     return text;
 }
 
+// The console shows the detail of the debug level only when asked (HOLLOWSEEK_DEBUG set);
+// captures get every line.
+bool _consoleShows(LogLevel level) {
+    static const bool debug = std::getenv("HOLLOWSEEK_DEBUG") != nullptr;
+    return level != LogLevel::DEBUG || debug;
+}
+
 // A line is one line: a message written with its own line feed (as the zip messages are) gets
 // no blank line after it.
 void _deliverLogLine(LogLevel level, const std::string& tag, std::string line) {
@@ -58,7 +66,7 @@ void _deliverLogLine(LogLevel level, const std::string& tag, std::string line) {
         lines.push_back(line);
     if (_sink()) {
         _sink()(level, tag, line);
-    } else {
+    } else if (_consoleShows(level)) {
         std::fprintf(stderr, "%s/%s: %s\n", _levelName(level), tag.c_str(), line.c_str());
     }
 }

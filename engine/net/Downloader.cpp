@@ -124,8 +124,9 @@ void DownloadWorker::_post(std::function<void(Downloader&)> call) {
 
 void DownloadWorker::fail(const DownloadTask& task, Kind kind, const std::string& message,
                           long status) {
-    log("Downloader: %s error for \"%s\": %s", _kindName(kind), task.identifier.c_str(),
-        message.c_str());
+    // Every attempt's detail; the caller says in plain words what a failure means to the player.
+    logAt(LogLevel::DEBUG, "Downloader", "%s error for \"%s\": %s", _kindName(kind),
+          task.identifier.c_str(), message.c_str());
     DownloadError error{kind, task.identifier, task.requestURL, message, status};
     _post([error](Downloader& d) {
         d._transferEnded();

@@ -15,7 +15,10 @@ Ptr<Plugin> Plugins::load(const std::string& name) {
     const auto maker = _builtIn.find(name);
     Ptr<Plugin> plugin = maker != _builtIn.end() ? maker->second() : nullptr;
     if (!plugin) {
-        log("Plugins: no plug-in named \"%s\"", name.c_str());
+        // Said once in plain words: the game asks again for what it does without (the ads).
+        if (_missingSaid.insert(name).second)
+            logAt(LogLevel::INFO, "Plugins",
+                  "no \"%s\" plug-in on this platform: going on without it", name.c_str());
         return nullptr;
     }
     _loaded[name] = plugin;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -37,6 +38,7 @@ public:
 private:
     std::map<std::string, Maker> _builtIn;
     std::map<std::string, Ptr<Plugin>> _loaded;
+    std::set<std::string> _missingSaid;  // names asked for that the platform lacks
     void* _javaVM = nullptr;
 };
 

@@ -381,6 +381,12 @@ void LuDownloadManager::onError(const engine::DownloadError& error) {
     if (request == nullptr) {
         return;
     }
+    if (!failureSaid) {
+        failureSaid = true;  // once a run: every attempt's detail is at the debug level
+        engine::logAt(engine::LogLevel::INFO, "LuDownloadManager",
+                      "the catalog server cannot be reached just now: the more-games centre "
+                      "shows what it has and tries again later");
+    }
     if (error.kind == engine::DownloadError::Kind::INVALID_ADDRESS ||
         (*request)["retry"].GetInt() < 1) {
         LuEventDownload event(LuEventDownload::kName, error.requestURL, "", error.identifier,

@@ -93,6 +93,7 @@ private:
     rapidjson::Document downloadList;
     int activeCount = 0;
     int queueCount = 0;
+    bool failureSaid = false;  // whether this run has said that a download failed
     // Where each request stands in the list, and the waiting ones in list order, so that lookups
     // and the walk for the next transfer do not grow with the list.
     std::unordered_map<std::string, rapidjson::SizeType> positions;

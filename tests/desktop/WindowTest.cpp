@@ -387,6 +387,35 @@ TEST_F(DesktopWindow, F11TwiceFillsTheScreenThenRestoresTheWindow) {
     EXPECT_EQ(program.quit(), 0);
 }
 
+// A start with no sound device and no catalog server says each once, in plain words, and keeps
+// the detail (the sound library's own complaints, every failed attempt) for the debug level.
+TEST_F(DesktopWindow, AStartWithoutSoundOrServerSaysEachOnceInPlainWords) {
+    const engine::TempDir temp("hs-window");
+    std::ofstream(temp.root() / "script.txt") << "wait 6\nquit\n";
+    test_program::ProgramProcess::Options options;
+    options.arguments = {"--writable",    (temp.root() / "data").string(),
+                         "--catalog-url", "http://127.0.0.1:9",
+                         "--script",      (temp.root() / "script.txt").string()};
+    // A sound card that no machine has.
+    options.environment = {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:97",
+                           "ASAN_OPTIONS=detect_leaks=0"};
+    test_program::ProgramProcess program(HOLLOWSEEK_BINARY, options);
+    program.closeInput();
+    ASSERT_EQ(program.wait(120), 0) << program.output();
+    const std::string log = program.output();
+    auto count = [&](const std::string& text) {
+        size_t found = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("no sound device: playing silently"), 1u) << log;
+    EXPECT_EQ(count("ALSA"), 0u) << log;
+    EXPECT_EQ(count("the catalog server cannot be reached"), 1u) << log;
+    EXPECT_EQ(count("error for"), 0u) << "no line per attempt\n" << log;
+    EXPECT_EQ(count("AdsAdmob"), 1u) << log;
+}
+
 // Without --frame-size the window opens at the largest of the usual frames that fits within
 // 85 % of the screen, at zoom 1.
 TEST_F(DesktopWindow, TheWindowOpensAtTheLargestUsualSizeThatFitsTheScreen) {

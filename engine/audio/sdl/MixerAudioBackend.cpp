@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -85,7 +89,37 @@ MixerAudio::PitchedSound::~PitchedSound() {
         Mix_FreeChunk(chunk);  // a quick-loaded chunk does not own `samples`
 }
 
+namespace {
+
+// alsa-lib writes its own complaints straight to stderr when a machine has no sound card (SDL
+// tries it first): they go to the log's debug level instead, through the library's handler.
+void _alsaMessage(const char* file, int line, const char* function, int error, const char* format,
+                  ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    logAt(LogLevel::DEBUG, "Audio", "ALSA %s:%d (%s): %s (%d)", file, line, function, text, error);
+}
+
+void _routeAlsaMessagesToTheLog() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static const bool routed = [] {
+        // Kept loaded for the process: SDL's own load of it finds this one, handler and all.
+        void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+        auto setHandler =
+            alsa ? reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))
+                 : nullptr;
+        return setHandler && setHandler(&_alsaMessage) == 0;
+    }();
+    (void)routed;
+}
+
+}  // namespace
+
 bool MixerAudio::_openDevice(const char* forcedDriver) {
+    _routeAlsaMessagesToTheLog();
     if (forcedDriver)
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, forcedDriver, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -93,7 +127,7 @@ bool MixerAudio::_openDevice(const char* forcedDriver) {
         return false;
     }
     if (Mix_OpenAudioDevice(_frequency, AUDIO_S16SYS, kChannelsOut, 1024, nullptr, 0) != 0) {
-        logAt(LogLevel::WARNING, "Audio", "no sound device opened: %s", Mix_GetError());
+        logAt(LogLevel::DEBUG, "Audio", "no sound device opened: %s", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -105,7 +139,7 @@ bool MixerAudio::_ensureOpen() {
         return true;
     bool opened = _openDevice(_driver.empty() ? nullptr : _driver.c_str());
     if (!opened && _driver.empty()) {
-        logAt(LogLevel::WARNING, "Audio", "playing silently through the dummy audio driver");
+        logAt(LogLevel::WARNING, "Audio", "no sound device: playing silently");
         opened = _openDevice("dummy");
     }
     if (!opened)
