@@ -6,9 +6,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -225,20 +227,29 @@ private:
             return {};  // a new store: the table is made next
         if (type != "table")
             return "\"entries\" is a " + type + ", not a table";
-        std::string columns;
-        bool keyIsPrimary = false;
+        // Other columns (a later version's, say) are left alone: every statement names its own.
+        std::vector<std::string> columns;
+        bool keyIsPrimary = false, otherKeyColumn = false;
         if (sqlite3_prepare_v2(db, "PRAGMA table_info(entries)", -1, &st, nullptr) != SQLITE_OK)
             return {};
         while (sqlite3_step(st) == SQLITE_ROW) {
             const std::string name = _columnText(st, 1);
-            columns += (columns.empty() ? "" : ", ") + name;
-            keyIsPrimary = keyIsPrimary || (name == "key" && sqlite3_column_int(st, 5) == 1);
+            const int keyPart = sqlite3_column_int(st, 5);
+            columns.push_back(name);
+            keyIsPrimary = keyIsPrimary || (name == "key" && keyPart == 1);
+            otherKeyColumn = otherKeyColumn || (name != "key" && keyPart != 0);
         }
         sqlite3_finalize(st);
-        if (columns != "key, kind, value" || !keyIsPrimary)
-            return "its table \"entries\" has the columns (" + columns +
-                   "), not (key, kind, value) keyed by key";
-        return {};
+        auto has = [&](const char* name) {
+            return std::find(columns.begin(), columns.end(), name) != columns.end();
+        };
+        if (has("kind") && has("value") && keyIsPrimary && !otherKeyColumn)
+            return {};
+        std::string list;
+        for (const std::string& name : columns)
+            list += (list.empty() ? "" : ", ") + name;
+        return "its table \"entries\" has the columns (" + list +
+               "), which lack (key, kind, value) keyed by key";
     }
 
     static int _openChecked(const std::string& name, int flags, sqlite3** db) {
@@ -323,8 +334,8 @@ private:
                                     SQLITE_PREPARE_PERSISTENT, &_select, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_prepare_v3(_db,
-                                    "INSERT OR REPLACE INTO entries(key, kind, value) "
-                                    "VALUES(?1, ?2, ?3)",
+                                    "INSERT INTO entries(key, kind, value) VALUES(?1, ?2, ?3) "
+                                    "ON CONFLICT(key) DO UPDATE SET kind = ?2, value = ?3",
                                     -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr);
         return rc;
     }
