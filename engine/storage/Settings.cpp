@@ -21,6 +21,8 @@ namespace {
 constexpr const char* kFileName = "settings.sqlite";
 constexpr const char* kMemory = ":memory:";
 constexpr const char* kTag = "Settings";
+// The files SQLite keeps beside the store, named by these endings.
+const std::vector<std::string> kCompanions = {"-wal", "-shm", "-journal"};
 
 // How each entry was written; the getters convert between them.
 enum class Kind { BOOL = 0, INTEGER = 1, FLOAT = 2, DOUBLE = 3 };
@@ -59,6 +61,10 @@ public:
     void open(const std::string& path) {
         _close();
         _path = path;
+        if (!_refuseLinks(path)) {
+            _keepInMemory("a link that cannot be moved aside");
+            return;
+        }
         int rc = _tryOpen(path);
         if (rc == SQLITE_OK)
             return;
@@ -72,10 +78,7 @@ public:
         } else if (_readIntoMemory(path, sqlite3_errstr(rc))) {
             return;
         }
-        logAt(LogLevel::ERROR, kTag, "cannot open %s (%s); settings are kept in memory only",
-              path.c_str(), sqlite3_errstr(rc));
-        _path = kMemory;
-        _tryOpen(_path);
+        _keepInMemory(sqlite3_errstr(rc));
     }
 
     const std::string& path() const { return _path; }
@@ -369,13 +372,48 @@ private:
         _db = nullptr;
     }
 
+    void _keepInMemory(const char* reason) {
+        logAt(LogLevel::ERROR, kTag, "cannot open %s (%s); settings are kept in memory only",
+              _path.c_str(), reason);
+        _path = kMemory;
+        _tryOpen(_path);
+    }
+
+    static bool _isLink(const std::string& path) {
+        std::error_code ec;
+        return fs::is_symlink(fs::symlink_status(path, ec));
+    }
+
+    // SQLite follows links: a store or journal that is one would be read and written wherever it
+    // points, outside the writable folder. The store is moved aside, links and all, and a new one
+    // starts in its place. Without a store, a journal's link holds nothing of ours and goes.
+    // False while a link is left.
+    static bool _refuseLinks(const std::string& path) {
+        std::error_code ec;
+        const bool store = fs::exists(fs::symlink_status(path, ec));
+        auto linked = [&] {
+            return _isLink(path) || std::any_of(kCompanions.begin(), kCompanions.end(),
+                                                [&](const auto& s) { return _isLink(path + s); });
+        };
+        if (store && linked()) {
+            _moveAside(path, _isLink(path) ? "it is a link" : "its journal is a link");
+        } else if (!store) {
+            for (const std::string& suffix : kCompanions) {
+                if (_isLink(path + suffix) && fs::remove(path + suffix, ec))
+                    logAt(LogLevel::ERROR, kTag, "%s%s is a link, not a journal: removed",
+                          path.c_str(), suffix.c_str());
+            }
+        }
+        return !linked();
+    }
+
     // Keeps the damaged file (and its journal files) under a new name beside it.
     static void _moveAside(const std::string& path, const char* reason) {
         std::error_code ec;
-        if (!fs::exists(path, ec))
+        if (!fs::exists(fs::symlink_status(path, ec)))
             return;
         std::string failure;
-        const std::string aside = DamagedCopies::moveAside(path, {"-wal", "-shm"}, failure);
+        const std::string aside = DamagedCopies::moveAside(path, kCompanions, failure);
         if (aside.empty()) {
             logAt(LogLevel::ERROR, kTag, "%s cannot be read (%s) nor moved aside (%s)",
                   path.c_str(), reason, failure.c_str());

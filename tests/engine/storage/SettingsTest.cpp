@@ -181,6 +181,9 @@ TEST_F(RuntimeSettings, EachShapeOfStoreIsReadOrMovedAside) {
                   "kind INTEGER NOT NULL, value NOT NULL); "
                   "INSERT INTO entries VALUES('kept', 'row1', 1, 11);"),
          nullptr},
+        {"a link to a store outside the folder", LINK_TO_OUTSIDE, ours, "it is a link"},
+        {"a link to nowhere", DANGLING_LINK, "", "it is a link"},
+        {"a sound store with its journal a link", JOURNAL_LINK, ours, "its journal is a link"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
