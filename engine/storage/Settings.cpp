@@ -104,11 +104,29 @@ public:
         return std::nullopt;
     }
 
-    void storeInteger(const std::string& key, Kind kind, sqlite3_int64 value) {
-        _store(key, kind, [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 3, value); });
-    }
-    void storeReal(const std::string& key, Kind kind, double value) {
-        _store(key, kind, [&](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, value); });
+    // Saves the entries in one transaction, or none of them; a later entry of a key wins.
+    void store(const std::vector<Settings::Changes::Entry>& entries) {
+        if (entries.empty())
+            return;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!_upsert)
+                return;
+            const int rc = _writeAll(entries);
+            if (rc == SQLITE_DONE)
+                return;
+            if (_isUnwritable(rc) && _path != kMemory && !_unsaved) {
+                // The disk filled up or turned read-only under us: go on from a copy in memory
+                // so that the session stays consistent, and leave the file as it is.
+                if (_moveIntoMemory(sqlite3_errstr(rc)))
+                    continue;
+            }
+            if (!_recover(rc, entries.front().key)) {
+                logAt(LogLevel::ERROR, kTag, "cannot store \"%s\"%s: %s",
+                      entries.front().key.c_str(), entries.size() > 1 ? " and the rest" : "",
+                      sqlite3_errstr(rc));
+                return;
+            }
+        }
     }
 
     ValueMap all() {
@@ -137,32 +155,32 @@ public:
     }
 
 private:
-    template <typename BindValue>
-    void _store(const std::string& key, Kind kind, BindValue bindValue) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
+    // SQLITE_DONE once every entry is committed; else the failure, with nothing of them kept.
+    int _writeAll(const std::vector<Settings::Changes::Entry>& entries) {
+        int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (size_t i = 0; rc == SQLITE_OK && i < entries.size(); ++i) {
+            const Settings::Changes::Entry& entry = entries[i];
             sqlite3_stmt* st = _upsert;
-            if (!st)
-                return;
-            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(st, 2, static_cast<int>(kind));
-            bindValue(st);
-            int rc = sqlite3_step(st);
+            sqlite3_bind_text(st, 1, entry.key.data(), static_cast<int>(entry.key.size()),
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 2, entry.kind);
+            if (entry.real)
+                sqlite3_bind_double(st, 3, entry.number);
+            else
+                sqlite3_bind_int64(st, 3, entry.integer);
+            rc = sqlite3_step(st);
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
             if (rc == SQLITE_DONE)
-                return;
-            if (_isUnwritable(rc) && _path != kMemory && !_unsaved) {
-                // The disk filled up or turned read-only under us: go on from a copy in memory
-                // so that the session stays consistent, and leave the file as it is.
-                if (_moveIntoMemory(sqlite3_errstr(rc)))
-                    continue;
-            }
-            if (!_recover(rc, key)) {
-                logAt(LogLevel::ERROR, kTag, "cannot store \"%s\": %s", key.c_str(),
-                      sqlite3_errstr(rc));
-                return;
-            }
+                rc = SQLITE_OK;
         }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return SQLITE_DONE;
+        if (!sqlite3_get_autocommit(_db))
+            sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
     }
 
     // A statement failed: when the file is damaged, start afresh and let the caller retry.
@@ -476,19 +494,43 @@ double Settings::getDoubleForKey(const std::string& key, double defaultValue) {
 }
 
 void Settings::setBoolForKey(const std::string& key, bool value) {
-    _database->storeInteger(key, Kind::BOOL, value ? 1 : 0);
+    commit(Changes().setBool(key, value));
 }
 
 void Settings::setIntegerForKey(const std::string& key, int value) {
-    _database->storeInteger(key, Kind::INTEGER, value);
+    commit(Changes().setInteger(key, value));
 }
 
 void Settings::setFloatForKey(const std::string& key, float value) {
-    _database->storeReal(key, Kind::FLOAT, value);
+    commit(Changes().setFloat(key, value));
 }
 
 void Settings::setDoubleForKey(const std::string& key, double value) {
-    _database->storeReal(key, Kind::DOUBLE, value);
+    commit(Changes().setDouble(key, value));
+}
+
+void Settings::commit(const Changes& changes) {
+    _database->store(changes.entries());
+}
+
+Settings::Changes& Settings::Changes::setBool(const std::string& key, bool value) {
+    _entries.push_back({key, static_cast<int>(Kind::BOOL), false, value ? 1 : 0, 0.0});
+    return *this;
+}
+
+Settings::Changes& Settings::Changes::setInteger(const std::string& key, int value) {
+    _entries.push_back({key, static_cast<int>(Kind::INTEGER), false, value, 0.0});
+    return *this;
+}
+
+Settings::Changes& Settings::Changes::setFloat(const std::string& key, float value) {
+    _entries.push_back({key, static_cast<int>(Kind::FLOAT), true, 0, value});
+    return *this;
+}
+
+Settings::Changes& Settings::Changes::setDouble(const std::string& key, double value) {
+    _entries.push_back({key, static_cast<int>(Kind::DOUBLE), true, 0, value});
+    return *this;
 }
 
 ValueMap Settings::getAllEntries() {

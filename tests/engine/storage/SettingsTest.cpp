@@ -313,6 +313,47 @@ TEST_F(RuntimeSettings, AStoreThatCannotBeWrittenIsKeptAndRead) {
     EXPECT_EQ(_settings->getIntegerForKey("row8"), 81);
 }
 
+// Changes committed together reach the file whole or not at all, however little room the disk
+// has left, and the session goes on with all of them; the next start finds one state or the other.
+TEST_F(RuntimeSettings, ChangesCommittedTogetherAreSavedWholeOrNotAtAll) {
+    const int kKeys = 200;  // over several pages
+    auto key = [](int i) { return "progress-" + std::string(40, 'x') + std::to_string(i); };
+    auto all = [&](int value) {
+        Settings::Changes changes;
+        for (int i = 0; i < kKeys; ++i)
+            changes.setInteger(key(i), value).setDouble("time" + std::to_string(i), value / 2.0);
+        return changes;
+    };
+    std::set<int> found;
+    for (rlim_t room = 0; room <= 40 * 1024; room += 1024) {
+        SCOPED_TRACE(room);
+        _settings->commit(all(1));
+        _settings->reopen();  // the journal folded into the file: the commit starts a new one
+        {
+            FileSizeLimit full(room);
+            _settings->commit(all(2));
+            EXPECT_EQ(_settings->getIntegerForKey(key(kKeys - 1)), 2);
+            EXPECT_EQ(_settings->getDoubleForKey("time0"), 1.0);
+        }
+        _settings->reopen();
+        const int value = _settings->getIntegerForKey(key(0));
+        int whole = 0;
+        for (int i = 0; i < kKeys; ++i) {
+            whole += _settings->getIntegerForKey(key(i)) == value &&
+                     _settings->getDoubleForKey("time" + std::to_string(i)) == value / 2.0;
+        }
+        EXPECT_EQ(whole, kKeys) << "the first key holds " << value << ", and only " << whole
+                                << " of the pairs agree";
+        found.insert(value);
+    }
+    EXPECT_EQ(found, (std::set<int>{1, 2})) << "the room ran from none to enough";
+
+    // The later of two writes of one key wins.
+    _settings->commit(Settings::Changes().setInteger("twice", 1).setBool("twice", true));
+    _settings->reopen();
+    EXPECT_EQ(_settings->getAllEntries()["twice"], Value(true));
+}
+
 // Root writes into read-only folders, so this case runs for other users only; the full disk
 // above takes the same road.
 TEST_F(RuntimeSettings, AStoreInAReadOnlyFolderIsKeptAndRead) {
