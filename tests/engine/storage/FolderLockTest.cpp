@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ std::unique_ptr<FolderLock> take(const fs::path& folder, Outcome& outcome) {
     auto lock = FolderLock::take(folder.string(), 0, outcome, failure);
     EXPECT_EQ(outcome == Outcome::OWNED || outcome == Outcome::IN_USE, failure.empty()) << failure;
     return lock;
+}
+
+std::set<std::string> names(const fs::path& folder) {
+    std::set<std::string> found;
+    for (const auto& e : fs::directory_iterator(folder))
+        found.insert(e.path().filename().string());
+    return found;
 }
 
 std::vector<fs::path> asideCopies(const fs::path& folder) {
@@ -76,6 +84,7 @@ TEST(StorageFolderLock, AnyShapeOfLockPathEndsInOneHolder) {
         fs::create_directories(outside);
         const fs::path lockPath = folder / FolderLock::kFileName;
         c.make(lockPath, outside);
+        const std::set<std::string> outsideBefore = names(outside);
 
         engine::LogCapture log;
         Outcome first = Outcome::FAILED;
@@ -94,14 +103,10 @@ TEST(StorageFolderLock, AnyShapeOfLockPathEndsInOneHolder) {
         if (c.movedAside && aside.size() == 1 && fs::is_directory(fs::symlink_status(aside[0]))) {
             EXPECT_EQ(TempDir::read(aside[0] / "inside"), "kept");
         }
-        std::vector<std::string> outsideNames;
-        for (const auto& e : fs::directory_iterator(outside))
-            outsideNames.push_back(e.path().filename().string());
+        EXPECT_EQ(names(outside), outsideBefore) << "nothing made outside the folder";
         if (fs::exists(outside / "target")) {
             EXPECT_EQ(TempDir::read(outside / "target"), "someone else's");
         }
-        EXPECT_LE(outsideNames.size(), 1u) << "nothing made outside the folder";
-        EXPECT_FALSE(fs::exists(outside / "nowhere"));
 
         held.reset();
         Outcome after = Outcome::FAILED;
