@@ -38,11 +38,18 @@ bool FolderOwnership::claim(const std::string& folder, bool inWindow, double wai
     switch (outcome) {
         case Outcome::OWNED:
             return true;
-        case Outcome::FAILED:
+        case Outcome::UNWRITABLE:
             engine::logAt(engine::LogLevel::WARNING, "hollowseek",
                           "%s; going on without keeping other copies off this folder",
                           failure.c_str());
             return true;
+        case Outcome::FAILED:
+            // Going on could put two copies on one folder.
+            engine::logAt(engine::LogLevel::ERROR, "hollowseek",
+                          "cannot keep other copies off %s: %s", folder.c_str(), failure.c_str());
+            std::cerr << "hollowseek: cannot keep other copies off " << folder << ": " << failure
+                      << std::endl;
+            return false;
         case Outcome::IN_USE:
             break;
     }

@@ -16,9 +16,10 @@ public:
     static constexpr const char* kMessage = "Hollowseek is already running";
     static constexpr double kHeadlessWaitSeconds = 60;
 
-    // False (after saying so) when another copy keeps the folder for the whole wait. A folder
-    // whose lock file cannot be made (read-only) is used without one, with a warning: the run
-    // can still read its progress. `lock` holds the folder for as long as it lives.
+    // False (after saying so) when another copy keeps the folder for the whole wait, or when no
+    // lock can be had for a reason other than the folder taking no file. A folder that cannot
+    // be written (read-only, full) is used without a lock, with a warning: the run can still
+    // read its progress. `lock` holds the folder for as long as it lives.
     static bool claim(const std::string& folder, bool inWindow, double waitSeconds,
                       std::unique_ptr<engine::FolderLock>& lock);
 };

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <map>
 #include <system_error>
 #include <utility>
 
@@ -29,22 +28,29 @@ bool _readNumber(const std::string& text, size_t& at, long long& value) {
     return true;
 }
 
+// Whether anything, a dangling link included, has the name.
+bool _present(const std::string& name) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(name, ec));
+}
+
 }  // namespace
 
 std::string DamagedCopies::moveAside(const std::string& path,
                                      const std::vector<std::string>& companionSuffixes,
                                      std::string& failure) {
     const std::string stamp = std::to_string(Clock::get().wallTime().seconds);
-    std::string aside = path + kMark + stamp;
+    const Copies existing = _copies(path);
+    long long move = existing.empty() ? 1 : existing.begin()->first.first + 1;
+    auto nameFor = [&] { return path + kMark + stamp + "-" + std::to_string(move); };
     auto taken = [&](const std::string& name) {
-        std::error_code ec;
-        if (fs::exists(name, ec))
-            return true;
-        return std::any_of(companionSuffixes.begin(), companionSuffixes.end(),
-                           [&](const std::string& s) { return fs::exists(name + s, ec); });
+        return _present(name) ||
+               std::any_of(companionSuffixes.begin(), companionSuffixes.end(),
+                           [&](const std::string& s) { return _present(name + s); });
     };
-    for (int n = 1; taken(aside); ++n)
-        aside = path + kMark + stamp + "-" + std::to_string(n);
+    while (taken(nameFor()))
+        ++move;
+    const std::string aside = nameFor();
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {
@@ -53,18 +59,17 @@ std::string DamagedCopies::moveAside(const std::string& path,
     }
     for (const std::string& suffix : companionSuffixes) {
         std::error_code ignored;
-        if (fs::exists(path + suffix, ignored))
+        if (_present(path + suffix))
             fs::rename(path + suffix, aside + suffix, ignored);
     }
     _prune(path);
     return aside;
 }
 
-void DamagedCopies::_prune(const std::string& path) {
+DamagedCopies::Copies DamagedCopies::_copies(const std::string& path) {
     const fs::path file(path);
     const std::string prefix = file.filename().string() + kMark;
-    // Each copy with its companions, by (seconds, n).
-    std::map<std::pair<long long, long long>, std::vector<fs::path>, std::greater<>> copies;
+    Copies copies;
     std::error_code ec;
     for (auto it = fs::directory_iterator(file.parent_path(), ec);
          !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -72,18 +77,22 @@ void DamagedCopies::_prune(const std::string& path) {
         if (name.compare(0, prefix.size(), prefix) != 0)
             continue;
         size_t at = prefix.size();
-        long long seconds = 0, n = 0;
+        long long seconds = 0, move = 0;
         if (!_readNumber(name, at, seconds))
             continue;  // not one of ours
         if (at + 1 < name.size() && name[at] == '-' &&
             std::isdigit(static_cast<unsigned char>(name[at + 1]))) {
             ++at;
-            _readNumber(name, at, n);
+            _readNumber(name, at, move);
         }
-        copies[{seconds, n}].push_back(it->path());
+        copies[{move, seconds}].push_back(it->path());
     }
+    return copies;
+}
+
+void DamagedCopies::_prune(const std::string& path) {
     size_t kept = 0;
-    for (const auto& [key, files] : copies) {
+    for (const auto& [key, files] : _copies(path)) {
         if (++kept <= kKept)
             continue;
         for (const fs::path& old : files) {

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
-// A damaged file is kept beside itself as "<name>.corrupt-<seconds>" ("-<n>" added when that name
-// is taken) for a later look, and the repair starts afresh in its place. Only the newest kKept
-// copies of each file stay, so repeated repairs do not fill the folder. Main thread.
+// A damaged file is kept beside itself as "<name>.corrupt-<seconds>-<n>" for a later look, and
+// the repair starts afresh in its place. <n> counts the moves of that file, so the newest copy is
+// known whatever the clock said when each was made (a clock set back writes an earlier time).
+// Only the kKept most recently moved copies of each file stay, so repeated repairs do not fill
+// the folder. A link is moved as the link, never followed. Main thread.
 class DamagedCopies {
 public:
     static constexpr size_t kKept = 3;
@@ -20,7 +26,12 @@ public:
                                  std::string& failure);
 
 private:
-    // Removes all but the newest kKept copies of `path` (newest by the time in their names).
+    // Each copy of `path` with its companions, the most recently moved first: by the move's
+    // number, then by the seconds (a copy from before the numbering has none).
+    using Copies = std::map<std::pair<long long, long long>, std::vector<std::filesystem::path>,
+                            std::greater<>>;
+    static Copies _copies(const std::string& path);
+    // Removes all but the kKept most recently moved copies of `path`.
     static void _prune(const std::string& path);
 };
 

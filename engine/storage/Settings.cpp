@@ -6,9 +6,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -19,6 +21,8 @@ namespace {
 constexpr const char* kFileName = "settings.sqlite";
 constexpr const char* kMemory = ":memory:";
 constexpr const char* kTag = "Settings";
+// The files SQLite keeps beside the store, named by these endings.
+const std::vector<std::string> kCompanions = {"-wal", "-shm", "-journal"};
 
 // How each entry was written; the getters convert between them.
 enum class Kind { BOOL = 0, INTEGER = 1, FLOAT = 2, DOUBLE = 3 };
@@ -57,6 +61,10 @@ public:
     void open(const std::string& path) {
         _close();
         _path = path;
+        if (!_refuseLinks(path)) {
+            _keepInMemory("a link that cannot be moved aside");
+            return;
+        }
         int rc = _tryOpen(path);
         if (rc == SQLITE_OK)
             return;
@@ -70,10 +78,7 @@ public:
         } else if (_readIntoMemory(path, sqlite3_errstr(rc))) {
             return;
         }
-        logAt(LogLevel::ERROR, kTag, "cannot open %s (%s); settings are kept in memory only",
-              path.c_str(), sqlite3_errstr(rc));
-        _path = kMemory;
-        _tryOpen(_path);
+        _keepInMemory(sqlite3_errstr(rc));
     }
 
     const std::string& path() const { return _path; }
@@ -99,11 +104,29 @@ public:
         return std::nullopt;
     }
 
-    void storeInteger(const std::string& key, Kind kind, sqlite3_int64 value) {
-        _store(key, kind, [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 3, value); });
-    }
-    void storeReal(const std::string& key, Kind kind, double value) {
-        _store(key, kind, [&](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, value); });
+    // Saves the entries in one transaction, or none of them; a later entry of a key wins.
+    void store(const std::vector<Settings::Changes::Entry>& entries) {
+        if (entries.empty())
+            return;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!_upsert)
+                return;
+            const int rc = _writeAll(entries);
+            if (rc == SQLITE_DONE)
+                return;
+            if (_isUnwritable(rc) && _path != kMemory && !_unsaved) {
+                // The disk filled up or turned read-only under us: go on from a copy in memory
+                // so that the session stays consistent, and leave the file as it is.
+                if (_moveIntoMemory(sqlite3_errstr(rc)))
+                    continue;
+            }
+            if (!_recover(rc, entries.front().key)) {
+                logAt(LogLevel::ERROR, kTag, "cannot store \"%s\"%s: %s",
+                      entries.front().key.c_str(), entries.size() > 1 ? " and the rest" : "",
+                      sqlite3_errstr(rc));
+                return;
+            }
+        }
     }
 
     ValueMap all() {
@@ -132,32 +155,32 @@ public:
     }
 
 private:
-    template <typename BindValue>
-    void _store(const std::string& key, Kind kind, BindValue bindValue) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
+    // SQLITE_DONE once every entry is committed; else the failure, with nothing of them kept.
+    int _writeAll(const std::vector<Settings::Changes::Entry>& entries) {
+        int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (size_t i = 0; rc == SQLITE_OK && i < entries.size(); ++i) {
+            const Settings::Changes::Entry& entry = entries[i];
             sqlite3_stmt* st = _upsert;
-            if (!st)
-                return;
-            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(st, 2, static_cast<int>(kind));
-            bindValue(st);
-            int rc = sqlite3_step(st);
+            sqlite3_bind_text(st, 1, entry.key.data(), static_cast<int>(entry.key.size()),
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 2, entry.kind);
+            if (entry.real)
+                sqlite3_bind_double(st, 3, entry.number);
+            else
+                sqlite3_bind_int64(st, 3, entry.integer);
+            rc = sqlite3_step(st);
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
             if (rc == SQLITE_DONE)
-                return;
-            if (_isUnwritable(rc) && _path != kMemory && !_unsaved) {
-                // The disk filled up or turned read-only under us: go on from a copy in memory
-                // so that the session stays consistent, and leave the file as it is.
-                if (_moveIntoMemory(sqlite3_errstr(rc)))
-                    continue;
-            }
-            if (!_recover(rc, key)) {
-                logAt(LogLevel::ERROR, kTag, "cannot store \"%s\": %s", key.c_str(),
-                      sqlite3_errstr(rc));
-                return;
-            }
+                rc = SQLITE_OK;
         }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return SQLITE_DONE;
+        if (!sqlite3_get_autocommit(_db))
+            sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
     }
 
     // A statement failed: when the file is damaged, start afresh and let the caller retry.
@@ -225,20 +248,29 @@ private:
             return {};  // a new store: the table is made next
         if (type != "table")
             return "\"entries\" is a " + type + ", not a table";
-        std::string columns;
-        bool keyIsPrimary = false;
+        // Other columns (a later version's, say) are left alone: every statement names its own.
+        std::vector<std::string> columns;
+        bool keyIsPrimary = false, otherKeyColumn = false;
         if (sqlite3_prepare_v2(db, "PRAGMA table_info(entries)", -1, &st, nullptr) != SQLITE_OK)
             return {};
         while (sqlite3_step(st) == SQLITE_ROW) {
             const std::string name = _columnText(st, 1);
-            columns += (columns.empty() ? "" : ", ") + name;
-            keyIsPrimary = keyIsPrimary || (name == "key" && sqlite3_column_int(st, 5) == 1);
+            const int keyPart = sqlite3_column_int(st, 5);
+            columns.push_back(name);
+            keyIsPrimary = keyIsPrimary || (name == "key" && keyPart == 1);
+            otherKeyColumn = otherKeyColumn || (name != "key" && keyPart != 0);
         }
         sqlite3_finalize(st);
-        if (columns != "key, kind, value" || !keyIsPrimary)
-            return "its table \"entries\" has the columns (" + columns +
-                   "), not (key, kind, value) keyed by key";
-        return {};
+        auto has = [&](const char* name) {
+            return std::find(columns.begin(), columns.end(), name) != columns.end();
+        };
+        if (has("kind") && has("value") && keyIsPrimary && !otherKeyColumn)
+            return {};
+        std::string list;
+        for (const std::string& name : columns)
+            list += (list.empty() ? "" : ", ") + name;
+        return "its table \"entries\" has the columns (" + list +
+               "), which lack (key, kind, value) keyed by key";
     }
 
     static int _openChecked(const std::string& name, int flags, sqlite3** db) {
@@ -323,8 +355,8 @@ private:
                                     SQLITE_PREPARE_PERSISTENT, &_select, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_prepare_v3(_db,
-                                    "INSERT OR REPLACE INTO entries(key, kind, value) "
-                                    "VALUES(?1, ?2, ?3)",
+                                    "INSERT INTO entries(key, kind, value) VALUES(?1, ?2, ?3) "
+                                    "ON CONFLICT(key) DO UPDATE SET kind = ?2, value = ?3",
                                     -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr);
         return rc;
     }
@@ -358,13 +390,48 @@ private:
         _db = nullptr;
     }
 
+    void _keepInMemory(const char* reason) {
+        logAt(LogLevel::ERROR, kTag, "cannot open %s (%s); settings are kept in memory only",
+              _path.c_str(), reason);
+        _path = kMemory;
+        _tryOpen(_path);
+    }
+
+    static bool _isLink(const std::string& path) {
+        std::error_code ec;
+        return fs::is_symlink(fs::symlink_status(path, ec));
+    }
+
+    // SQLite follows links: a store or journal that is one would be read and written wherever it
+    // points, outside the writable folder. The store is moved aside, links and all, and a new one
+    // starts in its place. Without a store, a journal's link holds nothing of ours and goes.
+    // False while a link is left.
+    static bool _refuseLinks(const std::string& path) {
+        std::error_code ec;
+        const bool store = fs::exists(fs::symlink_status(path, ec));
+        auto linked = [&] {
+            return _isLink(path) || std::any_of(kCompanions.begin(), kCompanions.end(),
+                                                [&](const auto& s) { return _isLink(path + s); });
+        };
+        if (store && linked()) {
+            _moveAside(path, _isLink(path) ? "it is a link" : "its journal is a link");
+        } else if (!store) {
+            for (const std::string& suffix : kCompanions) {
+                if (_isLink(path + suffix) && fs::remove(path + suffix, ec))
+                    logAt(LogLevel::ERROR, kTag, "%s%s is a link, not a journal: removed",
+                          path.c_str(), suffix.c_str());
+            }
+        }
+        return !linked();
+    }
+
     // Keeps the damaged file (and its journal files) under a new name beside it.
     static void _moveAside(const std::string& path, const char* reason) {
         std::error_code ec;
-        if (!fs::exists(path, ec))
+        if (!fs::exists(fs::symlink_status(path, ec)))
             return;
         std::string failure;
-        const std::string aside = DamagedCopies::moveAside(path, {"-wal", "-shm"}, failure);
+        const std::string aside = DamagedCopies::moveAside(path, kCompanions, failure);
         if (aside.empty()) {
             logAt(LogLevel::ERROR, kTag, "%s cannot be read (%s) nor moved aside (%s)",
                   path.c_str(), reason, failure.c_str());
@@ -427,19 +494,43 @@ double Settings::getDoubleForKey(const std::string& key, double defaultValue) {
 }
 
 void Settings::setBoolForKey(const std::string& key, bool value) {
-    _database->storeInteger(key, Kind::BOOL, value ? 1 : 0);
+    commit(Changes().setBool(key, value));
 }
 
 void Settings::setIntegerForKey(const std::string& key, int value) {
-    _database->storeInteger(key, Kind::INTEGER, value);
+    commit(Changes().setInteger(key, value));
 }
 
 void Settings::setFloatForKey(const std::string& key, float value) {
-    _database->storeReal(key, Kind::FLOAT, value);
+    commit(Changes().setFloat(key, value));
 }
 
 void Settings::setDoubleForKey(const std::string& key, double value) {
-    _database->storeReal(key, Kind::DOUBLE, value);
+    commit(Changes().setDouble(key, value));
+}
+
+void Settings::commit(const Changes& changes) {
+    _database->store(changes.entries());
+}
+
+Settings::Changes& Settings::Changes::setBool(const std::string& key, bool value) {
+    _entries.push_back({key, static_cast<int>(Kind::BOOL), false, value ? 1 : 0, 0.0});
+    return *this;
+}
+
+Settings::Changes& Settings::Changes::setInteger(const std::string& key, int value) {
+    _entries.push_back({key, static_cast<int>(Kind::INTEGER), false, value, 0.0});
+    return *this;
+}
+
+Settings::Changes& Settings::Changes::setFloat(const std::string& key, float value) {
+    _entries.push_back({key, static_cast<int>(Kind::FLOAT), true, 0, value});
+    return *this;
+}
+
+Settings::Changes& Settings::Changes::setDouble(const std::string& key, double value) {
+    _entries.push_back({key, static_cast<int>(Kind::DOUBLE), true, 0, value});
+    return *this;
 }
 
 ValueMap Settings::getAllEntries() {

@@ -4,14 +4,39 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 // The persistent key-value store, kept in an SQLite database ("settings.sqlite") in the writable
-// directory. Every write is its own committed transaction. A database that cannot be read is
-// moved aside (kept beside it under a ".corrupt-" name) and a fresh one started. Main thread only.
+// directory. Every write is its own committed transaction; `commit` saves several together. A
+// database that cannot be read is moved aside (kept beside it under a ".corrupt-" name) and a
+// fresh one started. Main thread only.
 class Settings {
 public:
+    // Writes that belong together, saved all or none: a disk that fills up between two of them
+    // must not leave half of them on the device.
+    class Changes {
+    public:
+        Changes& setBool(const std::string& key, bool value);
+        Changes& setInteger(const std::string& key, int value);
+        Changes& setFloat(const std::string& key, float value);
+        Changes& setDouble(const std::string& key, double value);
+        bool empty() const { return _entries.empty(); }
+
+        struct Entry {
+            std::string key;
+            int kind;   // how it was written: bool, integer, float or double
+            bool real;  // the value is `number`, not `integer`
+            long long integer;
+            double number;
+        };
+        const std::vector<Entry>& entries() const { return _entries; }  // in the order set
+
+    private:
+        std::vector<Entry> _entries;
+    };
+
     static Settings* getInstance();  // opens (or creates) the store on first use
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
@@ -23,6 +48,10 @@ public:
     void setIntegerForKey(const std::string& key, int value);
     void setFloatForKey(const std::string& key, float value);
     void setDoubleForKey(const std::string& key, double value);
+
+    // Saves every change in one transaction: after a failure (a full disk) the file holds all of
+    // them or none, and the session goes on from memory with all of them.
+    void commit(const Changes& changes);
 
     // Every entry, each as the kind it was written with (floats as doubles).
     ValueMap getAllEntries();

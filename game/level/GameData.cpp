@@ -68,11 +68,13 @@ void GameData::clearLoaded() {
 }
 
 void GameData::initDataFirstTime() {
+    engine::Settings::Changes zeroes;
     for (PlayMode mode : kModes)
-        _settings().setIntegerForKey(openedLevelKey(mode), 0);
+        zeroes.setInteger(openedLevelKey(mode), 0);
     for (PlayMode mode : kModes)
         for (int level = 1; level <= LevelTables::kLastLevel; ++level)
-            _settings().setIntegerForKey(starKey(mode, level), 0);
+            zeroes.setInteger(starKey(mode, level), 0);
+    _settings().commit(zeroes);  // a wipe cut short would leave some of the progress
 }
 
 int GameData::getOpenedLevel() {
@@ -81,6 +83,12 @@ int GameData::getOpenedLevel() {
 }
 
 void GameData::setOpenedLevel(int level) {
+    engine::Settings::Changes changes;
+    _addUnlock(changes, level);
+    _settings().commit(changes);
+}
+
+void GameData::_addUnlock(engine::Settings::Changes& changes, int level) {
     const std::string key = openedLevelKey(playingMode);
     if (key.empty())
         return;
@@ -88,7 +96,7 @@ void GameData::setOpenedLevel(int level) {
     if (opened > level || opened >= LevelTables::kLastLevel)
         return;
     // Clearing the last level (or a number past it) never unlocks beyond the last level.
-    _settings().setIntegerForKey(key, std::min(level + 1, LevelTables::kLastLevel));
+    changes.setInteger(key, std::min(level + 1, LevelTables::kLastLevel));
 }
 
 int GameData::getStarFromLevel(int level) {
@@ -97,10 +105,23 @@ int GameData::getStarFromLevel(int level) {
 }
 
 void GameData::setStarToLevel(int stars, int level) {
+    engine::Settings::Changes changes;
+    _addStars(changes, stars, level);
+    _settings().commit(changes);
+}
+
+void GameData::_addStars(engine::Settings::Changes& changes, int stars, int level) {
     const std::string key = starKey(playingMode, level);
     if (key.empty() || getStarFromLevel(level) >= stars)
         return;
-    _settings().setIntegerForKey(key, stars);
+    changes.setInteger(key, stars);
+}
+
+void GameData::recordClear(int stars, int level) {
+    engine::Settings::Changes changes;
+    _addStars(changes, stars, level);
+    _addUnlock(changes, level);
+    _settings().commit(changes);
 }
 
 void GameData::generateLevelObjects(int level) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/storage/Settings.h"
 #include "game/level/HiddenObject.h"
 #include "game/level/LevelData.h"
 #include "game/level/PlayMode.h"
@@ -36,6 +37,9 @@ public:
     int getStarFromLevel(int level);
     // Keeps the best star count of a level in the playing mode: stars only ever rise.
     void setStarToLevel(int stars, int level);
+    // Both of the above for a level cleared with `stars`, saved together: a disk that fills up
+    // between them must not keep the stars with the next level still locked.
+    void recordClear(int stars, int level);
 
     float getPlayTime() const { return rules.playTime; }
     float getThreeStarTime() const { return rules.threeStarTime; }
@@ -69,6 +73,11 @@ private:
     friend class LuSingleton<GameData>;
 
     GameData() = default;
+
+    // The writes of setOpenedLevel and setStarToLevel, added to `changes`; none when nothing
+    // changes.
+    void _addUnlock(engine::Settings::Changes& changes, int level);
+    void _addStars(engine::Settings::Changes& changes, int stars, int level);
 
     std::vector<engine::Ptr<HiddenObject>> objects;
     std::vector<engine::Ptr<HiddenObject>> hiddenObjects;

@@ -150,8 +150,7 @@ void PlayScene::_clearLevel() {
     clearLevel->setStar(remainingTime);
     const int stars = clearLevel->getStar();
     GameData* data = GameData::getInstance();
-    data->setStarToLevel(stars, data->getPlayingLevel());
-    data->setOpenedLevel(data->getPlayingLevel());
+    data->recordClear(stars, data->getPlayingLevel());
     ClearLevel* dialog = clearLevel;
     runAction(engine::Sequence::create(
         engine::DelayTime::create(kClearSoundDelay), engine::CallFunc::create([dialog] {

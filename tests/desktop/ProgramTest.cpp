@@ -314,6 +314,38 @@ TEST_F(DesktopProgram, ASecondCopyOnTheFolderWaitsForTheFirstOrSaysItIsRunning) 
     }
 }
 
+// A lock path that is no lock file (a folder, a link) does not let two copies share the folder:
+// the first moves it aside and makes the lock file, and the second is refused as usual.
+TEST_F(DesktopProgram, ALockPathThatIsNoFileIsMadeAgainAndStillKeepsASecondCopyOff) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& lock)> make;
+    } cases[] = {
+        {"a folder", [](const fs::path& lock) { fs::create_directories(lock / "inside"); }},
+        {"a link to nowhere",
+         [&](const fs::path& lock) { fs::create_symlink(dir / "nowhere", lock); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        c.make(dir / "data" / "instance.lock");
+        auto running = start({"--headless", "--script", "-"});
+        running->write("frames 2\nsettings\n");
+        EXPECT_TRUE(running->readUntil("}", 60)) << running->output();
+        EXPECT_NE(running->output().find("not a lock file: moved aside"), std::string::npos)
+            << running->output();
+
+        const ProgramRun refused = launch({"--headless", "--wait-for-folder", "0.3"}, "frames 1\n");
+        EXPECT_EQ(refused.status, 1) << refused.out;
+        EXPECT_NE(refused.out.find("Hollowseek is already running"), std::string::npos)
+            << refused.out;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "nowhere")));
+        running->write("quit\n");
+        EXPECT_EQ(running->wait(30), 0) << running->output();
+    }
+}
+
 // A catalog server's tree (/data/android/): the seed's games and a new one, with its pictures.
 void writeServerCatalog(const fs::path& root) {
     fs::create_directories(root / "manifest" / "720p");

@@ -17,6 +17,7 @@
 #include <iostream>
 #include <iterator>
 #include <random>
+#include <set>
 
 namespace fs = std::filesystem;
 using engine::Settings;
@@ -100,8 +101,10 @@ TEST_F(RuntimeSettings, RunsInWalMode) {
     EXPECT_TRUE(fs::exists(dbPath() + "-wal"));
 }
 
-// A damaged or unreadable file is kept aside as it was, and a fresh store takes its place.
-TEST_F(RuntimeSettings, DamagedDatabaseIsMovedAsideAndAFreshOneStarted) {
+// What lies under the store's name decides: a store with the columns it needs is read, whatever
+// else it holds; anything that cannot be read, or that is a link, is kept aside as it was and a
+// fresh store takes its place. A link is never followed: what it points at stays as it was.
+TEST_F(RuntimeSettings, EachShapeOfStoreIsReadOrMovedAside) {
     // A real store with enough rows to span several pages, then damaged past its first page.
     for (int i = 0; i < 300; ++i)
         _settings->setIntegerForKey("row" + std::to_string(i), i);
@@ -117,7 +120,7 @@ TEST_F(RuntimeSettings, DamagedDatabaseIsMovedAsideAndAFreshOneStarted) {
     for (char& c : garbage)
         c = static_cast<char>(random());
 
-    // A sound database of another layout: it opens, but the store cannot use it.
+    // A sound database made by `sql`, as its bytes.
     auto database = [&](const char* sql) {
         const fs::path other = _dir / "other.sqlite";
         fs::remove(other);
@@ -127,55 +130,133 @@ TEST_F(RuntimeSettings, DamagedDatabaseIsMovedAsideAndAFreshOneStarted) {
         sqlite3_close(db);
         return readFile(other);
     };
+    const std::string ours = database(
+        "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+        "value NOT NULL) WITHOUT ROWID; INSERT INTO entries VALUES('row1', 1, 11);");
+    auto noteOfRow1 = [&] {
+        std::string note;
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_open(dbPath().c_str(), &db) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT note FROM entries WHERE key = 'row1'", -1, &st,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            note = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return note;
+    };
+    const fs::path outside = _dir / "outside";
+    const fs::path outsideStore = outside / "settings.sqlite";
+
+    enum Shape { FILE_CONTENT, FOLDER, LINK_TO_OUTSIDE, DANGLING_LINK, JOURNAL_LINK };
     struct Case {
         const char* name;
-        std::string content;
-        const char* reason;
+        Shape shape;
+        std::string content;  // the store's bytes (FILE_CONTENT, JOURNAL_LINK)
+        const char* reason;   // in the log line; null when the store is read
     } cases[] = {
-        {"random bytes", garbage, "file is not a database"},
-        {"a header and nothing sound", std::string("SQLite format 3\0", 16) + garbage,
+        {"random bytes", FILE_CONTENT, garbage, "file is not a database"},
+        {"a header and nothing sound", FILE_CONTENT, std::string("SQLite format 3\0", 16) + garbage,
          "file is not a database"},
-        {"damaged pages", damagedPages, "malformed"},
-        {"a folder in the file's place", "", ""},
-        {"entries with other columns",
+        {"damaged pages", FILE_CONTENT, damagedPages, "malformed"},
+        {"a folder in the file's place", FOLDER, "", ""},
+        {"entries with other columns", FILE_CONTENT,
          database("CREATE TABLE entries(name TEXT PRIMARY KEY, value); "
-                  "INSERT INTO entries VALUES('IMAGE_MODE_OPENED_LEVEL', 3);"),
-         "its table \"entries\" has the columns (name, value), not (key, kind, value)"},
-        {"entries as a view",
+                  "INSERT INTO entries VALUES('row1', 3);"),
+         "its table \"entries\" has the columns (name, value), which lack (key, kind, value)"},
+        {"entries without a kind", FILE_CONTENT,
+         database("CREATE TABLE entries(key TEXT PRIMARY KEY, value); "
+                  "INSERT INTO entries VALUES('row1', 3);"),
+         "has the columns (key, value), which lack"},
+        {"entries keyed by two columns", FILE_CONTENT,
+         database("CREATE TABLE entries(key TEXT, kind, value, user, PRIMARY KEY(key, user));"),
+         "has the columns (key, kind, value, user), which lack (key, kind, value) keyed by key"},
+        {"entries as a view", FILE_CONTENT,
          database("CREATE TABLE t(key TEXT PRIMARY KEY, kind, value); "
                   "CREATE VIEW entries AS SELECT * FROM t;"),
          "\"entries\" is a view, not a table"},
+        {"entries with an extra column", FILE_CONTENT,
+         database("CREATE TABLE entries(note TEXT DEFAULT 'n', key TEXT PRIMARY KEY NOT NULL, "
+                  "kind INTEGER NOT NULL, value NOT NULL); "
+                  "INSERT INTO entries VALUES('kept', 'row1', 1, 11);"),
+         nullptr},
+        {"a link to a store outside the folder", LINK_TO_OUTSIDE, ours, "it is a link"},
+        {"a link to nowhere", DANGLING_LINK, "", "it is a link"},
+        {"a sound store with its journal a link", JOURNAL_LINK, ours, "its journal is a link"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(_dir / "store");
+        fs::remove_all(outside);
         fs::create_directories(_dir / "store");
-        if (std::string(c.name).starts_with("a folder")) {
-            fs::create_directories(dbPath() + "/inside");
-        } else {
-            std::ofstream(dbPath(), std::ios::binary) << c.content;
+        fs::create_directories(outside);
+        switch (c.shape) {
+            case FILE_CONTENT:
+            case JOURNAL_LINK:
+                std::ofstream(dbPath(), std::ios::binary) << c.content;
+                if (c.shape == JOURNAL_LINK)
+                    fs::create_symlink(outside / "journal", dbPath() + "-wal");
+                break;
+            case FOLDER:
+                fs::create_directories(dbPath() + "/inside");
+                break;
+            case LINK_TO_OUTSIDE:
+                std::ofstream(outsideStore, std::ios::binary) << c.content;
+                fs::create_symlink(outsideStore, dbPath());
+                break;
+            case DANGLING_LINK:
+                fs::create_symlink(outsideStore, dbPath());
+                break;
         }
 
         engine::LogCapture log;
         openAt("store");
-        EXPECT_TRUE(log.contains("moved aside"));
-        EXPECT_TRUE(log.contains(c.reason)) << testing::PrintToString(log.lines());
         EXPECT_EQ(_settings->getDatabasePath(), dbPath());
-
         std::vector<fs::path> aside;
         for (const auto& e : fs::directory_iterator(_dir / "store")) {
-            if (e.path().filename().string().starts_with("settings.sqlite.corrupt-"))
+            if (e.path().filename().string().starts_with("settings.sqlite.corrupt-") &&
+                !e.path().string().ends_with("-wal"))
                 aside.push_back(e.path());
         }
-        ASSERT_EQ(aside.size(), 1u);
-        if (!c.content.empty()) {
-            EXPECT_EQ(readFile(aside[0]), c.content);
-        }
 
-        EXPECT_EQ(_settings->getIntegerForKey("row1", -1), -1);
+        if (!c.reason) {
+            EXPECT_FALSE(log.contains("moved aside")) << testing::PrintToString(log.lines());
+            EXPECT_TRUE(aside.empty());
+            EXPECT_EQ(_settings->getIntegerForKey("row1", -1), 11);
+            _settings->setIntegerForKey("row1", 12);
+            _settings->setIntegerForKey("fresh", 5);
+            openAt("idle");
+            // The other columns keep what was in them.
+            EXPECT_EQ(noteOfRow1(), "kept");
+            openAt("store");
+            EXPECT_EQ(_settings->getIntegerForKey("row1"), 12);
+        } else {
+            EXPECT_TRUE(log.contains("moved aside"));
+            EXPECT_TRUE(log.contains(c.reason)) << testing::PrintToString(log.lines());
+            ASSERT_EQ(aside.size(), 1u) << "of " << c.name;  // the cases after it are not run
+            EXPECT_EQ(fs::is_symlink(aside[0]),
+                      c.shape == LINK_TO_OUTSIDE || c.shape == DANGLING_LINK);
+            if (c.shape == FILE_CONTENT || c.shape == JOURNAL_LINK) {
+                EXPECT_EQ(readFile(aside[0]), c.content);
+            }
+            EXPECT_FALSE(fs::is_symlink(dbPath()));
+            EXPECT_EQ(_settings->getIntegerForKey("row1", -1), -1);
+        }
         _settings->setIntegerForKey("fresh", 5);
         _settings->reopen();
         EXPECT_EQ(_settings->getIntegerForKey("fresh"), 5);
+
+        // Nothing outside the folder was made or changed.
+        std::set<std::string> outsideNames;
+        for (const auto& e : fs::directory_iterator(outside))
+            outsideNames.insert(e.path().filename().string());
+        if (c.shape == LINK_TO_OUTSIDE) {
+            EXPECT_EQ(outsideNames, std::set<std::string>{"settings.sqlite"});
+            EXPECT_EQ(readFile(outsideStore), c.content);
+        } else {
+            EXPECT_TRUE(outsideNames.empty()) << testing::PrintToString(outsideNames);
+        }
     }
 }
 
@@ -230,6 +311,47 @@ TEST_F(RuntimeSettings, AStoreThatCannotBeWrittenIsKeptAndRead) {
     _settings->setIntegerForKey("row8", 81);
     _settings->reopen();
     EXPECT_EQ(_settings->getIntegerForKey("row8"), 81);
+}
+
+// Changes committed together reach the file whole or not at all, however little room the disk
+// has left, and the session goes on with all of them; the next start finds one state or the other.
+TEST_F(RuntimeSettings, ChangesCommittedTogetherAreSavedWholeOrNotAtAll) {
+    const int kKeys = 200;  // over several pages
+    auto key = [](int i) { return "progress-" + std::string(40, 'x') + std::to_string(i); };
+    auto all = [&](int value) {
+        Settings::Changes changes;
+        for (int i = 0; i < kKeys; ++i)
+            changes.setInteger(key(i), value).setDouble("time" + std::to_string(i), value / 2.0);
+        return changes;
+    };
+    std::set<int> found;
+    for (rlim_t room = 0; room <= 40 * 1024; room += 1024) {
+        SCOPED_TRACE(room);
+        _settings->commit(all(1));
+        _settings->reopen();  // the journal folded into the file: the commit starts a new one
+        {
+            FileSizeLimit full(room);
+            _settings->commit(all(2));
+            EXPECT_EQ(_settings->getIntegerForKey(key(kKeys - 1)), 2);
+            EXPECT_EQ(_settings->getDoubleForKey("time0"), 1.0);
+        }
+        _settings->reopen();
+        const int value = _settings->getIntegerForKey(key(0));
+        int whole = 0;
+        for (int i = 0; i < kKeys; ++i) {
+            whole += _settings->getIntegerForKey(key(i)) == value &&
+                     _settings->getDoubleForKey("time" + std::to_string(i)) == value / 2.0;
+        }
+        EXPECT_EQ(whole, kKeys) << "the first key holds " << value << ", and only " << whole
+                                << " of the pairs agree";
+        found.insert(value);
+    }
+    EXPECT_EQ(found, (std::set<int>{1, 2})) << "the room ran from none to enough";
+
+    // The later of two writes of one key wins.
+    _settings->commit(Settings::Changes().setInteger("twice", 1).setBool("twice", true));
+    _settings->reopen();
+    EXPECT_EQ(_settings->getAllEntries()["twice"], Value(true));
 }
 
 // Root writes into read-only folders, so this case runs for other users only; the full disk

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <utility>
+
 #include "game/dialogs/ClearLevel.h"
 #include "game/dialogs/Options.h"
 #include "game/dialogs/Timeout.h"
 #include "game/dialogs/Tutorial.h"
+#include "tests/engine/FileSizeLimit.h"
 #include "tests/game/play/PlayFixture.h"
 
 using Request = engine::RecordingAdsPlugin::Request;
@@ -65,6 +72,34 @@ TEST_F(PlaySceneTest, TheTimeLeftAtTheLastFindGivesTheStarsThatAreKeptWithTheNex
         EXPECT_EQ(GameData::getInstance()->getStarFromLevel(c.level), c.stars) << c.lastFrame;
         EXPECT_EQ(GameData::getInstance()->getOpenedLevel(), c.level + 1);
     }
+}
+
+// However little room the disk has left when level 2 is cleared, the next start finds its stars
+// and the opened level 3 together, or neither: never the stars with level 3 still locked.
+TEST_F(PlaySceneTest, AClearOnAFullDiskSavesItsStarsAndTheUnlockTogetherOrNotAtAll) {
+    engine::Settings* settings = engine::Settings::getInstance();
+    GameData* data = GameData::getInstance();
+    const std::string journal = settings->getDatabasePath() + "-wal";
+    std::set<std::pair<int, int>> found;  // (stars, opened level) on the file after each clear
+    for (rlim_t room = 0; room <= 12 * 1024; room += 512) {
+        SCOPED_TRACE(room);
+        settings->setIntegerForKey(GameData::starKey(IMAGE_MODE, 2), 0);
+        settings->setIntegerForKey(GameData::openedLevelKey(IMAGE_MODE), 2);
+        startPlayWithTheClockHeld(2);
+        std::error_code ec;
+        const std::uintmax_t written = std::filesystem::file_size(journal, ec);
+        {
+            FileSizeLimit full((ec ? 0 : written) + room);
+            findAllInALastFrameOf(60.0);
+        }
+        ASSERT_TRUE(play()->isEnded());
+        settings->reopen();  // what the next start reads
+        const std::pair<int, int> stored{data->getStarFromLevel(2), data->getOpenedLevel()};
+        EXPECT_TRUE(stored == std::make_pair(0, 2) || stored == std::make_pair(3, 3))
+            << stored.first << " stars, opened " << stored.second;
+        found.insert(stored);
+    }
+    EXPECT_EQ(found.size(), 2u) << "the room ran from none to enough";
 }
 
 TEST_F(PlaySceneTest, TheClearedEndingShowsTheDialogAfterASecondThenTheInterstitials) {
