@@ -44,6 +44,12 @@ bool DownloadWorker::admit(const DownloadTask& task) {
         fail(task, Kind::INVALID_ADDRESS, problem);
         return false;
     }
+    // A password in an address would travel and be logged in the clear; the browser refuses
+    // such an address too.
+    if (WebAddress::hasCredentials(task.requestURL)) {
+        fail(task, Kind::INVALID_ADDRESS, "an address with a user name or password is not fetched");
+        return false;
+    }
     if (task.storagePath.empty()) {
         fail(task, Kind::FILE, "no storage path given");
         return false;
@@ -202,10 +208,12 @@ void Downloader::setMaxFileSize(int64_t bytes) {
 }
 
 void Downloader::downloadFileAsync(const std::string& srcUrl, const std::string& storagePath,
-                                   const std::string& identifier) {
+                                   const std::string& identifier, double deadlineSeconds) {
     ++_inFlight;
     ++_allInFlight;
-    _worker->enqueue({{identifier, srcUrl, storagePath}, _options});
+    Options options = _options;
+    options.deadlineMs = std::max(1L, static_cast<long>(deadlineSeconds * 1000));
+    _worker->enqueue({{identifier, srcUrl, storagePath}, options});
 }
 
 int Downloader::getTransfersInFlight() {
