@@ -5,10 +5,11 @@ played with DevTools touch events (taps, a drag, a two-finger pinch) to the clea
 its stars; progress that stays over a reload; a catalog update from a local server that lands
 with its pictures; the back button, Escape or Backspace twice leaving the game's page; a
 play's picture against the desktop program's at the same size; and a phone (844 x 390 at pixel
-ratio 3, touch) from the menu into a play and out by the back button.
+ratio 3, touch) from the menu into a play and out by the back button; and the downloader's table of
+cases (tests/engine/net/download_cases.json) with the browser's fetch.
 
 Usage: browser_test.py --site DIR --desktop PROGRAM --catalog-tool PROGRAM --assets DIR
-       [--shots DIR] [--case NAME]"""
+       --case-server PROGRAM [--shots DIR] [--case NAME]"""
 import argparse
 import base64
 import io
@@ -233,6 +234,49 @@ class Cases:
                            stdout=subprocess.DEVNULL, timeout=120)
             return Image.open(shot).convert("RGB")
 
+    def downloader_cases(self):
+        # The downloader's table of cases, which the desktop's tests run with libcurl, here with
+        # the browser's fetch against the same case server, one case after another.
+        with open(os.path.join(ROOT, "tests", "engine", "net", "download_cases.json")) as f:
+            table = json.load(f)
+        folder = os.path.join(os.path.dirname(os.path.abspath(self.args.site)), "download-cases")
+        server = subprocess.Popen([self.args.case_server, folder], stdout=subprocess.PIPE, text=True)
+        try:
+            base = server.stdout.readline().strip()
+            check(base.startswith("http://127.0.0.1:"), "the case server printed no address")
+            self.browser.driver.get(base + "/index.html")
+            deadline = time.time() + 60
+            while not self.browser.js("return !!(window.cases && window.cases.ready)"):
+                check(time.time() < deadline, "the cases' page did not start")
+                time.sleep(0.1)
+            wrong = []
+            for i, case in enumerate(table["cases"]):
+                want = dict(case, **case.get("web", {}))
+                address = case["address"].replace("{host}", base.split("//", 1)[1])
+                started = time.time()
+                self.browser.js("cases.download(arguments[0], arguments[1], arguments[2])", str(i), address,
+                                case.get("settings", {}))
+                ended = None
+                while ended is None and time.time() - started < 40:
+                    time.sleep(0.05)
+                    ended = self.browser.js("return cases.ended[arguments[0]] || null", str(i))
+                seconds = time.time() - started
+                answer = ("not ended after %.0f s" % seconds if ended is None else
+                          "%s %s (%s bytes) in %.1f s: %s" % (ended["kind"], ended["status"] or "",
+                                                             ended["bytes"], seconds, ended["message"]))
+                print("  %s: %s" % (case["name"], answer))
+                fits = ended is not None and ended["kind"] == want["want"]
+                if fits and want["want"] == "stored":
+                    fits = ended["bytes"] == want["bytes"]
+                elif fits:
+                    fits = ended["status"] == want.get("status", 0) and seconds < want.get("within", 40)
+                if not fits:
+                    wrong.append("%s: wanted %s, got %s" % (case["name"], want["want"], answer))
+            check(not wrong, "the browser's downloader answered otherwise:\n  " + "\n  ".join(wrong))
+        finally:
+            server.terminate()
+            server.wait()
+
     def phone(self):
         page = self.fresh_page(width=844, height=390, ratio=3, mobile=True)
         self.browser.driver.get("about:blank")
@@ -268,7 +312,7 @@ class Cases:
 
 
 CASES = ["menu", "background_and_foreground", "play_level_1_by_touch", "reload_keeps_progress", "catalog_update",
-         "back_twice_leaves", "play_against_desktop", "phone"]
+         "back_twice_leaves", "play_against_desktop", "phone", "downloader_cases"]
 
 
 def main():
@@ -277,6 +321,7 @@ def main():
     parser.add_argument("--desktop", required=True)
     parser.add_argument("--catalog-tool", required=True)
     parser.add_argument("--assets", required=True)
+    parser.add_argument("--case-server", required=True, help="the downloader's case server program")
     parser.add_argument("--shots")
     parser.add_argument("--case", action="append")
     args = parser.parse_args()
