@@ -5,7 +5,8 @@ played with DevTools touch events (taps, a drag, a two-finger pinch) to the clea
 its stars; progress that stays over a reload; a catalog update from a local server that lands
 with its pictures; the back button, Escape or Backspace twice leaving the game's page; a
 play's picture against the desktop program's at the same size; and a phone (844 x 390 at pixel
-ratio 3, touch) from the menu into a play and out by the back button; and the downloader's table of
+ratio 3, touch) from the menu into a play and out by the back button; automation lines that are
+too long, after quit or the game's end, and before a start that fails; and the downloader's table of
 cases (tests/engine/net/download_cases.json) with the browser's fetch.
 
 Usage: browser_test.py --site DIR --desktop PROGRAM --catalog-tool PROGRAM --assets DIR
@@ -128,6 +129,49 @@ class Cases:
         check(settings.get("IMAGE_MODE_OPENED_LEVEL", 0) >= 2, "level 2 was not opened: %s" % settings)
         self.save(picture(page.answer_text("shot cleared.png")), "web-cleared.png")
         self.progress = settings
+
+    def automation_lines(self):
+        # A line far longer than any command is refused with a clear answer, and the commands
+        # after it still run; one at the limit is read.
+        page = self.fresh_page(width=1280, height=720, ratio=1)
+        self.to_menu(page)
+        try:
+            page.answer_text("tap " + "1" * 300000)
+            refused = None
+        except RuntimeError as error:
+            refused = str(error)
+        check(refused and "300004 characters is refused" in refused, "a 300,000-character line: %s"
+              % (refused or "ran")[-200:])
+        check(page.answer_text("# " + "x" * 16382) == "", "a comment at the limit was not read")
+        check(hs.shown(hs.shown_node(page.dump(), lambda n: n["name"] == "playButton")),
+              "the commands after a long line do not run")
+        # After quit, and after the game has ended, every line is done: "".
+        check(page.answer_text("quit") == "" and page.answer_text("dump") == "",
+              "a line after quit answered something")
+        page = self.fresh_page(width=1280, height=720, ratio=1)
+        self.to_menu(page)
+        self.browser.js("history.go = () => {}")  # the page stays where the game's end leaves it
+        page.answer_text("key back")
+        page.answer_text("key back")
+        check(page.answer_text("dump") == "", "a line after the game's end answered something")
+        # A start that fails: a command sent before it hears why, rather than waiting for ever.
+        self.browser.cdp("Network.enable")
+        self.browser.cdp("Network.setBlockedURLs", urls=["*/art/720p.pack"])
+        try:
+            self.browser.clear_storage(self.url)
+            self.browser.driver.get(self.url)
+            result = self.browser.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "setTimeout(() => done({waiting: true}), 60000);"
+                "(function send() {"
+                "  if (!window.hollowseek) return setTimeout(send, 20);"
+                "  window.hollowseek.command('dump').then((a) => done({answer: a}),"
+                "    (e) => done({problem: String(e && e.message || e)}));"
+                "})();")
+        finally:
+            self.browser.cdp("Network.setBlockedURLs", urls=[])
+        check("The pictures cannot be loaded" in result.get("problem", ""),
+              "a command sent before a failed start: %s" % result)
 
     def background_and_foreground(self):
         # A hidden page is the life cycle's background: the frames stop and the music pauses;
@@ -311,7 +355,7 @@ class Cases:
         self.save(self.browser.screenshot(), "phone-6-portrait.png")
 
 
-CASES = ["menu", "background_and_foreground", "play_level_1_by_touch", "reload_keeps_progress", "catalog_update",
+CASES = ["menu", "automation_lines", "background_and_foreground", "play_level_1_by_touch", "reload_keeps_progress", "catalog_update",
          "back_twice_leaves", "play_against_desktop", "phone", "downloader_cases"]
 
 
