@@ -47,7 +47,9 @@ EM_JS(char*, hs_page_catalog_url, (), {
     return stringToNewUTF8(Module.hsPage.catalogUrl || "");
 });
 EM_JS(void, hs_page_started, (), { Module.hsPage.started(); });
-EM_JS(void, hs_page_failed, (const char* message), { Module.hsPage.failed(UTF8ToString(message)); });
+EM_JS(void, hs_page_failed, (const char* message), {
+    Module.hsPage.failed(UTF8ToString(message));
+});
 // A new tab, which knows nothing of this page.
 EM_JS(int, hs_page_open, (const char* address), {
     try {
