@@ -211,8 +211,11 @@ void Downloader::downloadFileAsync(const std::string& srcUrl, const std::string&
                                    const std::string& identifier, double deadlineSeconds) {
     ++_inFlight;
     ++_allInFlight;
+    // Within a millisecond and a year, whatever a stored list says (NaN too).
+    constexpr double kLongest = 365.0 * 24 * 3600;
+    const double seconds = deadlineSeconds > 0.001 ? std::min(deadlineSeconds, kLongest) : 0.001;
     Options options = _options;
-    options.deadlineMs = std::max(1L, static_cast<long>(deadlineSeconds * 1000));
+    options.deadlineMs = static_cast<long>(seconds * 1000);
     _worker->enqueue({{identifier, srcUrl, storagePath}, options});
 }
 
