@@ -69,12 +69,13 @@ class Browser:
             "const done = arguments[arguments.length - 1];"
             "const limit = Date.now() + arguments[0] * 1000;"
             "(function wait() {"
-            "  if (window.hollowseek) return window.hollowseek.started.then(() => done(true));"
-            "  if (Date.now() > limit) return done(false);"
+            "  if (window.hollowseek) return window.hollowseek.started.then(() => done(true),"
+            "    (e) => done(String(e && e.message || e)));"
+            "  if (Date.now() > limit) return done('no start within ' + arguments[0] + ' s');"
             "  setTimeout(wait, 20);"
             "})();", seconds)
-        if not started:
-            raise RuntimeError("the game did not start in the page:\n" + self.console())
+        if started is not True:
+            raise RuntimeError("the game did not start in the page (%s):\n%s" % (started, self.console()))
         self.game = Page(self)
         return self.game
 

@@ -47,6 +47,9 @@ EM_JS(char*, hs_page_catalog_url, (), {
     return stringToNewUTF8(Module.hsPage.catalogUrl || "");
 });
 EM_JS(void, hs_page_started, (), { Module.hsPage.started(); });
+EM_JS(void, hs_page_failed, (const char* message), {
+    Module.hsPage.failed(UTF8ToString(message));
+});
 // A new tab, which knows nothing of this page.
 EM_JS(int, hs_page_open, (const char* address), {
     try {
@@ -168,7 +171,7 @@ EMSCRIPTEN_KEEPALIVE void hs_web_start() {
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine::logAt(engine::LogLevel::ERROR, "Web", "no video: %s", SDL_GetError());
-        return;
+        return hs_page_failed("The game cannot draw in this browser");
     }
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(kFrameInterval);
@@ -183,7 +186,7 @@ EMSCRIPTEN_KEEPALIVE void hs_web_start() {
     // As on a phone, the shell makes the view before the game starts.
     running.view = web::WebView::create();
     if (!running.view)
-        return;
+        return hs_page_failed("The game cannot draw in this browser (no WebGL 2)");
     running.input = std::make_unique<engine::InputMapper>(*running.view);
     director->setView(running.view);
     director->setRenderer(engine::SdlRenderer::createForWindow(running.view->getWindow()));
@@ -194,7 +197,7 @@ EMSCRIPTEN_KEEPALIVE void hs_web_start() {
     running.application->initContextAttributes();
     if (!running.application->applicationDidFinishLaunching()) {
         engine::logAt(engine::LogLevel::ERROR, "Web", "the application did not start");
-        return;
+        return hs_page_failed("The game cannot start");
     }
     emscripten_set_main_loop(_frame, 0, false);
     hs_page_started();
@@ -223,9 +226,11 @@ EMSCRIPTEN_KEEPALIVE void hs_web_back() {
 
 // Runs one automation line, over as many frames as it takes: the exit status of the line
 // (Automation::kRunning while the script goes on). The answer and any problem are then taken
-// with hs_web_answer and hs_web_problem.
+// with hs_web_answer and hs_web_problem. Once the game has ended, every line is done ("").
 EMSCRIPTEN_KEEPALIVE int hs_web_command(const char* line) {
     Running& running = _running();
+    if (running.ended)
+        return engine::Automation::kDone;
     if (!running.application) {
         running.answers.reportProblem("the game has not started");
         return engine::Automation::kFailed;
@@ -260,6 +265,7 @@ int main() {
     // The page made an empty folder for each profile it carries, so the rule sees which exist.
     if (!resourcesHoldArt()) {
         engine::logAt(engine::LogLevel::ERROR, "Web", "the page carries no picture folder");
+        hs_page_failed("The game's pictures are missing from this site");
         return 1;
     }
     hs_page_load_profile(screenProfileFolderFor(web::WebView::canvasPixels()).c_str());

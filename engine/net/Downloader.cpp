@@ -44,6 +44,12 @@ bool DownloadWorker::admit(const DownloadTask& task) {
         fail(task, Kind::INVALID_ADDRESS, problem);
         return false;
     }
+    // A password in an address would travel and be logged in the clear; the browser refuses
+    // such an address too.
+    if (WebAddress::hasCredentials(task.requestURL)) {
+        fail(task, Kind::INVALID_ADDRESS, "an address with a user name or password is not fetched");
+        return false;
+    }
     if (task.storagePath.empty()) {
         fail(task, Kind::FILE, "no storage path given");
         return false;
@@ -203,10 +209,15 @@ void Downloader::setMaxFileSize(int64_t bytes) {
 }
 
 void Downloader::downloadFileAsync(const std::string& srcUrl, const std::string& storagePath,
-                                   const std::string& identifier) {
+                                   const std::string& identifier, double deadlineSeconds) {
     ++_inFlight;
     ++_allInFlight;
-    _worker->enqueue({{identifier, srcUrl, storagePath}, _options});
+    // Within a millisecond and a year, whatever a stored list says (NaN too).
+    constexpr double kLongest = 365.0 * 24 * 3600;
+    const double seconds = deadlineSeconds > 0.001 ? std::min(deadlineSeconds, kLongest) : 0.001;
+    Options options = _options;
+    options.deadlineMs = static_cast<long>(seconds * 1000);
+    _worker->enqueue({{identifier, srcUrl, storagePath}, options});
 }
 
 int Downloader::getTransfersInFlight() {

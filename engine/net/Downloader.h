@@ -21,8 +21,10 @@ struct DownloadTask {
 
 struct DownloadError {
     enum class Kind {
-        INVALID_ADDRESS,  // malformed, or a scheme other than http and https (redirects too)
-        NETWORK,          // could not connect, broken or stalled transfer, too many redirects
+        INVALID_ADDRESS,  // malformed, with a user name or password, or a scheme other than
+                          // http and https (redirects too)
+        NETWORK,          // could not connect, broken, stalled or overdue transfer, too many
+                          // redirects
         SERVER_STATUS,    // the final answer was not a 2xx status; its body is never stored
         FILE,             // the storage path (or the temporary file beside it) cannot be written
         TOO_LARGE,        // the body is over the size cap
@@ -35,7 +37,8 @@ struct DownloadError {
 };
 
 // Asynchronous single-file downloads over http and https. Transfers run in the platform's
-// transfer backend (libcurl on its own thread on the desktop, the browser's fetch on the web); every callback runs on the main thread through the scheduler's task queue, never inside
+// transfer backend (libcurl on its own thread on the desktop, the browser's fetch on the web);
+// every callback runs on the main thread through the scheduler's task queue, never inside
 // downloadFileAsync itself. The body goes to a temporary file beside the storage path and is
 // renamed over it only when the whole transfer has succeeded, so a failure never leaves or
 // damages a file there. The storage path's folder must exist (a missing one is a FILE error).
@@ -52,8 +55,12 @@ public:
     void setLowSpeedLimit(long bytesPerSecond, long seconds);
     void setMaxFileSize(int64_t bytes);  // a bigger body is a TOO_LARGE error
 
+    // A transfer not whole within `deadlineSeconds` of its start is given up (NETWORK), however
+    // steadily its bytes come.
     void downloadFileAsync(const std::string& srcUrl, const std::string& storagePath,
-                           const std::string& identifier);
+                           const std::string& identifier,
+                           double deadlineSeconds = kDefaultDeadlineSeconds);
+    static constexpr double kDefaultDeadlineSeconds = 120;
 
     // Main thread. Transfers of every downloader that were asked for and whose success or error
     // has not been reported yet (automation waits for them to end).
@@ -66,12 +73,16 @@ public:
     std::function<void(const DownloadTask&)> onTaskSuccess;
     std::function<void(const DownloadError&)> onTaskError;
 
+    // What a transfer is held to. The connect timeout covers only the making of the
+    // connection; the wait for the answer and its body are held by the low-speed limit, and the
+    // whole transfer, redirects included, by the deadline.
     struct Options {
         long connectTimeoutMs = 10'000;
         long lowSpeedBytesPerSecond = 256;
         long lowSpeedSeconds = 30;
         int64_t maxFileSize = 64 << 20;
         long maxRedirects = 5;
+        long deadlineMs = static_cast<long>(kDefaultDeadlineSeconds * 1000);
     };
 
 private:

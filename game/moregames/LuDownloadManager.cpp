@@ -146,6 +146,7 @@ bool LuDownloadManager::readDownloadList(const std::string& text, const std::str
         // Both are set afresh by resetQueue.
         fresh.AddMember("state", static_cast<int>(WAITING), allocator);
         fresh.AddMember("retry", kRetries, allocator);
+        fresh.AddMember("deadline", _deadlineOf(request), allocator);
         list.AddMember(rapidjson::Value(id.c_str(), allocator), fresh, allocator);
     }
     const struct {
@@ -234,14 +235,26 @@ void LuDownloadManager::_setState(rapidjson::SizeType position, State state) {
     }
 }
 
+// A list written before requests had deadlines, or one edited by hand, gets the default.
+double LuDownloadManager::_deadlineOf(const rapidjson::Value& request) {
+    const auto deadline = request.FindMember("deadline");
+    if (deadline != request.MemberEnd() && deadline->value.IsNumber() &&
+        deadline->value.GetDouble() > 0) {
+        return deadline->value.GetDouble();
+    }
+    return engine::Downloader::kDefaultDeadlineSeconds;
+}
+
 void LuDownloadManager::downloadAsync(const std::string& srcUrl, const std::string& storagePath,
-                                      const std::string& customId, bool resumeDownload) {
-    addToQueue(srcUrl, storagePath, customId, resumeDownload);
+                                      const std::string& customId, bool resumeDownload,
+                                      double deadlineSeconds) {
+    addToQueue(srcUrl, storagePath, customId, resumeDownload, deadlineSeconds);
     downloadQueue();
 }
 
 void LuDownloadManager::addToQueue(const std::string& srcUrl, const std::string& storagePath,
-                                   const std::string& customId, bool resumeDownload) {
+                                   const std::string& customId, bool resumeDownload,
+                                   double deadlineSeconds) {
     if (!_isIdKeepable(customId)) {
         engine::log("LuDownloadManager : refused request \"%s\": not an id the list can keep",
                     customId.c_str());
@@ -284,6 +297,7 @@ void LuDownloadManager::addToQueue(const std::string& srcUrl, const std::string&
         request.AddMember("resumeDownload", resumeDownload, allocator);
         request.AddMember("state", static_cast<int>(WAITING), allocator);
         request.AddMember("retry", kRetries, allocator);
+        request.AddMember("deadline", deadlineSeconds, allocator);
         _append(customId, request);
         ++queueCount;
     }
@@ -305,7 +319,7 @@ void LuDownloadManager::downloadQueue() {
         if (downloader) {
             downloader->downloadFileAsync(_text(member->value, "srcUrl"),
                                           _text(member->value, "storagePath"),
-                                          member->name.GetString());
+                                          member->name.GetString(), _deadlineOf(member->value));
         }
         if (activeCount > kMaxActive - 1 || queueCount < 1) {
             break;

@@ -48,11 +48,15 @@ public:
                                  const RequestFilter& filter, rapidjson::Document& list,
                                  const std::string& sourceName);
 
-    // Records the request (once per customId) and starts what the limit allows.
+    // Records the request (once per customId) and starts what the limit allows. Each attempt
+    // must be whole within deadlineSeconds, or it counts as a failed one; the request's list
+    // entry keeps the deadline for the starts to come.
     void downloadAsync(const std::string& srcUrl, const std::string& storagePath,
-                       const std::string& customId, bool resumeDownload);
+                       const std::string& customId, bool resumeDownload,
+                       double deadlineSeconds = engine::Downloader::kDefaultDeadlineSeconds);
     void addToQueue(const std::string& srcUrl, const std::string& storagePath,
-                    const std::string& customId, bool resumeDownload);
+                    const std::string& customId, bool resumeDownload,
+                    double deadlineSeconds = engine::Downloader::kDefaultDeadlineSeconds);
     void downloadQueue();
     void resetQueue();
     void storeDownloadList();
@@ -79,6 +83,7 @@ private:
     void _loadDownloadList();
     static bool _isStoragePathSafe(const std::string& writablePath, const std::string& storagePath);
     static bool _isIdKeepable(const std::string& customId);
+    static double _deadlineOf(const rapidjson::Value& request);
     rapidjson::Value* _findRequest(const std::string& customId);
     void _append(const std::string& customId, rapidjson::Value& request);
     void _remove(const std::string& customId);

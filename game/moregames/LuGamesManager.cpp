@@ -187,7 +187,7 @@ void LuGamesManager::checkUpdate() {
     }
     LuDownloadManager::getInstance()->downloadAsync(_serverPath(LuCatalog::kVersionFile),
                                                     _receivedPath(LuCatalog::kVersionFile),
-                                                    kVersionId, false);
+                                                    kVersionId, false, kCatalogFileDeadlineSeconds);
 }
 
 void LuGamesManager::onDownloadEvent(LuEventDownload* event) {
@@ -209,9 +209,9 @@ void LuGamesManager::updateVersion() {
     }
     if (LuCatalog::readInt(version, "version") > manifestVersion) {
         _settings()->setIntegerForKey(kStateKey, REQUESTED);
-        LuDownloadManager::getInstance()->downloadAsync(_serverPath(LuCatalog::kCatalogFile),
-                                                        _receivedPath(LuCatalog::kCatalogFile),
-                                                        kManifestId, false);
+        LuDownloadManager::getInstance()->downloadAsync(
+            _serverPath(LuCatalog::kCatalogFile), _receivedPath(LuCatalog::kCatalogFile),
+            kManifestId, false, kCatalogFileDeadlineSeconds);
     }
     _settings()->setDoubleForKey(kLastUpdateKey,
                                  static_cast<double>(LuFramework::getCurrentTimestamp()));
@@ -308,9 +308,11 @@ void LuGamesManager::downloadManifestImages(const std::string& id) {
     const std::string local = writablePath + LuCatalog::kPictureFolder;
     LuDownloadManager* downloads = LuDownloadManager::getInstance();
     const std::string icon = LuCatalog::iconName(id);
-    downloads->downloadAsync(remote + icon, local + icon, id + ":icon", true);
+    downloads->downloadAsync(remote + icon, local + icon, id + ":icon", true,
+                             kPictureDeadlineSeconds);
     const std::string feature = LuCatalog::featureName(id);
-    downloads->downloadAsync(remote + feature, local + feature, id + ":feature", true);
+    downloads->downloadAsync(remote + feature, local + feature, id + ":feature", true,
+                             kPictureDeadlineSeconds);
 }
 
 void LuGamesManager::visitGame(const std::string& id) {

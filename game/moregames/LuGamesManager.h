@@ -24,6 +24,10 @@ class LuGamesManager : public engine::Node, public LuSingleton<LuGamesManager> {
 public:
     static constexpr const char* kVersionId = "MANIFEST_VERSION_ID";
     static constexpr const char* kManifestId = "MANIFEST_ID";
+    // How long one attempt at each file may take, however steadily its bytes come: a catalog
+    // file (the version file and the catalog), and a game's picture.
+    static constexpr double kCatalogFileDeadlineSeconds = 120;
+    static constexpr double kPictureDeadlineSeconds = 60;
 
     // The values of the setting "LuGamesManager.state".
     enum UpdateState { UPDATED = 0, REQUESTED = 1, MERGING = 2, REFUSED = 3 };

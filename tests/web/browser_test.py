@@ -5,10 +5,12 @@ played with DevTools touch events (taps, a drag, a two-finger pinch) to the clea
 its stars; progress that stays over a reload; a catalog update from a local server that lands
 with its pictures; the back button, Escape or Backspace twice leaving the game's page; a
 play's picture against the desktop program's at the same size; and a phone (844 x 390 at pixel
-ratio 3, touch) from the menu into a play and out by the back button.
+ratio 3, touch) from the menu into a play and out by the back button; automation lines that are
+too long, after quit or the game's end, and before a start that fails; and the downloader's table of
+cases (tests/engine/net/download_cases.json) with the browser's fetch.
 
 Usage: browser_test.py --site DIR --desktop PROGRAM --catalog-tool PROGRAM --assets DIR
-       [--shots DIR] [--case NAME]"""
+       --case-server PROGRAM [--shots DIR] [--case NAME]"""
 import argparse
 import base64
 import io
@@ -128,6 +130,49 @@ class Cases:
         self.save(picture(page.answer_text("shot cleared.png")), "web-cleared.png")
         self.progress = settings
 
+    def automation_lines(self):
+        # A line far longer than any command is refused with a clear answer, and the commands
+        # after it still run; one at the limit is read.
+        page = self.fresh_page(width=1280, height=720, ratio=1)
+        self.to_menu(page)
+        try:
+            page.answer_text("tap " + "1" * 300000)
+            refused = None
+        except RuntimeError as error:
+            refused = str(error)
+        check(refused and "300004 characters is refused" in refused, "a 300,000-character line: %s"
+              % (refused or "ran")[-200:])
+        check(page.answer_text("# " + "x" * 16382) == "", "a comment at the limit was not read")
+        check(hs.shown(hs.shown_node(page.dump(), lambda n: n["name"] == "playButton")),
+              "the commands after a long line do not run")
+        # After quit, and after the game has ended, every line is done: "".
+        check(page.answer_text("quit") == "" and page.answer_text("dump") == "",
+              "a line after quit answered something")
+        page = self.fresh_page(width=1280, height=720, ratio=1)
+        self.to_menu(page)
+        self.browser.js("history.go = () => {}")  # the page stays where the game's end leaves it
+        page.answer_text("key back")
+        page.answer_text("key back")
+        check(page.answer_text("dump") == "", "a line after the game's end answered something")
+        # A start that fails: a command sent before it hears why, rather than waiting for ever.
+        self.browser.cdp("Network.enable")
+        self.browser.cdp("Network.setBlockedURLs", urls=["*/art/720p.pack"])
+        try:
+            self.browser.clear_storage(self.url)
+            self.browser.driver.get(self.url)
+            result = self.browser.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "setTimeout(() => done({waiting: true}), 60000);"
+                "(function send() {"
+                "  if (!window.hollowseek) return setTimeout(send, 20);"
+                "  window.hollowseek.command('dump').then((a) => done({answer: a}),"
+                "    (e) => done({problem: String(e && e.message || e)}));"
+                "})();")
+        finally:
+            self.browser.cdp("Network.setBlockedURLs", urls=[])
+        check("The pictures cannot be loaded" in result.get("problem", ""),
+              "a command sent before a failed start: %s" % result)
+
     def background_and_foreground(self):
         # A hidden page is the life cycle's background: the frames stop and the music pauses;
         # shown again, both go on.
@@ -233,6 +278,49 @@ class Cases:
                            stdout=subprocess.DEVNULL, timeout=120)
             return Image.open(shot).convert("RGB")
 
+    def downloader_cases(self):
+        # The downloader's table of cases, which the desktop's tests run with libcurl, here with
+        # the browser's fetch against the same case server, one case after another.
+        with open(os.path.join(ROOT, "tests", "engine", "net", "download_cases.json")) as f:
+            table = json.load(f)
+        folder = os.path.join(os.path.dirname(os.path.abspath(self.args.site)), "download-cases")
+        server = subprocess.Popen([self.args.case_server, folder], stdout=subprocess.PIPE, text=True)
+        try:
+            base = server.stdout.readline().strip()
+            check(base.startswith("http://127.0.0.1:"), "the case server printed no address")
+            self.browser.driver.get(base + "/index.html")
+            deadline = time.time() + 60
+            while not self.browser.js("return !!(window.cases && window.cases.ready)"):
+                check(time.time() < deadline, "the cases' page did not start")
+                time.sleep(0.1)
+            wrong = []
+            for i, case in enumerate(table["cases"]):
+                want = dict(case, **case.get("web", {}))
+                address = case["address"].replace("{host}", base.split("//", 1)[1])
+                started = time.time()
+                self.browser.js("cases.download(arguments[0], arguments[1], arguments[2])", str(i), address,
+                                case.get("settings", {}))
+                ended = None
+                while ended is None and time.time() - started < 40:
+                    time.sleep(0.05)
+                    ended = self.browser.js("return cases.ended[arguments[0]] || null", str(i))
+                seconds = time.time() - started
+                answer = ("not ended after %.0f s" % seconds if ended is None else
+                          "%s %s (%s bytes) in %.1f s: %s" % (ended["kind"], ended["status"] or "",
+                                                             ended["bytes"], seconds, ended["message"]))
+                print("  %s: %s" % (case["name"], answer))
+                fits = ended is not None and ended["kind"] == want["want"]
+                if fits and want["want"] == "stored":
+                    fits = ended["bytes"] == want["bytes"]
+                elif fits:
+                    fits = ended["status"] == want.get("status", 0) and seconds < want.get("within", 40)
+                if not fits:
+                    wrong.append("%s: wanted %s, got %s" % (case["name"], want["want"], answer))
+            check(not wrong, "the browser's downloader answered otherwise:\n  " + "\n  ".join(wrong))
+        finally:
+            server.terminate()
+            server.wait()
+
     def phone(self):
         page = self.fresh_page(width=844, height=390, ratio=3, mobile=True)
         self.browser.driver.get("about:blank")
@@ -267,8 +355,8 @@ class Cases:
         self.save(self.browser.screenshot(), "phone-6-portrait.png")
 
 
-CASES = ["menu", "background_and_foreground", "play_level_1_by_touch", "reload_keeps_progress", "catalog_update",
-         "back_twice_leaves", "play_against_desktop", "phone"]
+CASES = ["menu", "automation_lines", "background_and_foreground", "play_level_1_by_touch", "reload_keeps_progress", "catalog_update",
+         "back_twice_leaves", "play_against_desktop", "phone", "downloader_cases"]
 
 
 def main():
@@ -277,6 +365,7 @@ def main():
     parser.add_argument("--desktop", required=True)
     parser.add_argument("--catalog-tool", required=True)
     parser.add_argument("--assets", required=True)
+    parser.add_argument("--case-server", required=True, help="the downloader's case server program")
     parser.add_argument("--shots")
     parser.add_argument("--case", action="append")
     args = parser.parse_args()

@@ -8,9 +8,12 @@
   const status = document.getElementById("status");
   const canvas = document.getElementById("canvas");
 
+  // The game cannot start: the player reads why, and so does every command sent.
+  let startFailed = () => {};
   function fail(message) {
     status.textContent = message;
     console.error("hollowseek page: " + message);
+    startFailed(new Error(message));
   }
 
   async function fetchBytes(url) {
@@ -49,6 +52,7 @@
   }
 
   const page = {
+    failed: fail,
     catalogUrl: "",
     index: null,
     syncing: false,
@@ -163,9 +167,15 @@
   // Automation: the same commands as the desktop program's --script, one line at a time.
   // command(line) resolves with the line's answer (the JSON of dump, settings and stats, a data
   // URL for shot, "" for the others) once it has run, or rejects with the problem that stopped
-  // it. Lines run one after another in the order they were sent.
-  const started = new Promise((resolve) => { page.markStarted = resolve; });
+  // it, or with why the game could not start. Lines run one after another in the order they were
+  // sent. A line longer than kMaxLine is refused unread: no command is near that long.
+  const started = new Promise((resolve, reject) => {
+    page.markStarted = resolve;
+    startFailed = reject;
+  });
+  started.catch(() => {});  // heard by the commands and by whoever waits for the start
   const kRunning = -1, kDone = 0;
+  const kMaxLine = 16384;
   function take(entry) {
     const text = Module[entry]();
     const value = Module.UTF8ToString(text);
@@ -174,8 +184,18 @@
   }
   async function runLine(line) {
     await started;
-    const status = await Module.ccall("hs_web_command", "number", ["string"], [String(line)],
-                                      {async: true});
+    const text = String(line);
+    if (text.length > kMaxLine)
+      throw new Error("a command line of " + text.length + " characters is refused: at most " +
+                      kMaxLine + " are read");
+    // On the heap: the program's stack is too small for a long line.
+    const copy = Module.stringToNewUTF8(text);
+    let status;
+    try {
+      status = await Module.ccall("hs_web_command", "number", ["number"], [copy], {async: true});
+    } finally {
+      Module._free(copy);
+    }
     const answer = take("_hs_web_answer");
     const problem = take("_hs_web_problem");
     if (problem || (status !== kRunning && status !== kDone))

@@ -27,4 +27,19 @@ std::string WebAddress::problem(const std::string& url) {
     return problem;
 }
 
+bool WebAddress::hasCredentials(const std::string& url) {
+    CURLU* parsed = curl_url();
+    bool named = false;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        for (CURLUPart part : {CURLUPART_USER, CURLUPART_PASSWORD}) {
+            char* text = nullptr;
+            if (curl_url_get(parsed, part, &text, 0) == CURLUE_OK && text && *text)
+                named = true;
+            curl_free(text);
+        }
+    }
+    curl_url_cleanup(parsed);
+    return named;
+}
+
 }  // namespace engine

@@ -1,8 +1,11 @@
 // The web's transfers: the browser's fetch, on the page's main thread. The page reads each body
-// as a stream and hands it over chunk by chunk; the same temporary file, size cap, timeouts and
-// error kinds as on the desktop apply. The browser follows redirects itself (at most 20, and
-// only to http and https: a redirect elsewhere is a NETWORK error) and refuses an answer from
-// another origin that does not allow this page (CORS), also a NETWORK error.
+// as a stream and hands it over chunk by chunk; the same temporary file, size cap, low-speed
+// limit, deadline and error kinds as on the desktop apply. The browser makes its connections on
+// its own terms, so the connect timeout has no say here: the low-speed limit holds the wait for
+// the answer as it does on the desktop. The browser also follows redirects itself, at most 20
+// and only to http and https, and a page learns neither a redirect's target nor how many there
+// were: a redirect it refuses, and an answer from another origin that does not allow this page
+// (CORS), are NETWORK errors.
 #include "engine/net/DownloadWorker.h"
 
 #include <emscripten.h>
@@ -24,8 +27,8 @@ using Kind = DownloadError::Kind;
 enum Outcome { DONE = 0, NETWORK_FAILED = 1, STATUS_REFUSED = 2, OVER_CAP = 3 };
 
 // clang-format off
-EM_JS(void, hs_fetch_start, (int id, const char* url, int connectMs, double maxBytes,
-                             int lowBytesPerSecond, int lowSeconds), {
+EM_JS(void, hs_fetch_start, (int id, const char* url, double maxBytes, int lowBytesPerSecond,
+                             int lowSeconds, double deadlineMs), {
     const address = UTF8ToString(url);
     const transfers = Module.hsTransfers || (Module.hsTransfers = new Map());
     const control = new AbortController();
@@ -34,17 +37,30 @@ EM_JS(void, hs_fetch_start, (int id, const char* url, int connectMs, double maxB
     const end = (outcome, status, message) => {
         if (!transfers.delete(id))
             return;  // abandoned
-        clearTimeout(transfer.connect);
+        clearTimeout(transfer.deadline);
         clearInterval(transfer.speed);
         const text = stringToNewUTF8(message);
         Module._hs_fetch_end(id, outcome, status, text);
         _free(text);
     };
     const giveUp = (why) => { transfer.why = why; control.abort(); };
-    transfer.connect = setTimeout(() => giveUp("no answer within " + connectMs + " ms"), connectMs);
+    transfer.deadline = setTimeout(() => giveUp("not whole within " + deadlineMs + " ms"),
+                                   deadlineMs);
+    // From the request on, the wait for the answer included: bytes a second over a sliding
+    // window of lowSeconds.
+    let received = 0, lastCheck = 0;
+    const recent = [];
+    transfer.speed = setInterval(() => {
+        recent.push(received - lastCheck);
+        lastCheck = received;
+        if (recent.length > lowSeconds)
+            recent.shift();
+        if (recent.length === lowSeconds &&
+            recent.reduce((a, b) => a + b, 0) < lowBytesPerSecond * lowSeconds)
+            giveUp("slower than " + lowBytesPerSecond + " bytes a second for " + lowSeconds + " s");
+    }, 1000);
     fetch(address, {signal: control.signal, redirect: "follow", cache: "no-store",
                     credentials: "omit"}).then(async (response) => {
-        clearTimeout(transfer.connect);
         if (!response.ok) {
             control.abort();
             return end(2, response.status, "status " + response.status + " from " + address);
@@ -54,17 +70,8 @@ EM_JS(void, hs_fetch_start, (int id, const char* url, int connectMs, double maxB
             control.abort();
             return end(3, response.status, "");
         }
-        let received = 0, lastCheck = 0;
-        const window = [];
-        transfer.speed = setInterval(() => {
-            window.push(received - lastCheck);
-            lastCheck = received;
-            if (window.length > lowSeconds)
-                window.shift();
-            if (window.length === lowSeconds &&
-                window.reduce((a, b) => a + b, 0) < lowBytesPerSecond * lowSeconds)
-                giveUp("slower than " + lowBytesPerSecond + " bytes a second for " + lowSeconds + " s");
-        }, 1000);
+        if (!response.body)
+            return end(0, response.status, "");  // no content (204): an empty file
         const reader = response.body.getReader();
         for (;;) {
             const {done, value} = await reader.read();
@@ -94,7 +101,7 @@ EM_JS(void, hs_fetch_abort, (int id), {
     if (!transfer)
         return;
     transfers.delete(id);
-    clearTimeout(transfer.connect);
+    clearTimeout(transfer.deadline);
     clearInterval(transfer.speed);
     transfer.control.abort();
 });
@@ -150,9 +157,9 @@ void FetchWorker::enqueue(Request request) {
     const int id = _nextId++;
     _transfers().emplace(id, std::move(transfer));
     const Downloader::Options& o = request.options;
-    hs_fetch_start(id, task.requestURL.c_str(), static_cast<int>(o.connectTimeoutMs),
-                   static_cast<double>(o.maxFileSize), static_cast<int>(o.lowSpeedBytesPerSecond),
-                   static_cast<int>(o.lowSpeedSeconds));
+    hs_fetch_start(id, task.requestURL.c_str(), static_cast<double>(o.maxFileSize),
+                   static_cast<int>(o.lowSpeedBytesPerSecond), static_cast<int>(o.lowSpeedSeconds),
+                   static_cast<double>(o.deadlineMs));
 }
 
 void FetchWorker::stop() {

@@ -21,6 +21,14 @@ EM_JS(char*, hs_address_problem, (const char* url), {
     }
     return stringToNewUTF8(problem);
 });
+EM_JS(int, hs_address_has_credentials, (const char* url), {
+    try {
+        const parsed = new URL(UTF8ToString(url));
+        return parsed.username !== "" || parsed.password !== "" ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
 // clang-format on
 
 }  // namespace
@@ -30,6 +38,10 @@ std::string WebAddress::problem(const std::string& url) {
     std::string problem = text ? text : "malformed address";
     std::free(text);
     return problem;
+}
+
+bool WebAddress::hasCredentials(const std::string& url) {
+    return hs_address_has_credentials(url.c_str()) != 0;
 }
 
 }  // namespace engine

@@ -1,17 +1,18 @@
 #include "engine/net/Downloader.h"
 
+#include "DownloadCaseServer.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
+#include <rapidjson/document.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
+#include <map>
 #include <thread>
 
 using engine::Downloader;
@@ -33,81 +34,22 @@ void _writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// A server on 127.0.0.1 at a port of the system's choosing, with the routes the tests need.
-class TestServer {
-public:
-    TestServer() {
-        _server.Get("/picture", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(300 * 1024, 'p'), "image/webp");
-        });
-        _server.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
-            res.status = std::stoi(req.matches[1]);
-            res.set_content("an error page that must never be stored", "text/html");
-        });
-        _server.Get("/to-picture", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/picture");
-        });
-        _server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/hostname");
-        });
-        _server.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/loop");
-        });
-        // Headers and a little of the body, then nothing until the client gives up.
-        _server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(1 << 20, "application/octet-stream",
-                                     [this](size_t offset, size_t, httplib::DataSink& sink) {
-                                         if (offset == 0)
-                                             return sink.write("abcd", 4);
-                                         while (!_stopping && sink.is_writable())
-                                             std::this_thread::sleep_for(10ms);
-                                         return false;
-                                     });
-        });
-        // Answers only once `gate` requests are in flight together, so that a test sees them
-        // overlap.
-        _server.Get(
-            R"(/together/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
-                std::unique_lock lock(_mutex);
-                ++_inFlight;
-                _maxInFlight = std::max(_maxInFlight, _inFlight);
-                _changed.notify_all();
-                _changed.wait_for(lock, 20s, [&] { return _maxInFlight >= gate || _stopping; });
-                --_inFlight;
-                res.set_content("file " + req.matches[1].str(), "text/plain");
-            });
-        port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        while (!_server.is_running())
-            std::this_thread::sleep_for(1ms);
+// As the table of cases names the kinds.
+std::string _kindName(DownloadError::Kind kind) {
+    switch (kind) {
+        case DownloadError::Kind::INVALID_ADDRESS:
+            return "INVALID_ADDRESS";
+        case DownloadError::Kind::NETWORK:
+            return "NETWORK";
+        case DownloadError::Kind::SERVER_STATUS:
+            return "SERVER_STATUS";
+        case DownloadError::Kind::FILE:
+            return "FILE";
+        case DownloadError::Kind::TOO_LARGE:
+            return "TOO_LARGE";
     }
-    ~TestServer() {
-        _stopping = true;
-        _changed.notify_all();
-        _server.stop();
-        _thread.join();
-    }
-
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
-    }
-    int maxInFlight() {
-        std::lock_guard lock(_mutex);
-        return _maxInFlight;
-    }
-
-    int port = 0;
-    int gate = 1;
-
-private:
-    httplib::Server _server;
-    std::thread _thread;
-    std::atomic<bool> _stopping{false};
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    int _inFlight = 0;
-    int _maxInFlight = 0;
-};
+    return "?";
+}
 
 struct Progress {
     double total, received;
@@ -125,10 +67,12 @@ protected:
         downloader->onTaskSuccess = [this](const DownloadTask& t) {
             _checkMainThread();
             successes.push_back(t);
+            endedAt[t.identifier] = std::chrono::steady_clock::now();
         };
         downloader->onTaskError = [this](const DownloadError& e) {
             _checkMainThread();
             errors.push_back(e);
+            endedAt[e.identifier] = std::chrono::steady_clock::now();
         };
     }
     void TearDown() override { downloader.reset(); }
@@ -153,7 +97,7 @@ protected:
         return names;
     }
 
-    TestServer server;
+    engine::testing::DownloadCaseServer server;
     Scheduler scheduler;
     Ptr<Downloader> downloader;
     engine::TempDir temp{"hs-downloader"};
@@ -161,6 +105,7 @@ protected:
     std::map<std::string, std::vector<Progress>> progress;
     std::vector<DownloadTask> successes;
     std::vector<DownloadError> errors;
+    std::map<std::string, std::chrono::steady_clock::time_point> endedAt;
 
 private:
     void _checkMainThread() { EXPECT_EQ(std::this_thread::get_id(), _mainThread); }
@@ -189,75 +134,83 @@ TEST_F(RuntimeDownloader, StoresTheFileAndReportsProgressThenSuccess) {
     EXPECT_EQ(steps.back().received, 300 * 1024);
 }
 
-TEST_F(RuntimeDownloader, FollowsAnHttpRedirectAndReplacesAnOldFileWhole) {
-    const std::string path = (dir / "picture.webp").string();
-    _writeFile(path, "old picture");
-    downloader->downloadFileAsync(server.url("/to-picture"), path, "pic");
-    pumpUntilEnded(1);
-    ASSERT_EQ(successes.size(), 1u);
-    EXPECT_EQ(_readFile(path), std::string(300 * 1024, 'p'));
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"picture.webp"});
-}
-
-// Every failure: the right kind, nothing new at the storage path, an old file there untouched.
-TEST_F(RuntimeDownloader, FailuresReportTheirKindAndLeaveTheStoragePathAlone) {
-    using Kind = DownloadError::Kind;
-    struct Case {
-        std::string url;
-        Kind kind;
-        long status;
-    };
-    const std::vector<Case> cases = {
-        {server.url("/status/404"), Kind::SERVER_STATUS, 404},
-        {server.url("/status/500"), Kind::SERVER_STATUS, 500},
-        {server.url("/status/304"), Kind::SERVER_STATUS, 304},
-        {server.url("/to-file"), Kind::INVALID_ADDRESS, 0},
-        {server.url("/loop"), Kind::NETWORK, 0},
-        {"ftp://127.0.0.1/picture", Kind::INVALID_ADDRESS, 0},
-        {"file:///etc/hostname", Kind::INVALID_ADDRESS, 0},
-        {"http://", Kind::INVALID_ADDRESS, 0},
-        {"not an address", Kind::INVALID_ADDRESS, 0},
-        {"http://127.0.0.1:1/refused", Kind::NETWORK, 0},
-    };
-    // Each case twice: onto an existing file ("old") and onto nothing ("new").
-    for (size_t i = 0; i < cases.size(); ++i) {
+// The table of cases that the browser's tests run too (tests/web), one case after another so
+// that their timings do not mix. Each case twice: onto an existing file ("old"), which only a
+// stored answer replaces, and onto nothing ("new"); no temporary file is left beside either.
+TEST_F(RuntimeDownloader, AnswersTheTableOfCasesTheBrowserAnswersToo) {
+    rapidjson::Document table;
+    table.Parse(_readFile(HS_SOURCE_DIR "/tests/engine/net/download_cases.json").c_str());
+    ASSERT_TRUE(table.IsObject() && table["cases"].IsArray());
+    const auto& cases = table["cases"].GetArray();
+    const std::string host = "127.0.0.1:" + std::to_string(server.port);
+    const Downloader::Options defaults;
+    std::vector<std::chrono::steady_clock::time_point> startedAt;
+    std::vector<std::string> addresses;
+    for (rapidjson::SizeType i = 0; i < cases.Size(); ++i) {
+        const auto& c = cases[i];
+        std::string address = c["address"].GetString();
+        if (const auto at = address.find("{host}"); at != std::string::npos)
+            address.replace(at, 6, host);
+        addresses.push_back(address);
+        const rapidjson::Value* settings = c.HasMember("settings") ? &c["settings"] : nullptr;
+        auto setting = [&](const char* name) -> const rapidjson::Value* {
+            return settings && settings->HasMember(name) ? &(*settings)[name] : nullptr;
+        };
+        const auto* connect = setting("connectTimeout");
+        downloader->setConnectTimeout(connect ? connect->GetDouble()
+                                              : defaults.connectTimeoutMs / 1000.0);
+        const auto* lowSpeed = setting("lowSpeed");
+        downloader->setLowSpeedLimit(
+            lowSpeed ? (*lowSpeed)[0].GetInt64() : defaults.lowSpeedBytesPerSecond,
+            lowSpeed ? (*lowSpeed)[1].GetInt64() : defaults.lowSpeedSeconds);
+        const auto* deadline = setting("deadline");
+        const double seconds =
+            deadline ? deadline->GetDouble() : Downloader::kDefaultDeadlineSeconds;
         const std::string n = std::to_string(i);
         _writeFile(dir / ("old" + n), "old picture");
-        downloader->downloadFileAsync(cases[i].url, (dir / ("old" + n)).string(), "old:" + n);
-        downloader->downloadFileAsync(cases[i].url, (dir / ("new" + n)).string(), "new:" + n);
+        startedAt.push_back(std::chrono::steady_clock::now());
+        downloader->downloadFileAsync(address, (dir / ("old" + n)).string(), "old:" + n, seconds);
+        downloader->downloadFileAsync(address, (dir / ("new" + n)).string(), "new:" + n, seconds);
+        pumpUntilEnded(2 * (i + 1));
     }
-    pumpUntilEnded(2 * cases.size());
-    EXPECT_TRUE(successes.empty());
 
-    for (const DownloadError& e : errors) {
-        const Case& c = cases[std::stoul(e.identifier.substr(4))];
-        SCOPED_TRACE(c.url);
-        EXPECT_EQ(e.kind, c.kind) << e.message;
-        EXPECT_EQ(e.httpStatus, c.status);
-        EXPECT_EQ(e.requestURL, c.url);
-        EXPECT_FALSE(e.message.empty());
-        EXPECT_TRUE(progress[e.identifier].empty()) << "an error body is not the file";
-    }
+    std::map<std::string, const DownloadError*> errorOf;
+    for (const DownloadError& e : errors)
+        errorOf[e.identifier] = &e;
     std::vector<std::string> expected;
-    for (size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(_readFile(dir / ("old" + std::to_string(i))), "old picture");
-        expected.push_back("old" + std::to_string(i));
+    for (rapidjson::SizeType i = 0; i < cases.Size(); ++i) {
+        const auto& c = cases[i];
+        const std::string want = c["want"].GetString();
+        SCOPED_TRACE(c["name"].GetString());
+        for (const char* kind : {"old", "new"}) {
+            const std::string id = kind + (":" + std::to_string(i));
+            const fs::path path = dir / (kind + std::to_string(i));
+            const DownloadError* error = errorOf.count(id) ? errorOf[id] : nullptr;
+            if (want == "stored") {
+                ASSERT_EQ(error, nullptr) << id << ": " << error->message;
+                EXPECT_EQ(fs::file_size(path), c["bytes"].GetUint64()) << id;
+                expected.push_back(path.filename().string());
+                continue;
+            }
+            ASSERT_NE(error, nullptr) << id << " was stored";
+            EXPECT_EQ(_kindName(error->kind), want) << id << ": " << error->message;
+            EXPECT_EQ(error->httpStatus, c.HasMember("status") ? c["status"].GetInt() : 0) << id;
+            EXPECT_EQ(error->requestURL, addresses[i]);
+            EXPECT_FALSE(error->message.empty());
+            if (want != "NETWORK") {  // a transfer cut short may have begun a 2xx body
+                EXPECT_TRUE(progress[id].empty()) << id << ": an error body is not the file";
+            }
+            if (c.HasMember("within")) {
+                EXPECT_LT(endedAt[id] - startedAt[i], std::chrono::seconds(c["within"].GetInt()));
+            }
+            if (std::string(kind) == "old") {
+                EXPECT_EQ(_readFile(path), "old picture") << id;
+                expected.push_back(path.filename().string());
+            }
+        }
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(filesInDir(), expected);
-}
-
-TEST_F(RuntimeDownloader, GivesUpOnAServerThatStallsAfterTheHeaders) {
-    downloader->setLowSpeedLimit(100, 1);
-    _writeFile(dir / "picture.webp", "old picture");
-    const auto started = std::chrono::steady_clock::now();
-    downloader->downloadFileAsync(server.url("/stall"), (dir / "picture.webp").string(), "slow");
-    pumpUntilEnded(1);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].kind, DownloadError::Kind::NETWORK);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
-    EXPECT_EQ(_readFile(dir / "picture.webp"), "old picture");
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"picture.webp"});
 }
 
 TEST_F(RuntimeDownloader, RefusesABodyOverTheSizeCap) {

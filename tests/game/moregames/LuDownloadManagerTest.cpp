@@ -113,6 +113,29 @@ TEST_F(DownloadQueue, AFailingTransferIsTriedSixTimesThenGivenUp) {
     EXPECT_EQ(readFile(local("broken")), "mended");
 }
 
+// A body that keeps coming, or stalls, past the request's deadline: each attempt is a failed one,
+// and the deadline stays with the request over a restart (a list without one gets the default).
+TEST_F(DownloadQueue, AnAttemptPastItsDeadlineIsAFailedOne) {
+    server.stall("slow");
+    const auto started = std::chrono::steady_clock::now();
+    queue()->downloadAsync(url("slow"), local("slow"), "slow", false, 0.5);
+    ASSERT_TRUE(pump([&] { return count(Code::ERROR) == 1; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_EQ(server.requests("slow"), 6);
+    EXPECT_EQ(request("slow")["state"].GetInt(), LuDownloadManager::GIVEN_UP);
+    EXPECT_FALSE(fs::exists(local("slow")));
+
+    LuDownloadManager::destroyInstance();
+    const std::string list = readFile(writable() / "download.js");
+    ASSERT_NE(list.find(R"("retry":0,"deadline":0.5})"), std::string::npos) << list;
+    writeFile(writable() / "download.js",
+              list.substr(0, list.size() - 1) + R"(,"old":{"srcUrl":")" + url("old") +
+                  R"(","storagePath":")" + local("old") +
+                  R"(","customId":"old","resumeDownload":false,"state":0,"retry":5}})");
+    EXPECT_EQ(request("slow")["deadline"].GetDouble(), 0.5);
+    EXPECT_EQ(request("old")["deadline"].GetDouble(), engine::Downloader::kDefaultDeadlineSeconds);
+}
+
 TEST_F(DownloadQueue, AnInvalidAddressIsGivenUpAtOnce) {
     queue()->downloadAsync("ftp://127.0.0.1/x", local("x"), "x", false);
     ASSERT_TRUE(pump([&] { return count(Code::ERROR) == 1; }));
