@@ -58,6 +58,10 @@ def write_server_catalog(root, assets):
                     os.path.join(root, "manifest", "720p", "ember-isle" + kind))
 
 
+# A quota for the full store: the settings and the catalog's text fit, the seed catalog's
+# pictures and archive (over 300 KB) do not.
+QUOTA = 150 * 1024
+
 # The page's store as the browser holds it: path -> the size of a file's contents (-1 for a folder).
 STORED_FILES = """
 const done = arguments[arguments.length - 1];
@@ -337,9 +341,6 @@ class Cases:
             page = self.browser.open_game(self.url)
             self.to_menu(page)
             page.wait(1.0)
-            notice = self.notice()
-            check(notice and notice[0] == "full", "a full store does not tell the player (%s)" % notice)
-            self.save(self.browser.screenshot(), "web-full.png")
             music = self.settings_of(page).get("Music", True)
             for _ in range(3):  # saving goes on after the refusal
                 page.tap_shown("musicCheckBox")
@@ -347,6 +348,9 @@ class Cases:
             stored = self.stored("/persist/settings.sqlite")
             local = self.browser.js("return Array.from(Module.FS.readFile('/persist/settings.sqlite'))")
             check(stored["wanted"] == local, "the settings store was not kept in a full store")
+            notice = self.notice()
+            check(notice and notice[0] == "full", "a full store does not tell the player (%s)" % notice)
+            self.save(self.browser.screenshot(), "web-full.png")
             page = self.browser.open_game(self.url)
             self.to_menu(page)
             check(self.settings_of(page).get("Music", True) != music, "the music switch was lost in a full store")

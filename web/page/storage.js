@@ -25,15 +25,13 @@
   const kOtherTabGrace = 500;  // ms: a reload's old page lets go of the lock within it
   const kPartialSuffix = ".part";  // the downloader's bodies while they arrive
   const kSettingsStore = "settings.sqlite";
-  const kPicture = /\.(webp|png|jpe?g)$/i;
+  const kSmallFile = 16 * 1024;  // bytes: with a full store, such files go before larger ones
 
   const kTexts = {
-    unreadable: "Your saved progress cannot be read in this window, so the game does not save. " +
-                "You can play, but this visit is not kept when the tab closes.",
-    full: "The browser's storage for this site is full: your progress is kept, " +
-          "but some downloaded pictures are not.",
-    fullSettings: "The browser's storage for this site is full: your latest progress " +
-                  "cannot be saved.",
+    unreadable: "Your saved progress cannot be read here, so this visit is not saved.",
+    full: "The browser's storage is full: your progress is saved, but not every downloaded " +
+          "picture.",
+    fullSettings: "The browser's storage is full: your latest progress cannot be saved.",
   };
 
   function log(message) {
@@ -114,7 +112,8 @@
       onTakenOver: () => {},
       db: null,
       stored: new Map(),  // path -> mtime (ms) of what the store holds; NaN: store it again
-      unfit: new Map(),   // path -> mtime of a file that did not fit: not tried until it changes
+      sizes: new Map(),   // path -> bytes the store holds for it
+      unfit: new Map(),   // path -> mtime of a file left out of a full store until it changes
       busy: false,
       again: false,
       soon: false,
@@ -287,6 +286,7 @@
         const entry = entries.get(path);
         const timestamp = new Date(entry.timestamp);
         keeper.stored.set(path, timestamp.getTime());
+        keeper.sizes.set(path, entry.contents ? entry.contents.length : 0);
         if (!path.startsWith(folder + "/") || isPartial(path))
           continue;  // a partial body of an older page: the next save drops it from the store
         if (FS.isDir(entry.mode)) {
@@ -301,6 +301,7 @@
 
     function clearFolder() {
       keeper.stored.clear();
+      keeper.sizes.clear();
       const remove = (path) => {
         for (const name of FS.readdir(path)) {
           if (name === "." || name === "..")
@@ -331,10 +332,10 @@
           const child = path + "/" + name;
           const stat = FS.stat(child);
           if (FS.isDir(stat.mode)) {
-            files.set(child, {mtime: stat.mtime, mode: stat.mode});
+            files.set(child, {mtime: stat.mtime, mode: stat.mode, size: 0});
             walk(child);
           } else if (FS.isFile(stat.mode) && !isPartial(child)) {
-            files.set(child, {mtime: stat.mtime, mode: stat.mode});
+            files.set(child, {mtime: stat.mtime, mode: stat.mode, size: stat.size});
           }
         }
       };
@@ -398,10 +399,13 @@
             // Written again within the listing's millisecond, a file would keep its time: such a
             // file is stored once more at the next save.
             keeper.stored.set(path, mtime >= state.now ? NaN : mtime);
+            keeper.sizes.set(path, state.files.get(path).size);
             keeper.unfit.delete(path);
           }
-          for (const path of remove)
+          for (const path of remove) {
             keeper.stored.delete(path);
+            keeper.sizes.delete(path);
+          }
           resolve(null);
         };
         // A request's error aborts the transaction; a refused commit (the quota) aborts it with
@@ -427,30 +431,44 @@
       await writeByPriority(db);
     }
 
-    // With a full store, in order, each in its own transaction: the removals with the settings
-    // store, the other small files, then each picture on its own. What does not fit is left
-    // until it changes.
+    // With a full store: the removals with the settings store, then the other small files, each
+    // in its own transaction; larger files (pictures, archives) are left out until they change.
+    // Settings that no longer fit take the room of the larger files stored before.
     async function writeByPriority(db) {
       const state = changes();
       const settings = (path) => path.split("/").pop().startsWith(kSettingsStore);
-      const picture = (path) => kPicture.test(path);
-      const groups = [
-        state.put.filter(settings),
-        state.put.filter((path) => !settings(path) && !picture(path)),
-        ...state.put.filter((path) => !settings(path) && picture(path)).map((path) => [path]),
-      ];
-      let remove = state.remove;
-      for (const [index, put] of groups.entries()) {
-        const error = await write(db, state, put, remove);
-        if (error && !isQuota(error))
-          throw error;
-        if (error) {
-          for (const path of put)
-            keeper.unfit.set(path, state.files.get(path).mtime.getTime());
-          tell(index === 0 ? "fullSettings" : "full");
+      const small = (path) => !settings(path) && state.files.get(path).size <= kSmallFile;
+      const leaveOut = (paths) => {
+        for (const path of paths)
+          keeper.unfit.set(path, state.files.get(path).mtime.getTime());
+      };
+      leaveOut(state.put.filter((path) => !settings(path) && !small(path)));
+      const first = state.put.filter(settings);
+      let error = await write(db, state, first, state.remove);
+      if (isQuota(error)) {
+        const large = Array.from(keeper.sizes.keys()).filter(
+          (path) => !settings(path) && keeper.sizes.get(path) > kSmallFile);
+        if (large.length) {
+          log("the settings take the room of " + large.length + " larger stored files");
+          for (const path of large) {
+            if (state.files.has(path))
+              leaveOut([path]);
+          }
+          error = await write(db, state, first, state.remove.concat(large));
         }
-        remove = [];
       }
+      if (error && !isQuota(error))
+        throw error;
+      if (error) {
+        leaveOut(first);
+        tell("fullSettings");
+      }
+      error = await write(db, state, state.put.filter(small), []);
+      if (error && !isQuota(error))
+        throw error;
+      if (error)
+        leaveOut(state.put.filter(small));
+      tell("full");
     }
 
     return keeper;
