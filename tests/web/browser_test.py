@@ -28,6 +28,7 @@ sys.path.insert(0, os.path.join(ROOT, "scripts"))
 import hs_automation as hs  # noqa: E402
 import hs_browser  # noqa: E402
 from PIL import Image, ImageChops, ImageStat  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
 
 
 class Failure(Exception):
@@ -292,8 +293,19 @@ class Cases:
         self.browser.js("Module.FS.writeFile('/persist/late.json', '{}'); Module.hsPage.persist()")
         page.wait(1.5)
         check("/persist/late.json" not in self.stored()["files"], "the tab taken over still saved its files")
-        driver.close()
+        # And it takes the game back: loaded again, it plays, and the other tab says so.
+        self.browser.js("window.beforeTakingBack = true")
+        driver.find_element(By.CSS_SELECTOR, "#elsewhere button").click()
+        limit = time.time() + 30
+        while self.browser.js("return !!window.beforeTakingBack") and time.time() < limit:
+            time.sleep(0.1)  # until the page has loaded again
+        page = self.browser.open_game(self.url, load=False)
+        self.to_menu(page)
+        check(self.cover(1) is None, "the tab that took the game back still shows the cover")
         driver.switch_to.window(second_tab)
+        check(self.cover(10) == "taken", "the tab the game was taken back from does not say so")
+        driver.close()
+        driver.switch_to.window(first_tab)
         page = self.browser.open_game_in_new_tab(self.url)
         self.to_menu(page)
         check(self.settings_of(page).get("Music", True) == music, "the music switch did not stay after a take-over")

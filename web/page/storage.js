@@ -8,7 +8,7 @@
 //
 // - One tab at a time keeps the folder (a lock per origin, as the desktop program locks its
 //   folder): a second tab says the game is open elsewhere and offers to take it over; the tab
-//   taken over stops saving and says so.
+//   taken over stops saving and says so, and offers to take it back.
 // - A store that cannot be read at start is never written: the read is tried again, and if it
 //   still fails the game is played without saving and the player is told.
 // - The page writes the changes since its last write, the files of one moment in one transaction,
@@ -234,6 +234,10 @@
               reject(error);
           });
         };
+        if (takingBack()) {
+          request({steal: true});
+          return;
+        }
         // Another tab has the game; a reload's old page lets go of it in a moment.
         request({ifAvailable: true}, () => {
           const waiting = new AbortController();
@@ -249,10 +253,28 @@
       });
     }
 
+    // A tab taken over takes the game back by loading again and taking the lock at once.
+    function takingBack() {
+      try {
+        const asked = sessionStorage.getItem(kLockName) === "take back";
+        sessionStorage.removeItem(kLockName);
+        return asked;
+      } catch (error) {
+        return false;  // no session storage: the page asks again
+      }
+    }
+
     function takenOver() {
       keeper.takenOver = true;
       keeper.saving = false;
-      showCover("taken");
+      showCover("taken", () => {
+        try {
+          sessionStorage.setItem(kLockName, "take back");
+        } catch (error) {
+          // the reloaded page offers to take over instead
+        }
+        location.reload();
+      });
       log("another tab took the game over; this one no longer saves");
       keeper.onTakenOver();
     }
