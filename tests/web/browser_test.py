@@ -392,10 +392,17 @@ class Cases:
         self.browser.js("Module.FS.unlink(arguments[0]); Module.hsPage.persist()", whole)
 
     def progress_stored_at_once(self):
-        # A change of progress is in the store as soon as it is made, not at the page's next
-        # tick: it survives a tab closed at once.
+        # A change of progress (a switch, a level's clear with its stars and the next level) is in
+        # the store as soon as it is made, not at the page's next tick: it survives a tab closed
+        # at once.
         self.browser.emulate(width=1280, height=720, ratio=1)
         self.browser.clear_storage(self.url)
+
+        def in_store(change):
+            stored = self.stored("/persist/settings.sqlite")
+            local = self.browser.js("return Array.from(Module.FS.readFile('/persist/settings.sqlite'))")
+            check(stored["wanted"] == local, "%s is not in the store when it is made" % change)
+
         stub = self.before_page(NO_TICK)
         try:
             page = self.browser.open_game(self.url)
@@ -403,14 +410,23 @@ class Cases:
             music = self.settings_of(page).get("Music", True)
             page.tap_shown("musicCheckBox")
             page.wait(0.3)
-            stored = self.stored("/persist/settings.sqlite")
-            local = self.browser.js("return Array.from(Module.FS.readFile('/persist/settings.sqlite'))")
-            check(stored["wanted"] == local, "the music switch is not in the store when it is made")
+            in_store("the music switch")
+            hs.menu_to_level_1(page)
+            hs.find_objects(page, leave=0)
+            for _ in range(40):  # the clear is recorded as its dialog shows
+                if self.settings_of(page).get("IMAGE_MODE_LEVEL_1_STAR", 0) >= 1:
+                    break
+                page.wait(0.25)
+            page.wait(0.3)
+            in_store("level 1's clear")
         finally:
             self.no_longer(stub)
         page = self.browser.open_game_in_new_tab(self.url)
         self.to_menu(page)
-        check(self.settings_of(page).get("Music", True) != music, "the music switch was lost with a closed tab")
+        settings = self.settings_of(page)
+        check(settings.get("Music", True) != music, "the music switch was lost with a closed tab")
+        check(settings.get("IMAGE_MODE_LEVEL_1_STAR", 0) >= 1 and settings.get("IMAGE_MODE_OPENED_LEVEL", 0) >= 2,
+              "level 1's clear was lost with a closed tab: %s" % settings)
 
     def catalog_update(self):
         write_server_catalog(self.catalog_dir, self.args.assets)
