@@ -360,6 +360,8 @@ class Cases:
             stored = self.stored("/persist/settings.sqlite")
             local = self.browser.js("return Array.from(Module.FS.readFile('/persist/settings.sqlite'))")
             check(stored["wanted"] == local, "the settings store was not kept in a full store")
+            check("/persist/manifest.js" in stored["files"], "the catalog's text was not kept in a full store: %s"
+                  % sorted(stored["files"]))
             notice = self.notice()
             check(notice and notice[0] == "full", "a full store does not tell the player (%s)" % notice)
             self.save(self.browser.screenshot(), "web-full.png")

@@ -112,7 +112,6 @@
       onTakenOver: () => {},
       db: null,
       stored: new Map(),  // path -> mtime (ms) of what the store holds; NaN: store it again
-      sizes: new Map(),   // path -> bytes the store holds for it
       unfit: new Map(),   // path -> mtime of a file left out of a full store until it changes
       busy: false,
       again: false,
@@ -308,7 +307,6 @@
         const entry = entries.get(path);
         const timestamp = new Date(entry.timestamp);
         keeper.stored.set(path, timestamp.getTime());
-        keeper.sizes.set(path, entry.contents ? entry.contents.length : 0);
         if (!path.startsWith(folder + "/") || isPartial(path))
           continue;  // a partial body of an older page: the next save drops it from the store
         if (FS.isDir(entry.mode)) {
@@ -323,7 +321,6 @@
 
     function clearFolder() {
       keeper.stored.clear();
-      keeper.sizes.clear();
       const remove = (path) => {
         for (const name of FS.readdir(path)) {
           if (name === "." || name === "..")
@@ -421,13 +418,10 @@
             // Written again within the listing's millisecond, a file would keep its time: such a
             // file is stored once more at the next save.
             keeper.stored.set(path, mtime >= state.now ? NaN : mtime);
-            keeper.sizes.set(path, state.files.get(path).size);
             keeper.unfit.delete(path);
           }
-          for (const path of remove) {
+          for (const path of remove)
             keeper.stored.delete(path);
-            keeper.sizes.delete(path);
-          }
           resolve(null);
         };
         // A request's error aborts the transaction; a refused commit (the quota) aborts it with
@@ -455,7 +449,6 @@
 
     // With a full store: the removals with the settings store, then the other small files, each
     // in its own transaction; larger files (pictures, archives) are left out until they change.
-    // Settings that no longer fit take the room of the larger files stored before.
     async function writeByPriority(db) {
       const state = changes();
       const settings = (path) => path.split("/").pop().startsWith(kSettingsStore);
@@ -465,31 +458,17 @@
           keeper.unfit.set(path, state.files.get(path).mtime.getTime());
       };
       leaveOut(state.put.filter((path) => !settings(path) && !small(path)));
-      const first = state.put.filter(settings);
-      let error = await write(db, state, first, state.remove);
-      if (isQuota(error)) {
-        const large = Array.from(keeper.sizes.keys()).filter(
-          (path) => !settings(path) && keeper.sizes.get(path) > kSmallFile);
-        if (large.length) {
-          log("the settings take the room of " + large.length + " larger stored files");
-          for (const path of large) {
-            if (state.files.has(path))
-              leaveOut([path]);
-          }
-          error = await write(db, state, first, state.remove.concat(large));
+      const parts = [[state.put.filter(settings), state.remove], [state.put.filter(small), []]];
+      for (const [index, [put, remove]] of parts.entries()) {
+        const error = await write(db, state, put, remove);
+        if (error && !isQuota(error))
+          throw error;
+        if (error) {
+          leaveOut(put);
+          if (index === 0)
+            tell("fullSettings");
         }
       }
-      if (error && !isQuota(error))
-        throw error;
-      if (error) {
-        leaveOut(first);
-        tell("fullSettings");
-      }
-      error = await write(db, state, state.put.filter(small), []);
-      if (error && !isQuota(error))
-        throw error;
-      if (error)
-        leaveOut(state.put.filter(small));
       tell("full");
     }
 
