@@ -186,7 +186,11 @@
             keeper.db = db;
             return keeper.full ? writeByPriority(db) : writeAll(db);
           })
-          .catch((error) => log("the saved files cannot be kept: " + describe(error)))
+          .catch((error) => {
+            if (error && error.name === "InvalidStateError")
+              keeper.db = null;  // the connection has gone: the next save opens another
+            log("the saved files cannot be kept: " + describe(error));
+          })
           .then(finish);
       },
     };
@@ -341,7 +345,7 @@
       }
     }
 
-    // The folder as it is now: path -> {mtime, mode, node}, partial bodies left out.
+    // The folder as it is now: path -> {mtime, mode, size}, partial bodies left out.
     function listFolder() {
       const files = new Map();
       const walk = (path) => {
