@@ -3,9 +3,12 @@
 hidden and shown again (the loop stops and the music pauses, then both go on); level 1
 played with DevTools touch events (taps, a drag, a two-finger pinch) to the cleared dialog with
 its stars; progress that stays over a reload; a catalog update from a local server that lands
-with its pictures; the back button, Escape or Backspace twice leaving the game's page; a
-play's picture against the desktop program's at the same size; and a phone (844 x 390 at pixel
-ratio 3, touch) from the menu into a play and out by the back button.
+with its pictures; the saved files kept by one tab at a time (a second tab says so and may take
+the game over), a store that cannot be read never written over, a full store keeping the
+settings, partial downloads kept out of the store, and progress stored as it is made; the back
+button, Escape or Backspace twice leaving the game's page; a play's picture against the desktop
+program's at the same size; and a phone (844 x 390 at pixel ratio 3, touch) from the menu into a
+play and out by the back button.
 
 Usage: browser_test.py --site DIR --desktop PROGRAM --catalog-tool PROGRAM --assets DIR
        [--shots DIR] [--case NAME]"""
