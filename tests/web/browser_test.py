@@ -3,11 +3,14 @@
 hidden and shown again (the loop stops and the music pauses, then both go on); level 1
 played with DevTools touch events (taps, a drag, a two-finger pinch) to the cleared dialog with
 its stars; progress that stays over a reload; a catalog update from a local server that lands
-with its pictures; the back button, Escape or Backspace twice leaving the game's page; a
-play's picture against the desktop program's at the same size; and a phone (844 x 390 at pixel
-ratio 3, touch) from the menu into a play and out by the back button; automation lines that are
-too long, after quit or the game's end, and before a start that fails; and the downloader's table of
-cases (tests/engine/net/download_cases.json) with the browser's fetch.
+with its pictures; the saved files kept by one tab at a time (a second tab says so and may take
+the game over), a store that cannot be read never written over, a full store keeping the
+settings, partial downloads kept out of the store, and progress stored as it is made; the back
+button, Escape or Backspace twice leaving the game's page; a play's picture against the desktop
+program's at the same size; a phone (844 x 390 at pixel ratio 3, touch) from the menu into a
+play and out by the back button; automation lines that are too long, after quit or the game's
+end, and before a start that fails; and the downloader's table of cases
+(tests/engine/net/download_cases.json) with the browser's fetch.
 
 Usage: browser_test.py --site DIR --desktop PROGRAM --catalog-tool PROGRAM --assets DIR
        --case-server PROGRAM [--shots DIR] [--case NAME]"""
@@ -30,6 +33,7 @@ sys.path.insert(0, os.path.join(ROOT, "scripts"))
 import hs_automation as hs  # noqa: E402
 import hs_browser  # noqa: E402
 from PIL import Image, ImageChops, ImageStat  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
 
 
 class Failure(Exception):
@@ -58,6 +62,54 @@ def write_server_catalog(root, assets):
     for kind in ("-icon.webp", "-feature.webp"):
         shutil.copy(os.path.join(assets, "720p", "object", "3", "flower.webp"),
                     os.path.join(root, "manifest", "720p", "ember-isle" + kind))
+
+
+# A quota for the full store: the settings and the catalog's text fit, the seed catalog's
+# pictures and archive (over 300 KB) do not.
+QUOTA = 150 * 1024
+
+# The page's store as the browser holds it: path -> the size of a file's contents (-1 for a folder).
+STORED_FILES = """
+const done = arguments[arguments.length - 1];
+const request = indexedDB.open("/persist");
+request.onerror = () => done(null);
+request.onsuccess = () => {
+  const db = request.result;
+  if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); return done({}); }
+  const files = {}, contents = {};
+  const transaction = db.transaction(["FILE_DATA"], "readonly");
+  transaction.objectStore("FILE_DATA").openCursor().onsuccess = (event) => {
+    const cursor = event.target.result;
+    if (!cursor) return;
+    const entry = cursor.value;
+    files[cursor.key] = entry.contents ? entry.contents.length : -1;
+    if (cursor.key === arguments[0]) contents.wanted = Array.from(entry.contents);
+    cursor.continue();
+  };
+  transaction.oncomplete = () => { db.close(); done({files: files, wanted: contents.wanted || null}); };
+};
+"""
+
+# Before the page runs: the browser's storage fails to open the first `failures` times.
+FAILING_STORE = """
+(() => {
+  let failures = %d;
+  const open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function (...args) {
+    if (failures-- > 0) throw new DOMException("refused by the test", "UnknownError");
+    return open.apply(this, args);
+  };
+})();
+"""
+
+# Before the page runs: its once-a-second timers never fire, so only what the program asks for is
+# stored.
+NO_TICK = """
+(() => {
+  const every = window.setInterval;
+  window.setInterval = function (f, ms, ...rest) { return ms >= 1000 ? 0 : every.call(this, f, ms, ...rest); };
+})();
+"""
 
 
 def picture(data_url):
@@ -215,6 +267,217 @@ class Cases:
         settings = json.loads(page.answer_text("settings"))
         check(settings.get("Music", True) != music, "the music switch did not stay over a closed tab: %s" % settings)
 
+    def stored(self, wanted=None):
+        """The page's store, read by the browser: {"files": path -> size, "wanted": the bytes of
+        the file `wanted`}."""
+        return self.browser.driver.execute_async_script(STORED_FILES, wanted)
+
+    def settings_of(self, page):
+        return json.loads(page.answer_text("settings"))
+
+    def before_page(self, script):
+        """Runs `script` in every page this tab loads from now on, before the page's own; the
+        identifier that stops it."""
+        return self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=script)["identifier"]
+
+    def no_longer(self, identifier):
+        self.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", identifier=identifier)
+
+    def cover(self, seconds):
+        """The kind of the cover that says another tab has the game, once shown ("elsewhere" or
+        "taken"); None if none shows within `seconds`."""
+        limit = time.time() + seconds
+        while time.time() < limit:
+            kind = self.browser.js("const c = document.getElementById('elsewhere');"
+                                   " return c && !c.hidden && getComputedStyle(c).display !== 'none'"
+                                   " ? c.dataset.kind : null")
+            if kind:
+                return kind
+            time.sleep(0.1)
+        return None
+
+    def notice(self):
+        """The storage's message over the game: [its kind, its text], or None."""
+        return self.browser.js("const n = document.getElementById('notice');"
+                               " return n && !n.hidden ? [n.dataset.kind, n.textContent] : null")
+
+    def tabs_share_the_saves(self):
+        # One tab at a time keeps the saved files. A second tab says the game is open elsewhere
+        # and keeps nothing; once both are closed, a third finds the first's change.
+        driver = self.browser.driver
+        first = self.fresh_page(width=1280, height=720, ratio=1)
+        self.to_menu(first)
+        music = self.settings_of(first).get("Music", True)
+        first.tap_shown("musicCheckBox")
+        first.wait(0.5)
+        first_tab = driver.current_window_handle
+        driver.switch_to.new_window("tab")
+        driver.get(self.url)
+        check(self.cover(20) == "elsewhere", "the second tab does not say the game is open in another tab")
+        self.save(self.browser.screenshot(), "web-other-tab.png")
+        check(not self.browser.js("return !!(Module.hsPage && Module.hsPage.running)"),
+              "the second tab runs the game as well")
+        driver.close()
+        driver.switch_to.window(first_tab)
+        page = self.browser.open_game_in_new_tab(self.url)
+        self.to_menu(page)
+        check(self.settings_of(page).get("Music", True) != music,
+              "the first tab's music switch was lost to the second tab")
+
+        # Taken over: the second tab plays with what the first saved, and the first stops saving.
+        music = self.settings_of(page).get("Music", True)
+        first_tab = driver.current_window_handle
+        driver.switch_to.new_window("tab")
+        driver.get(self.url)
+        check(self.cover(20) == "elsewhere", "the second tab does not offer to take the game over")
+        self.browser.js("document.querySelector('#elsewhere button').click()")
+        second = self.browser.open_game(self.url, load=False)
+        self.to_menu(second)
+        check(self.settings_of(second).get("Music", True) == music, "the tab that took over lost the music switch")
+        second_tab = driver.current_window_handle
+        driver.switch_to.window(first_tab)
+        check(self.cover(10) == "taken", "the tab taken over does not say so")
+        # A file the game behind the cover writes now never reaches the store.
+        self.browser.js("Module.FS.writeFile('/persist/late.json', '{}'); Module.hsPage.persist()")
+        page.wait(1.5)
+        check("/persist/late.json" not in self.stored()["files"], "the tab taken over still saved its files")
+        # And it takes the game back: loaded again, it plays, and the other tab says so.
+        self.browser.js("window.beforeTakingBack = true")
+        driver.find_element(By.CSS_SELECTOR, "#elsewhere button").click()
+        limit = time.time() + 30
+        while self.browser.js("return !!window.beforeTakingBack") and time.time() < limit:
+            time.sleep(0.1)  # until the page has loaded again
+        page = self.browser.open_game(self.url, load=False)
+        self.to_menu(page)
+        check(self.cover(1) is None, "the tab that took the game back still shows the cover")
+        driver.switch_to.window(second_tab)
+        check(self.cover(10) == "taken", "the tab the game was taken back from does not say so")
+        driver.close()
+        driver.switch_to.window(first_tab)
+        page = self.browser.open_game_in_new_tab(self.url)
+        self.to_menu(page)
+        check(self.settings_of(page).get("Music", True) == music, "the music switch did not stay after a take-over")
+
+    def unreadable_store(self):
+        # A store that cannot be read at start is read again; one that still cannot be read is
+        # never written, and the player is told that nothing is saved.
+        page = self.fresh_page(width=1280, height=720, ratio=1)
+        self.to_menu(page)
+        music = self.settings_of(page).get("Music", True)
+        page.tap_shown("musicCheckBox")
+        page.wait(1.5)
+        for failures, readable in ((1, True), (50, False)):
+            stub = self.before_page(FAILING_STORE % failures)
+            try:
+                page = self.browser.open_game(self.url)
+                self.to_menu(page)
+                notice = self.notice()
+                if readable:
+                    check(self.settings_of(page).get("Music", True) != music,
+                          "after one failed read the saved music switch is gone")
+                    check(notice is None, "a store read at the second attempt shows %s" % notice)
+                else:
+                    check(notice and notice[0] == "unreadable",
+                          "an unreadable store does not tell the player that nothing is saved (%s)" % notice)
+                    self.save(self.browser.screenshot(), "web-unreadable.png")
+                    page.tap_shown("musicCheckBox")
+                    page.wait(1.5)
+                    self.browser.js("Module.hsPage.persist()")
+                    page.wait(0.5)
+            finally:
+                self.no_longer(stub)
+        page = self.browser.open_game(self.url)
+        self.to_menu(page)
+        check(self.settings_of(page).get("Music", True) != music, "a page that could not read the store wrote over it")
+
+    def full_storage(self):
+        # A store refused for its quota keeps what fits, the settings first, goes on saving, and
+        # the player is told once.
+        origin = "/".join(self.url.split("/", 3)[:3])
+        self.browser.emulate(width=1280, height=720, ratio=1)
+        self.browser.clear_storage(self.url)
+        self.browser.cdp("Storage.overrideQuotaForOrigin", origin=origin, quotaSize=QUOTA)
+        try:
+            page = self.browser.open_game(self.url)
+            self.to_menu(page)
+            page.wait(1.0)
+            music = self.settings_of(page).get("Music", True)
+            for _ in range(3):  # saving goes on after the refusal
+                page.tap_shown("musicCheckBox")
+                page.wait(1.5)
+            stored = self.stored("/persist/settings.sqlite")
+            local = self.browser.js("return Array.from(Module.FS.readFile('/persist/settings.sqlite'))")
+            check(stored["wanted"] == local, "the settings store was not kept in a full store")
+            check("/persist/manifest.js" in stored["files"], "the catalog's text was not kept in a full store: %s"
+                  % sorted(stored["files"]))
+            notice = self.notice()
+            check(notice and notice[0] == "full", "a full store does not tell the player (%s)" % notice)
+            self.save(self.browser.screenshot(), "web-full.png")
+            page = self.browser.open_game(self.url)
+            self.to_menu(page)
+            check(self.settings_of(page).get("Music", True) != music, "the music switch was lost in a full store")
+        finally:
+            self.browser.cdp("Storage.overrideQuotaForOrigin", origin=origin)
+
+    def partial_downloads(self):
+        # A body that is still arriving is never copied into the store; renamed into place once
+        # whole, it is kept.
+        page = self.fresh_page(width=1280, height=720, ratio=1)
+        self.to_menu(page)
+        partial, whole = "/persist/manifest/big.webp.77-1.part", "/persist/manifest/big.webp"
+        grow = ("const FS = Module.FS, path = arguments[0];"
+                "const stream = FS.open(path, 'a');"
+                "FS.write(stream, new Uint8Array(arguments[1]).fill(7), 0, arguments[1]);"
+                "FS.close(stream); Module.hsPage.persist();")
+        for _ in range(3):
+            self.browser.js(grow, partial, 256 * 1024)
+            page.wait(0.5)
+            stored = self.stored()["files"]
+            check(not [name for name in stored if name.endswith(".part")],
+                  "a partial body was copied into the store: %s" % sorted(stored))
+        self.browser.js("Module.FS.rename(arguments[0], arguments[1]); Module.hsPage.persist()", partial, whole)
+        page.wait(0.5)
+        stored = self.stored()["files"]
+        check(stored.get(whole) == 3 * 256 * 1024, "the whole body is not in the store: %s" % stored.get(whole))
+        self.browser.js("Module.FS.unlink(arguments[0]); Module.hsPage.persist()", whole)
+
+    def progress_stored_at_once(self):
+        # A change of progress (a switch, a level's clear with its stars and the next level) is in
+        # the store as soon as it is made, not at the page's next tick: it survives a tab closed
+        # at once.
+        self.browser.emulate(width=1280, height=720, ratio=1)
+        self.browser.clear_storage(self.url)
+
+        def in_store(change):
+            stored = self.stored("/persist/settings.sqlite")
+            local = self.browser.js("return Array.from(Module.FS.readFile('/persist/settings.sqlite'))")
+            check(stored["wanted"] == local, "%s is not in the store when it is made" % change)
+
+        stub = self.before_page(NO_TICK)
+        try:
+            page = self.browser.open_game(self.url)
+            self.to_menu(page)
+            music = self.settings_of(page).get("Music", True)
+            page.tap_shown("musicCheckBox")
+            page.wait(0.3)
+            in_store("the music switch")
+            hs.menu_to_level_1(page)
+            hs.find_objects(page, leave=0)
+            for _ in range(40):  # the clear is recorded as its dialog shows
+                if self.settings_of(page).get("IMAGE_MODE_LEVEL_1_STAR", 0) >= 1:
+                    break
+                page.wait(0.25)
+            page.wait(0.3)
+            in_store("level 1's clear")
+        finally:
+            self.no_longer(stub)
+        page = self.browser.open_game_in_new_tab(self.url)
+        self.to_menu(page)
+        settings = self.settings_of(page)
+        check(settings.get("Music", True) != music, "the music switch was lost with a closed tab")
+        check(settings.get("IMAGE_MODE_LEVEL_1_STAR", 0) >= 1 and settings.get("IMAGE_MODE_OPENED_LEVEL", 0) >= 2,
+              "level 1's clear was lost with a closed tab: %s" % settings)
+
     def catalog_update(self):
         write_server_catalog(self.catalog_dir, self.args.assets)
         page = self.fresh_page(width=1280, height=720, ratio=1)
@@ -355,8 +618,9 @@ class Cases:
         self.save(self.browser.screenshot(), "phone-6-portrait.png")
 
 
-CASES = ["menu", "automation_lines", "background_and_foreground", "play_level_1_by_touch", "reload_keeps_progress", "catalog_update",
-         "back_twice_leaves", "play_against_desktop", "phone", "downloader_cases"]
+CASES = ["menu", "automation_lines", "background_and_foreground", "play_level_1_by_touch", "reload_keeps_progress",
+         "catalog_update", "tabs_share_the_saves", "unreadable_store", "full_storage", "partial_downloads",
+         "progress_stored_at_once", "back_twice_leaves", "play_against_desktop", "phone", "downloader_cases"]
 
 
 def main():

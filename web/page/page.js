@@ -55,56 +55,22 @@
     failed: fail,
     catalogUrl: "",
     index: null,
-    syncing: false,
-    syncAgain: false,
     leaving: false,
 
-    // Writes the writable folder to the browser's storage: one transaction for all changes, so a
-    // tab closed in the middle keeps the old state or the new one whole.
+    // The saved files go to the browser's storage (storage.js) as the program asks, and on the
+    // page's own occasions: once a second, when it is hidden and when it goes.
     persist() {
-      if (!page.mounted)
-        return;
-      if (page.syncing) {
-        page.syncAgain = true;
-        return;
-      }
-      page.syncing = true;
-      const finish = (error) => {
-        page.syncing = false;
-        if (error)
-          console.error("hollowseek page: cannot keep the saved files: " + error);
-        if (page.syncAgain) {
-          page.syncAgain = false;
-          page.persist();
-        }
-      };
-      // The stored set first (it takes a while), then the files are listed and read in one go,
-      // with no frame between: the transaction holds the files as they were at one moment, never
-      // a file renamed away between its listing and its reading.
-      const IDBFS = Module.IDBFS;
-      IDBFS.getRemoteSet(page.mount, (error, stored) => {
-        if (error)
-          return finish(error);
-        IDBFS.getLocalSet(page.mount, (error, files) => {
-          if (error)
-            return finish(error);
-          IDBFS.reconcile(files, stored, finish);
-        });
-      });
+      if (page.storage)
+        page.storage.save();
     },
 
     async prepare() {
       const FS = Module.FS;
       FS.mkdir(kWritable);
-      // The browser's storage, written only when the page says (persist): a program's fsync does
-      // not stop its frame halfway to wait for the browser's database.
-      const lasting = Object.assign({}, Module.IDBFS, {syncfs: undefined});
-      page.mount = FS.mount(lasting, {}, kWritable).mount;
-      const restored = new Promise((resolve) => Module.IDBFS.syncfs(page.mount, true, (error) => {
-        if (error)
-          console.error("hollowseek page: the saved files cannot be read: " + error);
-        resolve();
-      }));
+      page.storage = window.HollowseekStorage(FS, kWritable);
+      page.storage.onTakenOver = () => page.stop();
+      FS.mount(page.storage.type, {}, kWritable);
+      const restored = page.storage.start();
       page.index = await early.index;
       unpack(page.index.common, await early.common);
       // Empty until chosen: the program's profile rule sees which folders the page carries.
@@ -112,7 +78,13 @@
         FS.mkdirTree(kResources + "/" + profile);
       page.catalogUrl = (await early.config).catalogUrl || "";
       await restored;
-      page.mounted = true;
+    },
+
+    // Another tab took the game over: this one stops, as in the background, for good.
+    stop() {
+      if (page.running)
+        Module._hs_web_visibility(1);
+      page.running = false;
     },
 
     // The program chose a profile: only its pictures are fetched.
@@ -127,6 +99,8 @@
     started() {
       status.remove();
       page.running = true;
+      if (page.storage.takenOver)
+        page.stop();
       page.markStarted();
       setInterval(page.persist, kSyncSeconds * 1000);
       // The back button comes back to this page as a state of its own, once per press.
