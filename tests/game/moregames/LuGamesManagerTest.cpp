@@ -484,6 +484,34 @@ TEST_F(GamesManager, PicturesComeFromTheProfileFolder) {
     EXPECT_FALSE(list.HasMember("../../x:icon"));
 }
 
+// A game id is one path segment of the picture's address: what would start a query or a
+// fragment, or is no plain character, is escaped; the file on the device keeps the id's name.
+TEST_F(GamesManager, PictureAddressesEscapeTheGameId) {
+    start(catalog(1, game("a")));
+    LuFramework::getInstance()->resolutionFolder = "720p";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"x#frag", "x%23frag"},
+        {"x?y=1", "x%3Fy%3D1"},
+        {"a b%20", "a%20b%2520"},
+        {"caf\u00e9", "caf%C3%A9"},
+        {"plain.id_1-2~", "plain.id_1-2~"},
+    };
+    const auto& list = LuDownloadManager::getInstance()->getDownloadList();
+    for (const auto& [id, segment] : cases) {
+        rapidjson::Document decoded;
+        ASSERT_TRUE(LuUtils::parseJson("\"" + id + "\"", decoded));
+        const std::string raw = decoded.GetString();
+        LuGamesManager::getInstance()->downloadManifestImages(raw);
+        ASSERT_TRUE(list.HasMember((raw + ":icon").c_str())) << id;
+        EXPECT_EQ(std::string(list[(raw + ":icon").c_str()]["srcUrl"].GetString()),
+                  "http://127.0.0.1:9/data/android/manifest/720p/" + segment + "-icon.webp")
+            << id;
+        EXPECT_EQ(std::string(list[(raw + ":feature").c_str()]["storagePath"].GetString()),
+                  writablePath() + "manifest/" + raw + "-feature.webp")
+            << id;
+    }
+}
+
 TEST_F(GamesManager, VisitGameOpensTheLinkOrTheStorePage) {
     engine::Application application;
     std::vector<std::string> opened;
