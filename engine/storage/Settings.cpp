@@ -16,7 +16,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kFileName = "settings.sqlite";
+constexpr const char* kFileName = Settings::kFileName;
 constexpr const char* kMemory = ":memory:";
 constexpr const char* kTag = "Settings";
 

@@ -12,6 +12,10 @@ namespace engine {
 // moved aside (kept beside it under a ".corrupt-" name) and a fresh one started. Main thread only.
 class Settings {
 public:
+    // The database's name in the writable directory; its journals and moved-aside copies are
+    // named after it.
+    static constexpr const char* kFileName = "settings.sqlite";
+
     static Settings* getInstance();  // opens (or creates) the store on first use
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);

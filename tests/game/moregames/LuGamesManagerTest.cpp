@@ -160,6 +160,42 @@ TEST_F(SeededGamesManager, UnpackingsAtOnceEachPutTheWholeSeedInPlace) {
     expectWholeSeed();
 }
 
+// The seed lands beside the player's settings store and the folder's lock: an entry named like
+// one of them (or the store's journals) refuses the seed, and nothing of it is put in place.
+TEST_F(GamesManager, SeedEntriesNamedLikeTheStoreOrTheLockAreRefused) {
+    writeFile(resources() / "src/manifest.js", catalog(3, game("a")));
+    writeFile(resources() / "src/other", "not the player's");
+    struct Case {
+        const char* name;
+        bool refused;
+    } cases[] = {
+        {"settings.sqlite", true},       {"settings.sqlite-wal", true},
+        {"settings.sqlite-shm", true},   {"settings.sqlite-journal", true},
+        {"./settings.sqlite", true},     {"instance.lock", true},
+        {"instance.lock/inside", true},  {"manifest/settings.sqlite", false},
+        {"manifest/a-icon.webp", false},
+    };
+    fs::create_directories(writable() / "temp");
+    settings()->setIntegerForKey("IMAGE_MODE_OPENED_LEVEL", 4);
+    writeFile(writable() / "instance.lock", "lock");
+    for (const Case& c : cases) {
+        const fs::path zip = resources() / "seed.zip";
+        SeedArchive seed(zip);
+        ASSERT_TRUE(seed.open() && seed.addFile(c.name, resources() / "src/other") &&
+                    seed.addFile("manifest.js", resources() / "src/manifest.js") && seed.finish());
+        fs::remove(writable() / "manifest.js");
+        engine::LogCapture log;
+        EXPECT_EQ(LuSeedCatalog::unpack(zip.string(), writablePath()), !c.refused) << c.name;
+        EXPECT_EQ(fs::exists(writable() / "manifest.js"), !c.refused) << c.name;
+        EXPECT_EQ(log.contains("is named like"), c.refused) << c.name;
+        EXPECT_NE(readFile(writable() / "settings.sqlite"), "not the player's") << c.name;
+        EXPECT_EQ(readFile(writable() / "instance.lock"), "lock") << c.name;
+    }
+    EXPECT_EQ(readFile(writable() / "manifest/settings.sqlite"), "not the player's");
+    settings()->reopen();
+    EXPECT_EQ(settings()->getIntegerForKey("IMAGE_MODE_OPENED_LEVEL"), 4);
+}
+
 // A disk too full for even the copy of the archive says so, and nothing is extracted from a
 // copy cut short.
 TEST_F(SeededGamesManager, ASeedCopyThatFailsSaysWhy) {
