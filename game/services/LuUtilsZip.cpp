@@ -183,6 +183,15 @@ bool LuUtils::decompress(const std::string& zipPath, const std::string& root,
         unzClose(zip);
         return false;
     }
+    if (global.number_entry > kMaxEntries) {
+        engine::log(
+            "LuUtils : refused %s: it holds %llu entries, more than the %llu an archive "
+            "may hold\n",
+            zipPath.c_str(), static_cast<unsigned long long>(global.number_entry),
+            static_cast<unsigned long long>(kMaxEntries));
+        unzClose(zip);
+        return false;
+    }
     std::vector<Entry> entries;
     if (!_listEntries(zip, zipPath, global.number_entry, entries)) {
         unzClose(zip);
