@@ -51,9 +51,10 @@ public:
     // holds a few dozen.
     static constexpr uint64_t kMaxEntries = 10'000;
 
-    // Extracts every entry to root + entry name (an empty root: the zip's own folder). The
-    // archive's whole list is checked first: an entry whose name could leave the root, more
-    // entries or sizes over the caps, refuse the archive with nothing written. `written`, when given, receives
+    // Extracts every entry to root + entry name (an empty root: the zip's own folder), making
+    // the folders a file entry lies in where the archive lists none. The archive's whole list is
+    // checked first: an entry whose name could leave the root, more entries or sizes over the
+    // caps, refuse the archive with nothing written. `written`, when given, receives
     // the names of the entries written, in the archive's order (folders end with '/'). Any
     // thread.
     bool decompress(const std::string& zipPath, const std::string& root,

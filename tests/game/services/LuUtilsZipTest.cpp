@@ -150,6 +150,30 @@ TEST(LuUtilsZip, FailuresAndTheirMessages) {
     EXPECT_FALSE(fs::exists(dir.path("out/two.txt")));
 }
 
+// Many archivers list no folder entries at all: each file's folders are made as it comes.
+TEST(LuUtilsZip, AnArchiveWithoutFolderEntriesStillUnpacks) {
+    TempDir dir;
+    ASSERT_TRUE(writeZip(
+        dir.path("nofolder.zip"),
+        {{"first.txt", "1"}, {"sub/x.png", "x"}, {"sub/deep/er/y.png", "y"}, {"sub/z.png", "z"}}));
+    fs::create_directories(dir.path("out"));
+    std::vector<std::string> written;
+    EXPECT_TRUE(
+        LuUtils::getInstance()->decompress(dir.path("nofolder.zip"), dir.path("out/"), &written));
+    EXPECT_EQ(TempDir::read(dir.path("out/first.txt")), "1");
+    EXPECT_EQ(TempDir::read(dir.path("out/sub/x.png")), "x");
+    EXPECT_EQ(TempDir::read(dir.path("out/sub/deep/er/y.png")), "y");
+    EXPECT_EQ(TempDir::read(dir.path("out/sub/z.png")), "z");
+    EXPECT_EQ(written.size(), 4u);
+
+    // A file standing where the folder should be still fails, naming the entry's path.
+    TempDir::write(dir.path("blocked/sub"), "a file where a folder should go");
+    engine::LogCapture log;
+    EXPECT_FALSE(extract(dir.path("nofolder.zip"), dir.path("blocked/")));
+    EXPECT_TRUE(log.contains("LuUtils : can not create directory " + dir.path("blocked/sub/x.png")))
+        << log.lines().back();
+}
+
 // Every entry costs a file and a pass over the archive's list: an archive of more than 10,000
 // entries is refused before its list is read, with nothing written.
 TEST(LuUtilsZip, AnArchiveOfTooManyEntriesIsRefused) {
