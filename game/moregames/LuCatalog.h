@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,6 +47,16 @@ public:
     static constexpr rapidjson::SizeType kMaxDownloads = 2 + 2 * kMaxGames;
     // Why a catalog whose "games" could be read must still be refused, or null.
     static const char* whyRefused(const rapidjson::Value* manifest);
+
+    // The longest texts a catalog may carry: a title is shown on one line of the more-games list,
+    // and nothing else is shown at all. A longer text is cut at parse and ends in an ellipsis,
+    // so that no reader lays out, draws or saves more.
+    static constexpr size_t kMaxTitleChars = 200;  // code points, the ellipsis included
+    static constexpr size_t kMaxTextBytes = 4096;  // any other text, whole UTF-8 sequences
+    // Parses catalog JSON (the catalog, the version file) as LuUtils::parseJson does, then cuts
+    // every text over its cap, with one log line naming `source` when any was cut. False (and a
+    // null document) when the text does not parse.
+    static bool parse(const std::string& text, rapidjson::Document& document, const char* source);
 
     // Members of the wrong type read as absent: 0, the fallback, or an empty text.
     static int32_t readInt(const rapidjson::Value& object, const char* name);

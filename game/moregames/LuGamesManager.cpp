@@ -40,7 +40,8 @@ engine::Settings* _settings() {
 // Reads and parses a file of the writable directory; false (and a log line) when it does not hold
 // one JSON object.
 bool _readObject(const std::string& path, rapidjson::Document& doc) {
-    if (LuUtils::parseJson(engine::Files::getInstance()->getStringFromFile(path), doc) &&
+    if (LuCatalog::parse(engine::Files::getInstance()->getStringFromFile(path), doc,
+                         path.c_str()) &&
         doc.IsObject()) {
         return true;
     }

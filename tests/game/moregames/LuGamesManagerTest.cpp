@@ -318,6 +318,43 @@ TEST_F(GamesManager, CatalogMembersOfTheWrongTypeReadAsAbsent) {
     }
 }
 
+// Every text of a catalog is cut at parse to what a reader could use, a title to 200
+// characters and any other text to 4 KiB, ending in an ellipsis, with one log line for all.
+TEST_F(GamesManager, LongCatalogTextsAreCutAtParse) {
+    const std::string ellipsis = "\u2026";
+    std::string repeated;
+    for (int i = 0; i < 12000; ++i)
+        repeated += "Long title " + std::to_string(i % 10) + " ";
+    std::string accented;
+    for (int i = 0; i < 250; ++i)
+        accented += "\u00e9";
+    auto with = [](const std::string& id, const std::string& title, const std::string& link) {
+        return "\"" + id + R"(":{"title":")" + title + R"(","bundleId":"com.example.)" + id +
+               R"(","type":"puzzle","weight":1,"link":")" + link + "\"}";
+    };
+    const std::string t200(200, 't'), t201(201, 't'), l4096(4096, 'l'), l5000(5000, 'l');
+    engine::LogCapture log;
+    start(catalog(1, with("exact", t200, l4096) + "," + with("over", t201, l5000) + "," +
+                         with("long", repeated, "x") + "," + with("accents", accented, "x")));
+    auto text = [&](const char* id, const char* member) {
+        return std::string(entry(id)[member].GetString(), entry(id)[member].GetStringLength());
+    };
+    EXPECT_EQ(text("exact", "title"), t200);
+    EXPECT_EQ(text("exact", "link"), l4096);
+    EXPECT_EQ(text("over", "title"), std::string(199, 't') + ellipsis);
+    EXPECT_EQ(text("over", "link"), std::string(4093, 'l') + ellipsis);
+    EXPECT_EQ(text("long", "title"), repeated.substr(0, 199) + ellipsis);
+    std::string accents199;
+    for (int i = 0; i < 199; ++i)
+        accents199 += "\u00e9";
+    EXPECT_EQ(text("accents", "title"), accents199 + ellipsis);
+    size_t lines = 0;
+    for (const std::string& line : log.lines())
+        lines += line.find("were cut") != std::string::npos;
+    EXPECT_EQ(lines, 1u) << testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.contains("4 texts were longer"));
+}
+
 TEST_F(GamesManager, TheCatalogSeedsTheCheckTimesOnlyWhenTheyAreUnset) {
     writeFile(writable() / "manifest.js",
               catalog(1, "", R"(,"lastCheckedUpdate":1699999000,"lastCheckedReview":1234)"));
