@@ -95,20 +95,21 @@ std::string SdlTextRasterizer::_fitting(TTF_Font* font, const std::string& utf8,
     if (utf8.empty() || maxWidth <= 0)
         return {};
     const std::string bounded = prefixForWidth(utf8, maxWidth);
-    int extent = 0, count = 0;
-    if (TTF_MeasureUTF8(font, bounded.c_str(), maxWidth, &extent, &count) != 0)
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(font, bounded.c_str(), &width, &height) != 0)
         return {};
-    if (bounded.size() == utf8.size() && static_cast<size_t>(count) >= characterCount(bounded))
+    if (bounded.size() == utf8.size() && width <= maxWidth)
         return bounded;
     // Cut: as much as leaves room for the ellipsis (three points where the font has none).
     const char* ellipsis = TTF_GlyphIsProvided32(font, 0x2026) ? "\xE2\x80\xA6" : "...";
-    int ellipsisWidth = 0, ellipsisHeight = 0;
-    if (TTF_SizeUTF8(font, ellipsis, &ellipsisWidth, &ellipsisHeight) != 0 ||
-        ellipsisWidth >= maxWidth)
-        return leadingCharacters(bounded, static_cast<size_t>(count));
-    if (TTF_MeasureUTF8(font, bounded.c_str(), maxWidth - ellipsisWidth, &extent, &count) != 0)
+    int ellipsisWidth = 0, extent = 0, count = 0;
+    const bool roomForEllipsis =
+        TTF_SizeUTF8(font, ellipsis, &ellipsisWidth, &height) == 0 && ellipsisWidth < maxWidth;
+    const int room = roomForEllipsis ? maxWidth - ellipsisWidth : maxWidth;
+    if (TTF_MeasureUTF8(font, bounded.c_str(), room, &extent, &count) != 0)
         return {};
-    return leadingCharacters(bounded, static_cast<size_t>(count)) + ellipsis;
+    const std::string start = leadingCharacters(bounded, static_cast<size_t>(count));
+    return roomForEllipsis ? start + ellipsis : start;
 }
 
 bool SdlTextRasterizer::renderLine(const std::string& fontPath, int pixelSize,
