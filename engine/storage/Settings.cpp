@@ -16,7 +16,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kFileName = Settings::kFileName;
 constexpr const char* kMemory = ":memory:";
 constexpr const char* kTag = "Settings";
 
