@@ -101,7 +101,8 @@ bool LuCatalog::parse(const std::string& text, rapidjson::Document& document, co
 }
 
 bool LuCatalog::isSafeId(std::string_view id) {
-    return !id.empty() && id.find_first_of("/\\") == std::string_view::npos &&
+    return !id.empty() && id.size() <= kMaxIdBytes &&
+           id.find_first_of("/\\") == std::string_view::npos &&
            id.find("..") == std::string_view::npos && id.find('\0') == std::string_view::npos;
 }
 

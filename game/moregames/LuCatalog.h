@@ -28,7 +28,9 @@ public:
     // The text members every entry must carry.
     static constexpr std::array<const char*, 3> kRequiredTexts = {"title", "bundleId", "type"};
 
-    // A game id names files ("manifest/" + id + "-icon.webp"): no separator, no "..", not empty.
+    // A game id names files ("manifest/" + id + "-icon.webp"): no separator, no "..", not empty,
+    // and short enough for a file name with its ending.
+    static constexpr size_t kMaxIdBytes = 200;
     static bool isSafeId(std::string_view id);
     // An object carrying every one of kRequiredTexts as text.
     static bool isReadableEntry(const rapidjson::Value& entry);

@@ -137,7 +137,8 @@ void CatalogCheck::_checkGame(const std::string& id, const rapidjson::Value& ent
     const std::string where = "manifest.js: games." + _quoted(id);
     const size_t before = _faults.size();
     if (!LuCatalog::isSafeId(id)) {
-        _fault(where, "the id is not a safe file name (empty, a separator or \"..\")");
+        _fault(where, "the id is not a safe file name (empty, a separator, \"..\" or longer than " +
+                          std::to_string(LuCatalog::kMaxIdBytes) + " bytes)");
         return;
     }
     if (!entry.IsObject()) {

@@ -335,7 +335,9 @@ TEST_F(GamesManager, LongCatalogTextsAreCutAtParse) {
     const std::string t200(200, 't'), t201(201, 't'), l4096(4096, 'l'), l5000(5000, 'l');
     engine::LogCapture log;
     start(catalog(1, with("exact", t200, l4096) + "," + with("over", t201, l5000) + "," +
-                         with("long", repeated, "x") + "," + with("accents", accented, "x")));
+                         with("long", repeated, "x") + "," + with("accents", accented, "x") + "," +
+                         with(std::string(201, 'i'), "Long id", "x") + "," +
+                         with(std::string(200, 'i'), "Longest id", "x")));
     auto text = [&](const char* id, const char* member) {
         return std::string(entry(id)[member].GetString(), entry(id)[member].GetStringLength());
     };
@@ -348,6 +350,10 @@ TEST_F(GamesManager, LongCatalogTextsAreCutAtParse) {
     for (int i = 0; i < 199; ++i)
         accents199 += "\u00e9";
     EXPECT_EQ(text("accents", "title"), accents199 + ellipsis);
+    // An id names the game's picture files: one too long for a file name is unusable.
+    const LuGameIndex& index = LuGamesManager::getInstance()->getGameIndex();
+    EXPECT_EQ(index.find(std::string(201, 'i')), nullptr);
+    EXPECT_NE(index.find(std::string(200, 'i')), nullptr);
     size_t lines = 0;
     for (const std::string& line : log.lines())
         lines += line.find("were cut") != std::string::npos;
