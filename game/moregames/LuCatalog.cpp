@@ -57,6 +57,18 @@ size_t _cutLength(std::string_view text, bool isTitle) {
 bool LuCatalog::parse(const std::string& text, rapidjson::Document& document, const char* source) {
     if (!LuUtils::parseJson(text, document))
         return false;
+    std::string first;
+    if (const size_t cut = cutLongTexts(document, &first)) {
+        engine::log(
+            "LuCatalog : %s: %zu texts were longer than a catalog text may be (a title "
+            "%zu characters, any other text %zu bytes) and were cut, the first to "
+            "\"%s…\"",
+            source, cut, kMaxTitleChars, kMaxTextBytes, first.c_str());
+    }
+    return true;
+}
+
+size_t LuCatalog::cutLongTexts(rapidjson::Document& document, std::string* first) {
     // Walked with a list of its own: the document may be as deep as the parser allows.
     struct Pending {
         rapidjson::Value* value;
@@ -64,7 +76,6 @@ bool LuCatalog::parse(const std::string& text, rapidjson::Document& document, co
     };
     std::vector<Pending> pending = {{&document, false}};
     size_t cut = 0;
-    std::string first;
     while (!pending.empty()) {
         const Pending next = pending.back();
         pending.pop_back();
@@ -84,20 +95,13 @@ bool LuCatalog::parse(const std::string& text, rapidjson::Document& document, co
                 continue;
             std::string shortened(textValue.substr(0, length));
             shortened += kEllipsis;
-            if (cut++ == 0)
-                first = engine::utf8::sanitized(std::string_view(shortened).substr(0, 40));
+            if (cut++ == 0 && first)
+                *first = engine::utf8::sanitized(std::string_view(shortened).substr(0, 40));
             value.SetString(shortened.data(), static_cast<rapidjson::SizeType>(shortened.size()),
                             document.GetAllocator());
         }
     }
-    if (cut > 0) {
-        engine::log(
-            "LuCatalog : %s: %zu texts were longer than a catalog text may be (a title "
-            "%zu characters, any other text %zu bytes) and were cut, the first to "
-            "\"%s…\"",
-            source, cut, kMaxTitleChars, kMaxTextBytes, first.c_str());
-    }
-    return true;
+    return cut;
 }
 
 bool LuCatalog::isSafeId(std::string_view id) {

@@ -59,6 +59,9 @@ public:
     // every text over its cap, with one log line naming `source` when any was cut. False (and a
     // null document) when the text does not parse.
     static bool parse(const std::string& text, rapidjson::Document& document, const char* source);
+    // The cut itself: every text of `document` over its cap, the number cut, and the first as it
+    // now begins in `first` when given. The maker's tool warns with it.
+    static size_t cutLongTexts(rapidjson::Document& document, std::string* first = nullptr);
 
     // Members of the wrong type read as absent: 0, the fallback, or an empty text.
     static int32_t readInt(const rapidjson::Value& object, const char* name);

@@ -73,6 +73,14 @@ bool CatalogCheck::readJson(const std::string& name, rapidjson::Document& doc) {
         _fault(name, std::string("must hold one object, not ") + _typeName(doc));
         return false;
     }
+    std::string first;
+    if (const size_t cut = LuCatalog::cutLongTexts(doc, &first)) {
+        _warnings.push_back(
+            name + ": " + std::to_string(cut) + " text(s) longer than the game keeps (a title " +
+            std::to_string(LuCatalog::kMaxTitleChars) + " characters, any other text " +
+            std::to_string(LuCatalog::kMaxTextBytes) +
+            " bytes): the game cuts them, the first to \"" + first + "...\"");
+    }
     return true;
 }
 
