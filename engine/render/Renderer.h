@@ -25,8 +25,15 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    // Straight-alpha RGBA pixels to a drawable texture. Null when the backend cannot make one.
+    // A texture as wide or high as every GPU the game runs on makes; the limit of a backend that
+    // names none of its own.
+    static constexpr int kCommonMaxTextureSize = 8192;
+
+    // Straight-alpha RGBA pixels to a drawable texture. Null when the backend cannot make one
+    // (among others, one wider or higher than getMaxTextureSize()).
     virtual Ptr<Texture> createTexture(const Image& image) = 0;
+    // The largest width and height of a texture, pixels.
+    virtual int getMaxTextureSize() const { return kCommonMaxTextureSize; }
 
     // Maps the design area onto the frame: `viewport` is where the design area lands, in frame
     // pixels from the top-left (show-all letterboxing leaves black bars around it).

@@ -196,24 +196,37 @@ void Label::_layoutBitmap(const std::vector<std::string>& lines, float scale) {
 void Label::_layoutTrueType(const std::vector<std::string>& lines, float scale) {
     _textTexture.reset();
     TextRasterizer* rasterizer = TextRasterizer::get();
+    Renderer* renderer = Director::getInstance()->getRenderer();
     const int pixelSize = std::max(1, static_cast<int>(std::lround(_fontSize * scale)));
+    // Only what fits the box is drawn, and never more than the largest texture: a text from
+    // outside may be as long as it likes.
+    const int maxSize = renderer ? renderer->getMaxTextureSize() : Renderer::kCommonMaxTextureSize;
+    const int boxWidth =
+        _dimensions.width > 0 ? static_cast<int>(std::lround(_dimensions.width * scale)) : 0;
+    const int boxHeight =
+        _dimensions.height > 0 ? static_cast<int>(std::lround(_dimensions.height * scale)) : 0;
+    const int maxWidth = std::max(1, std::min(boxWidth > 0 ? boxWidth : maxSize, maxSize));
+    const int maxHeight = std::max(1, std::min(boxHeight > 0 ? boxHeight : maxSize, maxSize));
     TextRasterizer::LineMetrics metrics;
-    std::vector<Image> rendered(lines.size());
+    std::vector<Image> rendered;
     bool ok = rasterizer && rasterizer->lineMetrics(_fontPath, pixelSize, metrics);
     int width = 0, height = 0;
     for (size_t i = 0; ok && i < lines.size(); ++i) {
-        ok = rasterizer->renderLine(_fontPath, pixelSize, lines[i], rendered[i]);
-        width = std::max(width, rendered[i].width);
-        height = static_cast<int>(i) * metrics.height + rendered[i].height;
+        const int top = static_cast<int>(i) * metrics.height;
+        if (i > 0 && top >= maxHeight)
+            break;  // this line and the ones below lie outside
+        rendered.emplace_back();
+        ok = rasterizer->renderLine(_fontPath, pixelSize, lines[i], maxWidth, rendered.back());
+        width = std::max(width, rendered.back().width);
+        height = top + rendered.back().height;
     }
     if (!ok || _text.empty()) {
         setContentSize(_dimensions);
         return;
     }
-    const int boxWidth =
-        _dimensions.width > 0 ? static_cast<int>(std::lround(_dimensions.width * scale)) : width;
     Image text;
-    text.width = std::max(boxWidth, 1), text.height = std::max(height, 1);
+    text.width = std::max(std::min(boxWidth > 0 ? boxWidth : width, maxWidth), 1);
+    text.height = std::max(std::min(height, maxHeight), 1);
     text.rgba.assign(static_cast<size_t>(text.width) * text.height * 4, 0);
     for (size_t i = 0; i < rendered.size(); ++i) {
         const Image& line = rendered[i];
@@ -230,7 +243,7 @@ void Label::_layoutTrueType(const std::vector<std::string>& lines, float scale) 
             }
         }
     }
-    if (Renderer* renderer = Director::getInstance()->getRenderer())
+    if (renderer)
         _textTexture = renderer->createTexture(text);
     const Size textSize(text.width / scale, text.height / scale);
     const Size content(_dimensions.width > 0 ? _dimensions.width : textSize.width,

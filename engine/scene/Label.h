@@ -20,7 +20,9 @@ public:
     static Ptr<Label> createWithBMFont(const std::string& fntFile, const std::string& text,
                                        TextHAlignment alignment = TextHAlignment::LEFT);
     // `fontSize` in design points. A non-zero `dimensions` fixes the content size; the text is
-    // aligned inside it and starts at its top.
+    // aligned inside it and starts at its top. Only what fits is drawn (a line too long for
+    // the box's width, or without one the largest texture, ends in an ellipsis), so the cost
+    // of a label is bounded by its box however long its text.
     static Ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
                                     float fontSize, const Size& dimensions = Size::ZERO,
                                     TextHAlignment alignment = TextHAlignment::LEFT);

@@ -18,7 +18,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kFileName = "settings.sqlite";
 constexpr const char* kMemory = ":memory:";
 constexpr const char* kTag = "Settings";
 // The files SQLite keeps beside the store, named by these endings.

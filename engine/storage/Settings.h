@@ -14,6 +14,10 @@ namespace engine {
 // fresh one started. Main thread only.
 class Settings {
 public:
+    // The database's name in the writable directory; its journals and moved-aside copies are
+    // named after it.
+    static constexpr const char* kFileName = "settings.sqlite";
+
     // Writes that belong together, saved all or none: a disk that fills up between two of them
     // must not leave half of them on the device.
     class Changes {

@@ -140,6 +140,7 @@ inline constexpr float kIconX = -440;
 inline constexpr float kIconSize = 96;
 inline constexpr float kTitleX = -350;
 inline constexpr float kTitleFontSize = 38;
+inline constexpr float kTitleButtonGap = 20;     // between a title's end and its row's button
 inline constexpr float kButtonX = 380;
 }  // namespace moreGames
 

@@ -111,15 +111,8 @@ float GameCenterScene::_addRow(const std::string& id, const std::string& title,
         LuGamesManager::getInstance()->downloadManifestImages(id);  // there next time
     }
 
-    if (Ptr<engine::Label> label =
-            engine::Label::createWithTTF(title, "fonts/eurofurence.ttf", moreGames::kTitleFontSize,
-                                         engine::Size::ZERO, engine::TextHAlignment::LEFT)) {
-        label->setAnchorPoint({0, 0.5f});
-        label->setPosition({cx + moreGames::kTitleX, y});
-        scrollView->addChild(label);
-    }
-
-    if (Ptr<Button> button = Button::create("download-button", "", "", TextureResType::PLIST)) {
+    Ptr<Button> button = Button::create("download-button", "", "", TextureResType::PLIST);
+    if (button) {
         if (LuNativeApps::isInstalledApp(bundleId)) {
             button->loadTextureNormal("play-button", TextureResType::PLIST);
             button->addClickEventListener(
@@ -129,8 +122,21 @@ float GameCenterScene::_addRow(const std::string& id, const std::string& title,
                 [id](engine::Ref*) { LuGamesManager::getInstance()->visitGame(id); });
         }
         button->setPosition({cx + moreGames::kButtonX, y});
-        scrollView->addChild(button);
     }
+
+    // The title ends before the button: a longer one is cut there with an ellipsis.
+    const float buttonLeft =
+        moreGames::kButtonX - (button ? button->getContentSize().width / 2 : 0);
+    const engine::Size titleBox(buttonLeft - moreGames::kTitleButtonGap - moreGames::kTitleX, 0);
+    if (Ptr<engine::Label> label =
+            engine::Label::createWithTTF(title, "fonts/eurofurence.ttf", moreGames::kTitleFontSize,
+                                         titleBox, engine::TextHAlignment::LEFT)) {
+        label->setAnchorPoint({0, 0.5f});
+        label->setPosition({cx + moreGames::kTitleX, y});
+        scrollView->addChild(label);
+    }
+    if (button)
+        scrollView->addChild(button);
     return rowHeight;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,7 +28,9 @@ public:
     // The text members every entry must carry.
     static constexpr std::array<const char*, 3> kRequiredTexts = {"title", "bundleId", "type"};
 
-    // A game id names files ("manifest/" + id + "-icon.webp"): no separator, no "..", not empty.
+    // A game id names files ("manifest/" + id + "-icon.webp"): no separator, no "..", not empty,
+    // and short enough for a file name with its ending.
+    static constexpr size_t kMaxIdBytes = 200;
     static bool isSafeId(std::string_view id);
     // An object carrying every one of kRequiredTexts as text.
     static bool isReadableEntry(const rapidjson::Value& entry);
@@ -46,6 +49,19 @@ public:
     static constexpr rapidjson::SizeType kMaxDownloads = 2 + 2 * kMaxGames;
     // Why a catalog whose "games" could be read must still be refused, or null.
     static const char* whyRefused(const rapidjson::Value* manifest);
+
+    // The longest texts a catalog may carry: a title is shown on one line of the more-games list,
+    // and nothing else is shown at all. A longer text is cut at parse and ends in an ellipsis,
+    // so that no reader lays out, draws or saves more.
+    static constexpr size_t kMaxTitleChars = 200;  // code points, the ellipsis included
+    static constexpr size_t kMaxTextBytes = 4096;  // any other text, whole UTF-8 sequences
+    // Parses catalog JSON (the catalog, the version file) as LuUtils::parseJson does, then cuts
+    // every text over its cap, with one log line naming `source` when any was cut. False (and a
+    // null document) when the text does not parse.
+    static bool parse(const std::string& text, rapidjson::Document& document, const char* source);
+    // The cut itself: every text of `document` over its cap, the number cut, and the first as it
+    // now begins in `first` when given. The maker's tool warns with it.
+    static size_t cutLongTexts(rapidjson::Document& document, std::string* first = nullptr);
 
     // Members of the wrong type read as absent: 0, the fallback, or an empty text.
     static int32_t readInt(const rapidjson::Value& object, const char* name);

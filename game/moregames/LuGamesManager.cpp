@@ -1,6 +1,7 @@
 #include "game/moregames/LuGamesManager.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -39,7 +40,8 @@ engine::Settings* _settings() {
 // Reads and parses a file of the writable directory; false (and a log line) when it does not hold
 // one JSON object.
 bool _readObject(const std::string& path, rapidjson::Document& doc) {
-    if (LuUtils::parseJson(engine::Files::getInstance()->getStringFromFile(path), doc) &&
+    if (LuCatalog::parse(engine::Files::getInstance()->getStringFromFile(path), doc,
+                         path.c_str()) &&
         doc.IsObject()) {
         return true;
     }
@@ -48,9 +50,9 @@ bool _readObject(const std::string& path, rapidjson::Document& doc) {
     return false;
 }
 
-// The package name as one query value: anything but unreserved characters is escaped so that a
-// catalog entry cannot add parameters or change the address.
-std::string _queryValue(const std::string& text) {
+// A catalog text as one query value or one path segment: anything but unreserved characters is
+// escaped, so that an entry cannot add parameters, a fragment or a folder to the address.
+std::string _percentEncoded(std::string_view text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
@@ -308,11 +310,11 @@ void LuGamesManager::downloadManifestImages(const std::string& id) {
     const std::string local = writablePath + LuCatalog::kPictureFolder;
     LuDownloadManager* downloads = LuDownloadManager::getInstance();
     const std::string icon = LuCatalog::iconName(id);
-    downloads->downloadAsync(remote + icon, local + icon, id + ":icon", true,
+    downloads->downloadAsync(remote + _percentEncoded(icon), local + icon, id + ":icon", true,
                              kPictureDeadlineSeconds);
     const std::string feature = LuCatalog::featureName(id);
-    downloads->downloadAsync(remote + feature, local + feature, id + ":feature", true,
-                             kPictureDeadlineSeconds);
+    downloads->downloadAsync(remote + _percentEncoded(feature), local + feature, id + ":feature",
+                             true, kPictureDeadlineSeconds);
 }
 
 void LuGamesManager::visitGame(const std::string& id) {
@@ -321,7 +323,7 @@ void LuGamesManager::visitGame(const std::string& id) {
         return;
     }
     std::string address =
-        "market://details?id=" + _queryValue(LuCatalog::readText(*game, "bundleId"));
+        "market://details?id=" + _percentEncoded(LuCatalog::readText(*game, "bundleId"));
     if (LuCatalog::hasText(*game, "link")) {
         address = LuCatalog::readText(*game, "link");
     }

@@ -11,6 +11,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DamagedCopies.h"
+#include "engine/storage/FolderLock.h"
+#include "engine/storage/Settings.h"
 #include "game/moregames/LuCatalog.h"
 #include "game/services/LuUtils.h"
 
@@ -19,6 +21,19 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kManifest = LuCatalog::kCatalogFile;
+
+// The seed lands in the writable directory beside the settings store and the folder's lock: an
+// entry by one of their names (or the store's journals and copies) would replace the player's
+// progress or another copy's lock. Null when the name is free.
+const char* _reservedName(const std::string& entry) {
+    const fs::path normal = fs::path(entry).lexically_normal();
+    const std::string first = normal.empty() ? std::string() : normal.begin()->string();
+    if (first.starts_with(engine::Settings::kFileName))
+        return "the settings store";
+    if (first.starts_with(engine::FolderLock::kFileName))
+        return "the folder's lock";
+    return nullptr;
+}
 
 // Moves the files the archive listed from the staging folder to the same place under the
 // destination; "manifest.js" at the root goes last so that it appears only once everything else
@@ -55,8 +70,15 @@ bool LuSeedCatalog::unpack(const std::string& zipPath, const std::string& writab
         return false;
     }
     std::vector<std::string> entries;
-    const bool ok = LuUtils::getInstance()->decompress(zipPath, staging + "/", &entries) &&
-                    _moveIntoPlace(staging, writablePath, std::move(entries));
+    bool ok = LuUtils::getInstance()->decompress(zipPath, staging + "/", &entries);
+    for (const std::string& name : entries) {
+        if (const char* owner = ok ? _reservedName(name) : nullptr) {
+            engine::log("LuSeedCatalog : %s is refused: its entry %s is named like %s",
+                        zipPath.c_str(), name.c_str(), owner);
+            ok = false;
+        }
+    }
+    ok = ok && _moveIntoPlace(staging, writablePath, std::move(entries));
     std::error_code ec;
     fs::remove_all(staging, ec);
     return ok;

@@ -13,7 +13,7 @@ public:
     static constexpr const char* kStagingPrefix = "seed-";
 
     // Extracts zipPath into writablePath through a staging folder; false (nothing moved) when the
-    // extraction fails.
+    // extraction fails or an entry is named like the settings store or the folder's lock.
     static bool unpack(const std::string& zipPath, const std::string& writablePath);
 
     // Keeps a catalog file that cannot be read beside it under a ".corrupt-" name (the newest

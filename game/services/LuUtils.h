@@ -47,10 +47,14 @@ public:
     // few times that. Larger archives are refused before anything is written.
     static constexpr uint64_t kMaxEntryBytes = uint64_t{64} << 20;
     static constexpr uint64_t kMaxArchiveBytes = uint64_t{256} << 20;
+    // And the most entries it may hold: every entry costs a file, and a seed or a game's archive
+    // holds a few dozen.
+    static constexpr uint64_t kMaxEntries = 10'000;
 
-    // Extracts every entry to root + entry name (an empty root: the zip's own folder). The
-    // archive's whole list is checked first: an entry whose name could leave the root, or sizes
-    // over the caps, refuse the archive with nothing written. `written`, when given, receives
+    // Extracts every entry to root + entry name (an empty root: the zip's own folder), making
+    // the folders a file entry lies in where the archive lists none. The archive's whole list is
+    // checked first: an entry whose name could leave the root, more entries or sizes over the
+    // caps, refuse the archive with nothing written. `written`, when given, receives
     // the names of the entries written, in the archive's order (folders end with '/'). Any
     // thread.
     bool decompress(const std::string& zipPath, const std::string& root,

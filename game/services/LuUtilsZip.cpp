@@ -183,6 +183,15 @@ bool LuUtils::decompress(const std::string& zipPath, const std::string& root,
         unzClose(zip);
         return false;
     }
+    if (global.number_entry > kMaxEntries) {
+        engine::log(
+            "LuUtils : refused %s: it holds %llu entries, more than the %llu an archive "
+            "may hold\n",
+            zipPath.c_str(), static_cast<unsigned long long>(global.number_entry),
+            static_cast<unsigned long long>(kMaxEntries));
+        unzClose(zip);
+        return false;
+    }
     std::vector<Entry> entries;
     if (!_listEntries(zip, zipPath, global.number_entry, entries)) {
         unzClose(zip);
@@ -193,13 +202,15 @@ bool LuUtils::decompress(const std::string& zipPath, const std::string& root,
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
         const std::string target = destination + entry.name;
-        if (entry.folder) {
+        // A file entry's folder may come without an entry of its own: it is made here.
+        if (entry.folder || entry.name.find('/') != std::string::npos) {
             if (!engine::Files::getInstance()->createDirectory(basename(target))) {
                 engine::log("LuUtils : can not create directory %s\n", target.c_str());
                 unzClose(zip);
                 return false;
             }
-        } else if (!_writeEntry(zip, entry.name, target, buffer)) {
+        }
+        if (!entry.folder && !_writeEntry(zip, entry.name, target, buffer)) {
             unzClose(zip);
             return false;
         }

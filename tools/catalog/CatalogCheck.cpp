@@ -73,6 +73,14 @@ bool CatalogCheck::readJson(const std::string& name, rapidjson::Document& doc) {
         _fault(name, std::string("must hold one object, not ") + _typeName(doc));
         return false;
     }
+    std::string first;
+    if (const size_t cut = LuCatalog::cutLongTexts(doc, &first)) {
+        _warnings.push_back(
+            name + ": " + std::to_string(cut) + " text(s) longer than the game keeps (a title " +
+            std::to_string(LuCatalog::kMaxTitleChars) + " characters, any other text " +
+            std::to_string(LuCatalog::kMaxTextBytes) +
+            " bytes): the game cuts them, the first to \"" + first + "...\"");
+    }
     return true;
 }
 
@@ -137,7 +145,8 @@ void CatalogCheck::_checkGame(const std::string& id, const rapidjson::Value& ent
     const std::string where = "manifest.js: games." + _quoted(id);
     const size_t before = _faults.size();
     if (!LuCatalog::isSafeId(id)) {
-        _fault(where, "the id is not a safe file name (empty, a separator or \"..\")");
+        _fault(where, "the id is not a safe file name (empty, a separator, \"..\" or longer than " +
+                          std::to_string(LuCatalog::kMaxIdBytes) + " bytes)");
         return;
     }
     if (!entry.IsObject()) {

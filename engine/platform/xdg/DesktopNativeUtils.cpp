@@ -5,22 +5,34 @@
 #include "engine/platform/xdg/DesktopEntry.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-// The installed game of that id. Applications that are not games count as not installed: the
-// id comes from a catalog downloaded from a server, and may name any application.
-std::optional<DesktopEntry> _findGame(const std::string& id) {
+// The installed game of that id and its command. Applications that are not games count as not
+// installed: the id comes from a catalog downloaded from a server, and may name any application.
+// So does a game that could not be started, so that its row never offers a Play that does
+// nothing.
+std::optional<std::vector<std::string>> _findGame(const std::string& id) {
     auto entry = DesktopEntry::find(id);
-    if (entry && !entry->hasCategory("Game")) {
+    if (!entry)
+        return std::nullopt;
+    if (!entry->hasCategory("Game")) {
         log("NativeUtils: %s is not a game (its Categories do not list Game); counted as not "
             "installed",
             entry->getPath().c_str());
         return std::nullopt;
     }
-    return entry;
+    auto command = entry->getCommand();
+    if (command.empty()) {
+        log("NativeUtils: %s has no usable Exec line; counted as not installed",
+            entry->getPath().c_str());
+        return std::nullopt;
+    }
+    return command;
 }
 
 }  // namespace
@@ -34,19 +46,14 @@ bool DesktopNativeUtils::callBoolMethod(const std::string& method, const std::st
 void DesktopNativeUtils::callMethod(const std::string& method, const std::string& param) {
     if (method != "startInstalledApp")
         return Plugin::callMethod(method, param);
-    auto entry = _findGame(param);
-    if (!entry) {
+    auto command = _findGame(param);
+    if (!command) {
         log("NativeUtils: no installed game \"%s\"", param.c_str());
         return;
     }
-    auto command = entry->getCommand();
-    if (command.empty()) {
-        log("NativeUtils: %s has no usable Exec line", entry->getPath().c_str());
-        return;
-    }
     if (isDebugMode())
-        log("NativeUtils: starting %s from %s", command[0].c_str(), entry->getPath().c_str());
-    ProcessLauncher::launch(command);
+        log("NativeUtils: starting %s for %s", (*command)[0].c_str(), param.c_str());
+    ProcessLauncher::launch(*command);
 }
 
 }  // namespace engine

@@ -198,9 +198,9 @@ Ptr<Texture> SdlRenderer::createTexture(const Image& image) {
             image.width, image.height);
         return nullptr;
     }
-    if (_maxTextureSize > 0 && std::max(image.width, image.height) > _maxTextureSize) {
+    if (std::max(image.width, image.height) > getMaxTextureSize()) {
         log("renderer: a %d x %d picture is larger than %s allows (%d)", image.width, image.height,
-            _name.c_str(), _maxTextureSize);
+            _name.c_str(), getMaxTextureSize());
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTexture(_device->renderer, _textureFormat,

@@ -31,6 +31,9 @@ public:
     ~SdlRenderer() override;
 
     Ptr<Texture> createTexture(const Image& image) override;
+    int getMaxTextureSize() const override {
+        return _maxTextureSize > 0 ? _maxTextureSize : kCommonMaxTextureSize;
+    }
     void setViewport(Size designSize, Size frameSize, Rect viewport) override;
     void beginFrame() override;
     void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,

@@ -91,19 +91,42 @@ TTF_Font* SdlTextRasterizer::_font(const std::string& path, int pixelSize) {
     return font;
 }
 
+std::string SdlTextRasterizer::_fitting(TTF_Font* font, const std::string& utf8, int maxWidth) {
+    if (utf8.empty() || maxWidth <= 0)
+        return {};
+    const std::string bounded = prefixForWidth(utf8, maxWidth);
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(font, bounded.c_str(), &width, &height) != 0)
+        return {};
+    if (bounded.size() == utf8.size() && width <= maxWidth)
+        return bounded;
+    // Cut: as much as leaves room for the ellipsis (three points where the font has none).
+    const char* ellipsis = TTF_GlyphIsProvided32(font, 0x2026) ? "\xE2\x80\xA6" : "...";
+    int ellipsisWidth = 0, extent = 0, count = 0;
+    const bool roomForEllipsis =
+        TTF_SizeUTF8(font, ellipsis, &ellipsisWidth, &height) == 0 && ellipsisWidth < maxWidth;
+    const int room = roomForEllipsis ? maxWidth - ellipsisWidth : maxWidth;
+    if (TTF_MeasureUTF8(font, bounded.c_str(), room, &extent, &count) != 0)
+        return {};
+    const std::string start = leadingCharacters(bounded, static_cast<size_t>(count));
+    return roomForEllipsis ? start + ellipsis : start;
+}
+
 bool SdlTextRasterizer::renderLine(const std::string& fontPath, int pixelSize,
-                                   const std::string& utf8, Image& out) {
+                                   const std::string& utf8, int maxWidth, Image& out) {
     TTF_Font* font = _font(fontPath, pixelSize);
     if (!font)
         return false;
     out = Image{};
     out.height = TTF_FontHeight(font);
-    if (utf8.empty()) {
+    const std::string fitting = _fitting(font, utf8, maxWidth);
+    if (fitting.empty()) {
         return true;
     }
-    SDL_Surface* line = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* line =
+        TTF_RenderUTF8_Blended(font, fitting.c_str(), SDL_Color{255, 255, 255, 255});
     if (!line) {
-        log("fonts: cannot draw \"%s\" with %s (%s)", utf8.c_str(), fontPath.c_str(),
+        log("fonts: cannot draw \"%s\" with %s (%s)", fitting.c_str(), fontPath.c_str(),
             TTF_GetError());
         return false;
     }

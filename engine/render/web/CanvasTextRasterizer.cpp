@@ -93,6 +93,30 @@ Measured _measure(const std::string& path, int pixelSize, const std::string& tex
 
 }  // namespace
 
+std::string CanvasTextRasterizer::_fitting(const std::string& path, int pixelSize,
+                                           const std::string& utf8, int maxWidth) {
+    if (utf8.empty() || maxWidth <= 0)
+        return {};
+    const std::string bounded = prefixForWidth(utf8, maxWidth);
+    if (bounded.size() == utf8.size() && _measure(path, pixelSize, bounded).width <= maxWidth)
+        return bounded;
+    // The most characters that leave room for the ellipsis, found by halving: each measure
+    // costs the line's length, and the line is no longer than the width.
+    const std::string ellipsis = "\xE2\x80\xA6";
+    size_t fits = 0, tooMany = characterCount(bounded) + 1;
+    while (tooMany - fits > 1) {
+        const size_t middle = fits + (tooMany - fits) / 2;
+        if (_measure(path, pixelSize, leadingCharacters(bounded, middle) + ellipsis).width <=
+            maxWidth)
+            fits = middle;
+        else
+            tooMany = middle;
+    }
+    const std::string cut = leadingCharacters(bounded, fits) + ellipsis;
+    return _measure(path, pixelSize, cut).width <= maxWidth ? cut
+                                                            : leadingCharacters(bounded, fits);
+}
+
 std::string CanvasTextRasterizer::resolveSystemFont(const std::string& familyName) {
     namespace fs = std::filesystem;
     std::string wanted = familyName;
@@ -117,17 +141,19 @@ std::string CanvasTextRasterizer::resolveSystemFont(const std::string& familyNam
 }
 
 bool CanvasTextRasterizer::renderLine(const std::string& fontPath, int pixelSize,
-                                      const std::string& utf8, Image& out) {
+                                      const std::string& utf8, int maxWidth, Image& out) {
     if (!_usable(fontPath))
         return false;
-    const Measured line = _measure(fontPath, pixelSize, utf8.empty() ? std::string(" ") : utf8);
+    const std::string fitting = _fitting(fontPath, pixelSize, utf8, maxWidth);
+    const Measured line =
+        _measure(fontPath, pixelSize, fitting.empty() ? std::string(" ") : fitting);
     out = Image{};
     out.height = line.height;
-    if (utf8.empty() || line.width <= 0 || line.height <= 0)
+    if (fitting.empty() || line.width <= 0 || line.height <= 0)
         return true;
-    out.width = line.width;
+    out.width = std::min(line.width, maxWidth);
     out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-    hs_text_draw(fontPath.c_str(), pixelSize, utf8.c_str(), out.width, out.height, line.ascent,
+    hs_text_draw(fontPath.c_str(), pixelSize, fitting.c_str(), out.width, out.height, line.ascent,
                  line.left, out.rgba.data());
     return true;
 }

@@ -16,10 +16,14 @@ public:
 
     std::string resolveSystemFont(const std::string& familyName) override;
     bool renderLine(const std::string& fontPath, int pixelSize, const std::string& utf8,
-                    Image& out) override;
+                    int maxWidth, Image& out) override;
     bool lineMetrics(const std::string& fontPath, int pixelSize, LineMetrics& out) override;
 
 private:
+    // What of the line is drawn in maxWidth pixels: all of it, or a cut with an ellipsis.
+    std::string _fitting(const std::string& path, int pixelSize, const std::string& utf8,
+                         int maxWidth);
+
     std::string _fontFolder;
 };
 

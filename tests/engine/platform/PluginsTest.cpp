@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,20 +99,41 @@ protected:
         const std::string dirs =
             (root / "first").string() + ":relative/dir:" + (root / "second/").string();
         setenv("XDG_DATA_DIRS", dirs.c_str(), 1);
+        // The programs the entries start are looked up in the test's own $PATH.
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        setenv("PATH", ("relative/bin::" + (root / "bin").string()).c_str(), 1);
+        writeProgram(root / "bin" / "alpha-game");
+        writeProgram(root / "opt" / "beta game" / "run");
         ProcessLauncher::setLauncher([this](const Argv& argv) {
             launched.push_back(argv);
             return true;
         });
     }
-    void TearDown() override { ProcessLauncher::setLauncher(nullptr); }
+    void TearDown() override {
+        ProcessLauncher::setLauncher(nullptr);
+        setenv("PATH", savedPath.c_str(), 1);
+    }
+
+    static void writeProgram(const fs::path& path, bool executable = true) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "#!/bin/sh\n";
+        fs::permissions(path, executable ? fs::perms::owner_all : fs::perms::owner_read);
+    }
 
     void writeEntry(const std::string& folder, const std::string& id, const std::string& text) {
         fs::create_directories(root / folder / "applications");
         std::ofstream(root / folder / "applications" / (id + ".desktop")) << text;
     }
 
+    fs::path entryPath(const std::string& folder, const std::string& id) const {
+        fs::create_directories(root / folder / "applications");
+        return root / folder / "applications" / (id + ".desktop");
+    }
+
     TempDir temp{"hs-xdg"};
     const fs::path root = temp.root();
+    std::string savedPath;
     DesktopNativeUtils native;
     std::vector<Argv> launched;
 };
@@ -123,9 +146,11 @@ TEST_F(RuntimeDesktopNativeUtils, AnswersFromTheApplicationFoldersInTheirOrder) 
                "Categories=Game;ActionGame;\n");
     writeEntry("second", "com.example.beta",
                "# comment\n[Desktop Entry]\nType=Application\n"
-               "Exec=\"/opt/beta\\sgame/run\" --name \"a \\\\\"q\\\\\" b\" %f\n"
-               "Categories = PuzzleGame;Game\n"
-               "[Desktop Action Other]\nExec=wrong\nCategories=Utility;\n");
+               "Exec=\"" +
+                   root.string() +
+                   "/opt/beta\\sgame/run\" --name \"a \\\\\"q\\\\\" b\" %f\n"
+                   "Categories = PuzzleGame;Game\n"
+                   "[Desktop Action Other]\nExec=wrong\nCategories=Utility;\n");
     writeEntry("home", "com.example.gone", "[Desktop Entry]\nType=Application\nHidden=true\n");
     writeEntry("second", "com.example.gone",
                "[Desktop Entry]\nType=Application\nExec=gone\nCategories=Game;\n");
@@ -146,7 +171,7 @@ TEST_F(RuntimeDesktopNativeUtils, AnswersFromTheApplicationFoldersInTheirOrder) 
     const std::vector<std::pair<std::string, bool>> installed = {
         {"com.example.alpha", true},
         {"com.example.beta", true},
-        {"com.example.noexec", true},
+        {"com.example.noexec", false},
         {"com.example.gone", false},
         {"com.example.link", false},
         {"com.example.missing", false},
@@ -164,8 +189,70 @@ TEST_F(RuntimeDesktopNativeUtils, AnswersFromTheApplicationFoldersInTheirOrder) 
                                 "com.example.gone", "com.example.noexec", "com.example.terminal",
                                 "com.example.files", "com.example.uncategorised"})
         native.callMethod("startInstalledApp", package);
-    EXPECT_EQ(launched, (std::vector<Argv>{{"alpha-game", "--full"},
-                                           {"/opt/beta game/run", "--name", "a \"q\" b"}}));
+    EXPECT_EQ(launched,
+              (std::vector<Argv>{{"alpha-game", "--full"},
+                                 {(root / "opt/beta game/run").string(), "--name", "a \"q\" b"}}));
+}
+
+// What the desktop-entry rules make of an entry, and files that are no entry at all: the id
+// comes from a downloaded catalog, so whatever stands under that name must neither block nor
+// flood the start. A game counts as installed only when Play can start it.
+TEST_F(RuntimeDesktopNativeUtils, JudgesEntriesByTheDesktopEntryRules) {
+    const std::string game = "[Desktop Entry]\nType=Application\nCategories=Game;\n";
+    const std::string bin = (root / "bin").string();
+    writeProgram(root / "bin" / "plain-file", false);
+    struct Case {
+        std::string id, text;
+        bool installed;
+    };
+    const std::vector<Case> cases = {
+        {"tryexec.found", game + "TryExec=alpha-game\nExec=alpha-game\n", true},
+        {"tryexec.absolute", game + "TryExec=" + bin + "/alpha-game\nExec=alpha-game\n", true},
+        {"tryexec.missing", game + "TryExec=no-such-game\nExec=alpha-game\n", false},
+        {"tryexec.absolute.missing", game + "TryExec=" + bin + "/gone\nExec=alpha-game\n", false},
+        {"tryexec.not.executable", game + "TryExec=plain-file\nExec=alpha-game\n", false},
+        {"tryexec.folder", game + "TryExec=" + bin + "\nExec=alpha-game\n", false},
+        {"repeated.categories",
+         "[Desktop Entry]\nType=Application\nExec=alpha-game\nCategories=Utility;\n"
+         "Categories=Game;\n",
+         false},
+        {"repeated.exec", game + "Exec=alpha-game\nExec=alpha-game --other\n", false},
+        {"repeated.group", game + "Exec=alpha-game\n[Desktop Entry]\nName=Again\n", false},
+        {"localised.names", game + "Exec=alpha-game\nName=Game\nName[de]=Spiel\n", true},
+        {"same.key.other.group", game + "Exec=alpha-game\n[Desktop Action New]\nExec=x\n", true},
+        {"no.exec", game, false},
+        {"unparsable.exec", game + "Exec=\"alpha-game\n", false},
+        {"only.field.codes", game + "Exec=%U\n", false},
+        {"missing.program", game + "Exec=no-such-game --full\n", false},
+        {"relative.program", game + "Exec=bin/alpha-game\n", false},
+        {"not.executable.program", game + "Exec=plain-file\n", false},
+        {"large", game + "Exec=alpha-game\n# " + std::string(70 * 1024, 'x') + "\n", false},
+    };
+    for (const Case& c : cases)
+        writeEntry("home", c.id, c.text);
+    // A FIFO would block a reader for good, and /dev/zero never ends; a link to a real entry is
+    // followed.
+    ASSERT_EQ(::mkfifo(entryPath("home", "fifo.game").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", entryPath("home", "zero.game"));
+    writeEntry("first", "linked.game", game + "Exec=alpha-game\n");
+    fs::create_symlink(entryPath("first", "linked.game"), entryPath("home", "linked.game"));
+    fs::create_directories(entryPath("home", "folder.game"));
+
+    LogCapture capture;
+    for (const Case& c : cases)
+        EXPECT_EQ(native.callBoolMethod("isInstalledApp", c.id), c.installed) << c.id;
+    for (const auto& [id, installed] :
+         std::vector<std::pair<std::string, bool>>{{"fifo.game", false},
+                                                   {"zero.game", false},
+                                                   {"folder.game", false},
+                                                   {"linked.game", true}})
+        EXPECT_EQ(native.callBoolMethod("isInstalledApp", id), installed) << id;
+    EXPECT_TRUE(capture.contains("repeats the key Categories"));
+    EXPECT_TRUE(capture.contains("fifo.game.desktop is not a regular file"));
+
+    for (const char* id : {"no.exec", "unparsable.exec", "missing.program", "fifo.game"})
+        native.callMethod("startInstalledApp", id);
+    EXPECT_TRUE(launched.empty());
 }
 
 }  // namespace

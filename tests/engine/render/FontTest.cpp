@@ -26,8 +26,8 @@ TEST(TextRasterizing, DrawsWhiteCoverageOfTheText) {
     SdlTextRasterizer fonts;
     const std::string path = fonts.resolveSystemFont("Roboto Regular");
     Image wide, narrow;
-    ASSERT_TRUE(fonts.renderLine(path, 28, "Please click BACK", wide));
-    ASSERT_TRUE(fonts.renderLine(path, 28, "Pl", narrow));
+    ASSERT_TRUE(fonts.renderLine(path, 28, "Please click BACK", 4096, wide));
+    ASSERT_TRUE(fonts.renderLine(path, 28, "Pl", 4096, narrow));
     EXPECT_GT(wide.width, narrow.width);
     EXPECT_GT(wide.height, 20);
     int covered = 0;
@@ -47,11 +47,45 @@ TEST(TextRasterizing, EmptyLineAndMissingFont) {
     LogCapture capture;
     SdlTextRasterizer fonts;
     Image image;
-    EXPECT_TRUE(fonts.renderLine(fonts.resolveSystemFont("Roboto"), 20, "", image));
+    EXPECT_TRUE(fonts.renderLine(fonts.resolveSystemFont("Roboto"), 20, "", 4096, image));
     EXPECT_EQ(image.width, 0);
     EXPECT_GT(image.height, 0);  // an empty line still takes a line's height
-    EXPECT_FALSE(fonts.renderLine("/no/such/font.ttf", 20, "x", image));
+    EXPECT_FALSE(fonts.renderLine("/no/such/font.ttf", 20, "x", 4096, image));
     EXPECT_TRUE(capture.contains("/no/such/font.ttf"));
+}
+
+// However long the line, no more than the width is drawn, and the cut ends in an ellipsis.
+TEST(TextRasterizing, DrawsOnlyWhatFitsTheWidth) {
+    SdlTextRasterizer fonts;
+    const std::string path = fonts.resolveSystemFont("Roboto Regular");
+    std::string endless;
+    for (int i = 0; i < 200000; ++i)
+        endless += "Long title " + std::to_string(i % 10) + " ";
+    Image whole, cut, none;
+    ASSERT_TRUE(fonts.renderLine(path, 28, "Long title 1 Long", 4096, whole));
+    ASSERT_TRUE(fonts.renderLine(path, 28, endless, 300, cut));
+    ASSERT_TRUE(fonts.renderLine(path, 28, endless, 0, none));
+    EXPECT_LE(cut.width, 300);
+    EXPECT_GT(cut.width, 250);  // as much as fits
+    EXPECT_EQ(none.width, 0);
+    EXPECT_GT(none.height, 0);
+    // It is a beginning of the line with an ellipsis after it.
+    int matched = -1;
+    for (int length = 1; length < 60 && matched < 0; ++length) {
+        std::string start = endless.substr(0, length);
+        while (start.back() == ' ')
+            start.pop_back();
+        Image candidate;
+        ASSERT_TRUE(fonts.renderLine(path, 28, start + "\u2026", 4096, candidate));
+        if (candidate.width == cut.width && candidate.rgba == cut.rgba)
+            matched = length;
+    }
+    EXPECT_GT(matched, 10);
+    // A line that fits is drawn whole.
+    Image again;
+    ASSERT_TRUE(fonts.renderLine(path, 28, "Long title 1 Long", whole.width, again));
+    EXPECT_EQ(again.width, whole.width);
+    EXPECT_EQ(again.rgba, whole.rgba);
 }
 
 const char* FONT = R"(info face="Time Font" size=32 bold=0 italic=0 charset="" unicode=1

@@ -102,6 +102,51 @@ TEST_F(TextAndParticles, TrueTypeFileAndEmptyText) {
     EXPECT_FALSE(Label::createWithTTF("x", "fonts/missing.ttf", 20));
 }
 
+// A text from outside may be endless: a label draws what fits its box, or without one the
+// largest texture, so it still shows its beginning instead of nothing at all.
+TEST_F(TextAndParticles, EndlessTextIsDrawnAsFarAsItFits) {
+    std::string endless, manyLines;
+    for (int i = 0; i < 12000; ++i) {
+        endless += "Long title " + std::to_string(i % 10) + " ";
+        manyLines += "Line " + std::to_string(i) + "\n";
+    }
+    const int maxSize = harness->director().getRenderer()->getMaxTextureSize();
+    struct Case {
+        const char* name;
+        const std::string& text;
+        Size box;
+    } cases[] = {
+        {"one endless line", endless, Size::ZERO},
+        {"endless lines", manyLines, Size::ZERO},
+        {"one endless line in a box", endless, Size(120, 0)},
+        {"endless lines in a box", manyLines, Size(120, 60)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ptr<Scene> scene = sceneOn(BLACK);
+        Ptr<Label> label = Label::createWithSystemFont(c.text, "Roboto Regular", 20, c.box);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->getString(), c.text);
+        const Size size = label->getContentSize();
+        EXPECT_LE(size.width, c.box.width > 0 ? c.box.width : maxSize);
+        EXPECT_LE(size.height, c.box.height > 0 ? c.box.height : maxSize);
+        label->setAnchorPoint({0, 1});
+        label->setPosition(0, 100);
+        scene->addChild(label);
+        harness->runScene(scene);
+        const Image image = shot();
+        EXPECT_GT(countPixels(image, [](Color4B c) { return c.r > 180; }), 30);
+        if (c.box.width > 0) {  // nothing right of the box
+            int outside = 0;
+            for (int y = 0; y < image.height; ++y) {
+                for (int x = 125; x < image.width; ++x)
+                    outside += pixelAt(image, x, y).r > 60;
+            }
+            EXPECT_EQ(outside, 0);
+        }
+    }
+}
+
 const char* PARTICLES = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
 <key>maxParticles</key><integer>8</integer>

@@ -183,3 +183,30 @@ TEST_F(GameCenterSceneTest, APageThatCannotBeOpenedIsToldOnScreen) {
     harness.runSeconds(1.6);
     EXPECT_EQ(told(), 0) << "it goes by itself";
 }
+
+// However long a title, it ends before its row's button, cut there with an ellipsis.
+TEST_F(GameCenterSceneTest, ATitleEndsBeforeItsButton) {
+    std::string title;
+    for (int i = 0; i < 20; ++i)
+        title += "Long title " + std::to_string(i) + " ";
+    writeCatalog(R"("long":{"title":")" + title + R"(","bundleId":"org.example.long","type":"t",)" +
+                 R"("weight":1},)" + game("short", 1));
+    ASSERT_NE(open(), nullptr);
+    engine::Node* inner = running<GameCenterScene>()->getScrollView()->getInnerContainer();
+    std::vector<const engine::Label*> labels;
+    const engine::Button* button = nullptr;
+    for (const auto& child : inner->getChildren()) {
+        if (auto* label = dynamic_cast<const engine::Label*>(child.get()))
+            labels.push_back(label);
+        if (auto* found = dynamic_cast<const engine::Button*>(child.get()))
+            button = found;
+    }
+    ASSERT_EQ(labels.size(), 2u);
+    ASSERT_NE(button, nullptr);
+    const float buttonLeft = button->getPosition().x - button->getContentSize().width / 2;
+    for (const engine::Label* label : labels) {
+        EXPECT_LE(label->getPosition().x + label->getContentSize().width, buttonLeft)
+            << label->getString();
+        EXPECT_GT(label->getContentSize().height, 30) << label->getString();
+    }
+}

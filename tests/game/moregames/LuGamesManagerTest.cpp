@@ -160,6 +160,42 @@ TEST_F(SeededGamesManager, UnpackingsAtOnceEachPutTheWholeSeedInPlace) {
     expectWholeSeed();
 }
 
+// The seed lands beside the player's settings store and the folder's lock: an entry named like
+// one of them (or the store's journals) refuses the seed, and nothing of it is put in place.
+TEST_F(GamesManager, SeedEntriesNamedLikeTheStoreOrTheLockAreRefused) {
+    writeFile(resources() / "src/manifest.js", catalog(3, game("a")));
+    writeFile(resources() / "src/other", "not the player's");
+    struct Case {
+        const char* name;
+        bool refused;
+    } cases[] = {
+        {"settings.sqlite", true},       {"settings.sqlite-wal", true},
+        {"settings.sqlite-shm", true},   {"settings.sqlite-journal", true},
+        {"./settings.sqlite", true},     {"instance.lock", true},
+        {"instance.lock/inside", true},  {"manifest/settings.sqlite", false},
+        {"manifest/a-icon.webp", false},
+    };
+    fs::create_directories(writable() / "temp");
+    settings()->setIntegerForKey("IMAGE_MODE_OPENED_LEVEL", 4);
+    writeFile(writable() / "instance.lock", "lock");
+    for (const Case& c : cases) {
+        const fs::path zip = resources() / "seed.zip";
+        SeedArchive seed(zip);
+        ASSERT_TRUE(seed.open() && seed.addFile(c.name, resources() / "src/other") &&
+                    seed.addFile("manifest.js", resources() / "src/manifest.js") && seed.finish());
+        fs::remove(writable() / "manifest.js");
+        engine::LogCapture log;
+        EXPECT_EQ(LuSeedCatalog::unpack(zip.string(), writablePath()), !c.refused) << c.name;
+        EXPECT_EQ(fs::exists(writable() / "manifest.js"), !c.refused) << c.name;
+        EXPECT_EQ(log.contains("is named like"), c.refused) << c.name;
+        EXPECT_NE(readFile(writable() / "settings.sqlite"), "not the player's") << c.name;
+        EXPECT_EQ(readFile(writable() / "instance.lock"), "lock") << c.name;
+    }
+    EXPECT_EQ(readFile(writable() / "manifest/settings.sqlite"), "not the player's");
+    settings()->reopen();
+    EXPECT_EQ(settings()->getIntegerForKey("IMAGE_MODE_OPENED_LEVEL"), 4);
+}
+
 // A disk too full for even the copy of the archive says so, and nothing is extracted from a
 // copy cut short.
 TEST_F(SeededGamesManager, ASeedCopyThatFailsSaysWhy) {
@@ -280,6 +316,49 @@ TEST_F(GamesManager, CatalogMembersOfTheWrongTypeReadAsAbsent) {
         EXPECT_FLOAT_EQ(games->getUpdateFrequency(), c.frequency) << c.manifest;
         LuGamesManager::destroyInstance();
     }
+}
+
+// Every text of a catalog is cut at parse to what a reader could use, a title to 200
+// characters and any other text to 4 KiB, ending in an ellipsis, with one log line for all.
+TEST_F(GamesManager, LongCatalogTextsAreCutAtParse) {
+    const std::string ellipsis = "\u2026";
+    std::string repeated;
+    for (int i = 0; i < 12000; ++i)
+        repeated += "Long title " + std::to_string(i % 10) + " ";
+    std::string accented;
+    for (int i = 0; i < 250; ++i)
+        accented += "\u00e9";
+    auto with = [](const std::string& id, const std::string& title, const std::string& link) {
+        return "\"" + id + R"(":{"title":")" + title + R"(","bundleId":"com.example.)" + id +
+               R"(","type":"puzzle","weight":1,"link":")" + link + "\"}";
+    };
+    const std::string t200(200, 't'), t201(201, 't'), l4096(4096, 'l'), l5000(5000, 'l');
+    engine::LogCapture log;
+    start(catalog(1, with("exact", t200, l4096) + "," + with("over", t201, l5000) + "," +
+                         with("long", repeated, "x") + "," + with("accents", accented, "x") + "," +
+                         with(std::string(201, 'i'), "Long id", "x") + "," +
+                         with(std::string(200, 'i'), "Longest id", "x")));
+    auto text = [&](const char* id, const char* member) {
+        return std::string(entry(id)[member].GetString(), entry(id)[member].GetStringLength());
+    };
+    EXPECT_EQ(text("exact", "title"), t200);
+    EXPECT_EQ(text("exact", "link"), l4096);
+    EXPECT_EQ(text("over", "title"), std::string(199, 't') + ellipsis);
+    EXPECT_EQ(text("over", "link"), std::string(4093, 'l') + ellipsis);
+    EXPECT_EQ(text("long", "title"), repeated.substr(0, 199) + ellipsis);
+    std::string accents199;
+    for (int i = 0; i < 199; ++i)
+        accents199 += "\u00e9";
+    EXPECT_EQ(text("accents", "title"), accents199 + ellipsis);
+    // An id names the game's picture files: one too long for a file name is unusable.
+    const LuGameIndex& index = LuGamesManager::getInstance()->getGameIndex();
+    EXPECT_EQ(index.find(std::string(201, 'i')), nullptr);
+    EXPECT_NE(index.find(std::string(200, 'i')), nullptr);
+    size_t lines = 0;
+    for (const std::string& line : log.lines())
+        lines += line.find("were cut") != std::string::npos;
+    EXPECT_EQ(lines, 1u) << testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.contains("4 texts were longer"));
 }
 
 TEST_F(GamesManager, TheCatalogSeedsTheCheckTimesOnlyWhenTheyAreUnset) {
@@ -482,6 +561,34 @@ TEST_F(GamesManager, PicturesComeFromTheProfileFolder) {
     EXPECT_TRUE(list["a:feature"]["resumeDownload"].GetBool());
     LuGamesManager::getInstance()->downloadManifestImages("../../x");
     EXPECT_FALSE(list.HasMember("../../x:icon"));
+}
+
+// A game id is one path segment of the picture's address: what would start a query or a
+// fragment, or is no plain character, is escaped; the file on the device keeps the id's name.
+TEST_F(GamesManager, PictureAddressesEscapeTheGameId) {
+    start(catalog(1, game("a")));
+    LuFramework::getInstance()->resolutionFolder = "720p";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"x#frag", "x%23frag"},
+        {"x?y=1", "x%3Fy%3D1"},
+        {"a b%20", "a%20b%2520"},
+        {"caf\u00e9", "caf%C3%A9"},
+        {"plain.id_1-2~", "plain.id_1-2~"},
+    };
+    const auto& list = LuDownloadManager::getInstance()->getDownloadList();
+    for (const auto& [id, segment] : cases) {
+        rapidjson::Document decoded;
+        ASSERT_TRUE(LuUtils::parseJson("\"" + id + "\"", decoded));
+        const std::string raw = decoded.GetString();
+        LuGamesManager::getInstance()->downloadManifestImages(raw);
+        ASSERT_TRUE(list.HasMember((raw + ":icon").c_str())) << id;
+        EXPECT_EQ(std::string(list[(raw + ":icon").c_str()]["srcUrl"].GetString()),
+                  "http://127.0.0.1:9/data/android/manifest/720p/" + segment + "-icon.webp")
+            << id;
+        EXPECT_EQ(std::string(list[(raw + ":feature").c_str()]["storagePath"].GetString()),
+                  writablePath() + "manifest/" + raw + "-feature.webp")
+            << id;
+    }
 }
 
 TEST_F(GamesManager, VisitGameOpensTheLinkOrTheStorePage) {

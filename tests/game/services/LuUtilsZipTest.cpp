@@ -106,7 +106,6 @@ TEST(LuUtilsZip, RootRules) {
 TEST(LuUtilsZip, FailuresAndTheirMessages) {
     TempDir dir;
     ASSERT_TRUE(writeZip(dir.path("empty.zip"), {}));
-    ASSERT_TRUE(writeZip(dir.path("nofolder.zip"), {{"first.txt", "1"}, {"sub/x.png", "x"}}));
     TempDir::write(dir.path("garbage.zip"), "this is not an archive at all");
     TempDir::write(dir.path("out/blocker"), "a file where a folder should go");
     ASSERT_TRUE(writeZip(dir.path("blocked.zip"), {{"blocker/", ""}}));
@@ -128,9 +127,6 @@ TEST(LuUtilsZip, FailuresAndTheirMessages) {
          "LuUtils : can not open downloaded zip file " + dir.path("missing.zip")},
         {"garbage.zip", false,
          "LuUtils : can not open downloaded zip file " + dir.path("garbage.zip")},
-        {"nofolder.zip", false,
-         "LuUtils : can not create decompress destination file " + dir.path("out/sub/x.png") +
-             ": No such file or directory"},
         {"blocked.zip", false, "LuUtils : can not create directory " + dir.path("out/blocker/")},
         {"badfirst.zip", false, "LuUtils : can not read compressed file info"},
         {"badnext.zip", false, "LuUtils : can not read next file for decompressing"},
@@ -148,16 +144,54 @@ TEST(LuUtilsZip, FailuresAndTheirMessages) {
             EXPECT_EQ(log.lines().size(), 1u) << c.zip;  // only the opening line
         }
     }
-    // The empty archive created nothing; the entry before the missing folder stays, and so does
-    // the one before an entry that cannot be unpacked (its method is known only once opened).
-    EXPECT_TRUE(fs::exists(dir.path("out/first.txt")));
-    EXPECT_FALSE(fs::exists(dir.path("out/sub")));
+    // The entry before one that cannot be unpacked stays (its method is known only once
+    // opened).
     EXPECT_EQ(TempDir::read(dir.path("out/one.txt")), "1");
     EXPECT_FALSE(fs::exists(dir.path("out/two.txt")));
+}
 
-    // With the folder already there, the same archive goes through.
-    fs::create_directories(dir.path("out/sub"));
-    EXPECT_TRUE(extract(dir.path("nofolder.zip"), dir.path("out/")));
+// Many archivers list no folder entries at all: each file's folders are made as it comes.
+TEST(LuUtilsZip, AnArchiveWithoutFolderEntriesStillUnpacks) {
+    TempDir dir;
+    ASSERT_TRUE(writeZip(
+        dir.path("nofolder.zip"),
+        {{"first.txt", "1"}, {"sub/x.png", "x"}, {"sub/deep/er/y.png", "y"}, {"sub/z.png", "z"}}));
+    fs::create_directories(dir.path("out"));
+    std::vector<std::string> written;
+    EXPECT_TRUE(
+        LuUtils::getInstance()->decompress(dir.path("nofolder.zip"), dir.path("out/"), &written));
+    EXPECT_EQ(TempDir::read(dir.path("out/first.txt")), "1");
+    EXPECT_EQ(TempDir::read(dir.path("out/sub/x.png")), "x");
+    EXPECT_EQ(TempDir::read(dir.path("out/sub/deep/er/y.png")), "y");
+    EXPECT_EQ(TempDir::read(dir.path("out/sub/z.png")), "z");
+    EXPECT_EQ(written.size(), 4u);
+
+    // A file standing where the folder should be still fails, naming the entry's path.
+    TempDir::write(dir.path("blocked/sub"), "a file where a folder should go");
+    engine::LogCapture log;
+    EXPECT_FALSE(extract(dir.path("nofolder.zip"), dir.path("blocked/")));
+    EXPECT_TRUE(log.contains("LuUtils : can not create directory " + dir.path("blocked/sub/x.png")))
+        << log.lines().back();
+}
+
+// Every entry costs a file and a pass over the archive's list: an archive of more than 10,000
+// entries is refused before its list is read, with nothing written.
+TEST(LuUtilsZip, AnArchiveOfTooManyEntriesIsRefused) {
+    constexpr size_t kMaxEntries = 10'000;
+    for (const size_t count : {kMaxEntries, kMaxEntries + 1}) {
+        SCOPED_TRACE(count);
+        TempDir dir;
+        std::vector<ZipEntry> entries;
+        for (size_t i = 0; i < count; ++i)
+            entries.push_back({"f" + std::to_string(i), ""});
+        ASSERT_TRUE(writeZip(dir.path("many.zip"), entries));
+        fs::create_directories(dir.path("out"));
+        engine::LogCapture log;
+        const bool refused = count > kMaxEntries;
+        EXPECT_EQ(extract(dir.path("many.zip"), dir.path("out/")), !refused);
+        EXPECT_EQ(log.contains("more than the 10000 an archive may hold"), refused);
+        EXPECT_EQ(fs::is_empty(dir.path("out")), refused);
+    }
 }
 
 // A damaged deflate stream fails as it is read; a damaged stored entry reads fine and fails

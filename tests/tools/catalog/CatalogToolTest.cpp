@@ -74,6 +74,19 @@ TEST_F(CatalogTool, MissingProfileFolderIsOnlyAWarning) {
     EXPECT_NE(err.str().find("warning: manifest/2k: profile folder is missing"), std::string::npos);
 }
 
+// The game cuts a title over 200 characters: the tool says so, and the catalog stays valid.
+TEST_F(CatalogTool, ALongTitleIsOnlyAWarning) {
+    const std::string text = readFile(dir / "manifest.js");
+    const size_t title = text.find("\"title\":\"") + 9;
+    ASSERT_NE(title, std::string::npos + 9);
+    writeFile(dir / "manifest.js",
+              text.substr(0, title) + std::string(300, 'T') + text.substr(title));
+    EXPECT_EQ(run({"validate", dir.string()}), 0) << err.str();
+    EXPECT_NE(err.str().find("warning: manifest.js: 1 text(s) longer than the game keeps"),
+              std::string::npos)
+        << err.str();
+}
+
 struct FaultCase {
     const char* name;
     std::function<void(const fs::path&)> damage;
@@ -96,6 +109,10 @@ TEST_F(CatalogTool, EveryFaultIsNamedAndFails) {
         {"empty id",
          catalog(R"({"version":2,"games":{"":{"title":"X","bundleId":"x",)"
                  R"("type":"t"}}})"),
+         "the id is not a safe file name"},
+        {"id too long for a file name",
+         catalog(R"({"version":2,"games":{")" + std::string(201, 'i') +
+                 R"(":{"title":"X","bundleId":"x","type":"t"}}})"),
          "the id is not a safe file name"},
         {"missing title", catalog(R"({"version":2,"games":{"a":{"bundleId":"x","type":"t"}}})"),
          R"(games."a": "title" is required text)"},
