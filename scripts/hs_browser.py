@@ -65,6 +65,11 @@ class Browser:
     def open_game(self, url, seconds=120):
         """Loads the page and waits until the game runs; the Page that drives it."""
         self.driver.get(url)
+        return self.wait_for_game(seconds)
+
+    def wait_for_game(self, seconds=120):
+        """Waits until the game of the page that is loading (or loaded) runs; the Page that
+        drives it."""
         started = self.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
             "const limit = Date.now() + arguments[0] * 1000;"

@@ -7,6 +7,7 @@
   const kSyncSeconds = 1;
   const status = document.getElementById("status");
   const canvas = document.getElementById("canvas");
+  const life = window.hollowseekLife;  // life.js
 
   function fail(message) {
     status.textContent = message;
@@ -53,7 +54,6 @@
     index: null,
     syncing: false,
     syncAgain: false,
-    leaving: false,
 
     // Writes the writable folder to the browser's storage: one transaction for all changes, so a
     // tab closed in the middle keeps the old state or the new one whole.
@@ -109,6 +109,8 @@
       page.catalogUrl = (await early.config).catalogUrl || "";
       await restored;
       page.mounted = true;
+      // main() chooses the screen profile once: a phone held upright waits under its cover.
+      await life.landscape();
     },
 
     // The program chose a profile: only its pictures are fetched.
@@ -125,22 +127,14 @@
       page.running = true;
       page.markStarted();
       setInterval(page.persist, kSyncSeconds * 1000);
-      // The back button comes back to this page as a state of its own, once per press.
-      history.pushState({hollowseek: true}, "");
-      window.addEventListener("popstate", () => {
-        if (page.leaving)
-          return;
-        Module._hs_web_back();
-        history.pushState({hollowseek: true}, "");
-      });
+      life.started();
     },
 
     // The game ended (the back key twice): the page goes back to where the player came from.
     leave() {
-      page.leaving = true;
       page.running = false;
       page.persist();
-      history.go(history.state && history.state.hollowseek ? -2 : -1);
+      life.leave();
     },
 
     toggleFullScreen() {
@@ -197,10 +191,7 @@
   canvas.addEventListener("touchend", () => page.enterFullScreen(), {passive: true});
 
   document.addEventListener("visibilitychange", () => {
-    if (!page.running)
-      return;
-    Module._hs_web_visibility(document.hidden ? 1 : 0);
-    if (document.hidden)
+    if (page.running && document.hidden)
       page.persist();
   });
   window.addEventListener("pagehide", () => page.persist());
