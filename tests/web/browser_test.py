@@ -362,6 +362,12 @@ class Cases:
               "the turned phone's screen is %s, not the wide 1420 x 800" % root)
         check(self.browser.js("return [canvas.width, canvas.height]") == [2532, 1170], "the canvas is not landscape")
         self.save(self.browser.screenshot(), "phone-turned-menu.png")
+        # The turned phone plays level 1 to its end.
+        hs.menu_to_level_1(page)
+        hs.find_objects(page, leave=0)
+        page.wait(2.5)
+        check(hs.shown(hs.cleared_dialog(page.dump())), "the turned phone's play did not end cleared")
+        self.save(self.browser.screenshot(), "phone-turned-cleared.png")
 
     def phone_turned_upright_in_a_play(self):
         # Upright is the background: the clock stands still, no frames run, nothing sounds; turned
