@@ -62,11 +62,14 @@ class Browser:
         origin = url.split("/", 3)
         self.cdp("Storage.clearDataForOrigin", origin="/".join(origin[:3]), storageTypes="all")
 
-    def open_game(self, url, seconds=120, load=True):
-        """Loads the page (unless `load` is false: the page the tab shows) and waits until the
-        game runs; the Page that drives it."""
-        if load:
-            self.driver.get(url)
+    def open_game(self, url, seconds=120):
+        """Loads the page and waits until the game runs; the Page that drives it."""
+        self.driver.get(url)
+        return self.wait_for_game(seconds)
+
+    def wait_for_game(self, seconds=120):
+        """Waits until the game of the page that is loading (or loaded) runs; the Page that
+        drives it."""
         started = self.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
             "const limit = Date.now() + arguments[0] * 1000;"

@@ -1,7 +1,7 @@
 // The web program: the game in the page's canvas. The page (index.html) has mounted the lasting
-// storage and laid out the art shared by every profile before main() runs; main() chooses the
-// screen profile from the canvas's pixel size and asks the page for that profile's pictures
-// only, and the game starts once they are in.
+// storage and laid out the art shared by every profile before main() runs, and on a phone held
+// upright it waits for landscape; main() chooses the screen profile from the canvas's pixel size
+// and asks the page for that profile's pictures only, and the game starts once they are in.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -203,7 +203,8 @@ EMSCRIPTEN_KEEPALIVE void hs_web_start() {
     hs_page_started();
 }
 
-// The page was hidden (another tab, the phone's home screen) or shown again.
+// The page went to the background (hidden: another tab, the phone's home screen, a locked
+// screen; or a phone turned upright) or came back.
 EMSCRIPTEN_KEEPALIVE void hs_web_visibility(int hidden) {
     Running& running = _running();
     if (!running.application || running.background == (hidden != 0))
@@ -213,6 +214,13 @@ EMSCRIPTEN_KEEPALIVE void hs_web_visibility(int hidden) {
         running.application->applicationDidEnterBackground();
     else
         running.application->applicationWillEnterForeground();
+}
+
+// The browser cancelled a touch (a swipe from the screen's edge, a call): SDL's lift for that
+// finger, which comes next, is then no tap.
+EMSCRIPTEN_KEEPALIVE void hs_web_touch_cancelled(int identifier) {
+    if (Running& running = _running(); running.input)
+        running.input->cancelFinger(identifier);
 }
 
 // The browser's or the phone's back button.

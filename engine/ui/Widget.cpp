@@ -1,5 +1,7 @@
 #include "engine/ui/Widget.h"
 
+#include <algorithm>
+
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/runtime/Director.h"
@@ -77,7 +79,10 @@ bool Widget::isActive() const {
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
     const Size& size = getContentSize();
-    if (!Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint)))
+    const float width = std::max(size.width, _minimumTouchSize.width);
+    const float height = std::max(size.height, _minimumTouchSize.height);
+    const Rect area((size.width - width) / 2, (size.height - height) / 2, width, height);
+    if (!area.containsPoint(convertToNodeSpace(worldPoint)))
         return false;
     for (const Node* n = getParent(); n; n = n->getParent()) {
         if (n->isClippingChildren() &&

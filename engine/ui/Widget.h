@@ -34,8 +34,11 @@ public:
     bool isHighlighted() const { return _highlighted; }  // pressed, with the finger on it
 
     bool isActive() const;
-    // A world point on the widget's content, and inside every clipping ancestor.
+    // A world point on the widget's touch area, and inside every clipping ancestor.
     virtual bool hitTest(const Vec2& worldPoint) const;
+    // The touch area is the content, grown about its centre to at least `size` (node points):
+    // a small control stays easy to hit with a finger, with its picture and place unchanged.
+    void setMinimumTouchSize(const Size& size) { _minimumTouchSize = size; }
 
     void onEnter() override;
 
@@ -68,6 +71,7 @@ private:
     Ptr<EventListenerTouchOneByOne> _listener;
     TouchEventCallback _touchCallback;
     ClickCallback _clickCallback;
+    Size _minimumTouchSize;
     bool _enabled = true;
     bool _touchEnabled = false;
     bool _highlighted = false;

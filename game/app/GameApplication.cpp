@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/LuFramework.h"
 #include "game/app/SceneChange.h"
+#include "game/play/PlayScene.h"
 #include "game/services/LuAudioManager.h"
 
 using engine::Director;
@@ -45,6 +46,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
     LuAudioManager::getInstance()->pauseBackgroundMusic();
+    if (PlayScene* play = PlayScene::onScreen())
+        play->pauseForBackground();
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -38,6 +38,7 @@ bool AdPopUp::init() {
             Button::create("ad-close-button", "", "", engine::TextureResType::PLIST)) {
         const engine::Size corner = frameSize * (0.5f * layout::loadingScreen::kFrameScale);
         close->setPosition({corner.width, corner.height});  // the scaled frame's top right
+        close->setMinimumTouchSize({layout::kMinimumTouchSize, layout::kMinimumTouchSize});
         close->addClickEventListener([this](engine::Ref*) { hide(); });
         content->addChild(close);
     }

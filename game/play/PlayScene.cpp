@@ -160,6 +160,22 @@ void PlayScene::_clearLevel() {
         _interstitials()));
 }
 
+PlayScene* PlayScene::onScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene)
+        return nullptr;
+    for (const auto& child : scene->getChildren()) {
+        if (auto* play = dynamic_cast<PlayScene*>(child.get()))
+            return play;
+    }
+    return nullptr;
+}
+
+void PlayScene::pauseForBackground() {
+    if (isUpdateScheduled())
+        pauseGame();
+}
+
 void PlayScene::pauseGame() {
     if (ended)
         return;

@@ -25,8 +25,15 @@ public:
     static engine::Ptr<engine::Scene> createScene();
     static engine::Ptr<PlayScene> create();
 
+    // The play that the running scene holds, if it holds one.
+    static PlayScene* onScreen();
+
     // The clock and the warning sound stop and the options dialog shows.
     void pauseGame();
+    // The game goes to the background (another app, a hidden page, a phone turned upright): a
+    // running clock pauses, so the player comes back to the options dialog and resumes from
+    // there. A tutorial, a dialog or an ended play holds the clock already and stays as it is.
+    void pauseForBackground();
     // Nothing once the play has ended, so a dialog's hide on the way out cannot start an ended
     // play's clock (or its ending) again.
     void resumeGame() override;

@@ -1,5 +1,6 @@
 #include "game/services/TapButton.h"
 
+#include "game/app/ScreenLayout.h"
 #include "game/services/LuAudioManager.h"
 
 using engine::Widget;
@@ -8,8 +9,10 @@ engine::Ptr<engine::Button> TapButton::create(const std::string& frame,
                                               std::function<void()> action) {
     engine::Ptr<engine::Button> button =
         engine::Button::create(frame, "", "", engine::TextureResType::PLIST);
-    if (button)
-        answerTaps(*button, std::move(action));
+    if (!button)
+        return nullptr;
+    button->setMinimumTouchSize({layout::kMinimumTouchSize, layout::kMinimumTouchSize});
+    answerTaps(*button, std::move(action));
     return button;
 }
 

@@ -13,7 +13,8 @@ public:
     static constexpr const char* kTapSound = "sound/tap_button.mp3";
 
     // A button from the sprite frame `frame`, with no pressed or disabled picture (the engine's
-    // press zoom shows the press). Null (logged by the engine) when the frame is missing.
+    // press zoom shows the press), and a touch area of at least layout::kMinimumTouchSize each
+    // way. Null (logged by the engine) when the frame is missing.
     static engine::Ptr<engine::Button> create(const std::string& frame,
                                               std::function<void()> action);
     // Gives an existing button this answer to a tap.

@@ -6,10 +6,13 @@ its stars; progress that stays over a reload; a catalog update from a local serv
 with its pictures; the saved files kept by one tab at a time (a second tab says so and may take
 the game over), a store that cannot be read never written over, a full store keeping the
 settings, partial downloads kept out of the store, and progress stored as it is made; the back
-button, Escape or Backspace twice leaving the game's page; a play's picture against the desktop
-program's at the same size; a phone (844 x 390 at pixel ratio 3, touch) from the menu into a
-play and out by the back button; automation lines that are too long, after quit or the game's
-end, and before a start that fails; and the downloader's table of cases
+button, Escape or Backspace twice leaving the game's page (also after a reload), and a "Play
+again" page in a tab that began with the game; a play's picture against the desktop program's
+at the same size; a phone (844 x 390 at pixel ratio 3, touch): from the menu into a play and out
+by the back button, a start held upright until the phone is turned, a play turned upright or
+hidden that stands still in silence and comes back paused, a cancelled touch that is no tap, and
+small buttons that take a finger beside them; automation lines that are too long, after quit or
+the game's end, and before a start that fails; and the downloader's table of cases
 (tests/engine/net/download_cases.json) with the browser's fetch.
 
 Usage: browser_test.py --site DIR --desktop PROGRAM --catalog-tool PROGRAM --assets DIR
@@ -242,11 +245,31 @@ class Cases:
         paused = self.browser.js(music)
         check(paused[2] and not paused[1], "the music plays on in the background: %s" % paused)
         check(page.stats()["frames"] == 0, "frames ran in the background")
+        # Nothing sounds in the background, a looping effect (the play's alarm) included.
+        check(self.audio_state() == "suspended", "the sound plays on in the background (%s)" % self.audio_state())
         self.browser.js(visibility, False)
         time.sleep(0.5)
         resumed = self.browser.js(music)
         check(not resumed[2] and resumed[1], "the music did not resume in the foreground: %s" % resumed)
         check(page.stats()["frames"] > 0, "no frames in the foreground")
+        check(self.audio_state() == "running", "the sound did not come back (%s)" % self.audio_state())
+
+        # A play hidden and shown again comes back paused, its clock where it was.
+        hs.menu_to_level_1(page)
+        self.browser.js(visibility, True)
+        time.sleep(2)
+        self.browser.js(visibility, False)
+        page.wait(0.5)
+        check(self.options_shown(page), "a play shown again is not paused")
+
+    def audio_state(self):
+        return self.browser.js("return Module.hsAudio ? Module.hsAudio.context.state : null")
+
+    def options_shown(self, page):
+        return hs.shown(hs.find(page.dump(), lambda n: n["type"] == "Options"))
+
+    def clock(self, page):
+        return hs.find(page.dump(), lambda n: n["name"] == "TimeLabel")["text"]
 
     def reload_keeps_progress(self):
         # The progress of the play above, kept by the page's storage, is there after a reload.
@@ -331,7 +354,7 @@ class Cases:
         driver.get(self.url)
         check(self.cover(20) == "elsewhere", "the second tab does not offer to take the game over")
         self.browser.js("document.querySelector('#elsewhere button').click()")
-        second = self.browser.open_game(self.url, load=False)
+        second = self.browser.wait_for_game()
         self.to_menu(second)
         check(self.settings_of(second).get("Music", True) == music, "the tab that took over lost the music switch")
         second_tab = driver.current_window_handle
@@ -347,7 +370,7 @@ class Cases:
         limit = time.time() + 30
         while self.browser.js("return !!window.beforeTakingBack") and time.time() < limit:
             time.sleep(0.1)  # until the page has loaded again
-        page = self.browser.open_game(self.url, load=False)
+        page = self.browser.wait_for_game()
         self.to_menu(page)
         check(self.cover(1) is None, "the tab that took the game back still shows the cover")
         driver.switch_to.window(second_tab)
@@ -512,6 +535,54 @@ class Cases:
             check(self.browser.wait_for_url("about:blank", 10),
                   "two presses of %s within a second did not leave the page (at %s)"
                   % (name, self.browser.driver.current_url))
+        # After a reload the way back passes the entries of both loads.
+        self.browser.driver.get("about:blank")
+        self.browser.open_game(self.url)
+        self.browser.driver.refresh()
+        page = self.browser.wait_for_game()
+        self.to_menu(page)
+        self.press_back_twice(lambda: self.browser.key("Escape", 27))
+        check(self.browser.wait_for_url("about:blank", 10),
+              "back twice after a reload did not leave the page (at %s)" % self.browser.driver.current_url)
+
+    def press_back_twice(self, press):
+        press()
+        time.sleep(0.3)
+        press()
+
+    def ended_shown(self):
+        return self.browser.js("return getComputedStyle(document.getElementById('ended')).display") == "flex"
+
+    def leave_a_tab_that_began_with_the_game(self):
+        # With no page to go back to, leaving stops every sound and ends on "Play again"; the
+        # same after a reload, and "Play again" starts the game anew.
+        self.browser.emulate(width=1280, height=720, ratio=1)
+        old = self.browser.driver.current_window_handle
+        self.browser.driver.switch_to.new_window("tab")
+        try:
+            self.browser.js("location.replace(arguments[0])", self.url)
+            page = self.browser.wait_for_game()
+            check(self.browser.js("return history.length") == 2, "the tab's history is not the game's alone")
+            for load in ("first load", "after a reload", "after Play again"):
+                self.to_menu(page)
+                check(self.audio_state() == "running", "no sound in the menu (%s)" % self.audio_state())
+                self.press_back_twice(lambda: self.browser.key("Escape", 27))
+                limit = time.time() + 10
+                while not self.ended_shown() and time.time() < limit:
+                    time.sleep(0.1)
+                check(self.ended_shown(), "%s: back twice left a dead page" % load)
+                check(self.audio_state() == "closed", "%s: the sound goes on (%s)" % (load, self.audio_state()))
+                check(self.browser.driver.current_url.startswith(self.url), "%s: the page went away" % load)
+                self.save(self.browser.screenshot(), "web-play-again.png")
+                if load == "first load":
+                    self.browser.driver.refresh()
+                else:
+                    self.browser.js("document.getElementById('play-again').click()")
+                page = self.browser.wait_for_game()
+                check(not self.ended_shown(), "the new load shows the ended page")
+        finally:
+            self.browser.driver.close()
+            self.browser.driver.switch_to.window(old)
 
     def play_against_desktop(self):
         web = self.play_shot(self.fresh_page(width=1280, height=720, ratio=1))
@@ -612,15 +683,114 @@ class Cases:
         self.browser.back()
         check(self.browser.wait_for_url("about:blank", 10), "the back button did not leave the play")
         self.browser.emulate(width=844, height=390, ratio=3, mobile=True, portrait=True)
-        page = self.browser.open_game(self.url)
+        self.browser.driver.get(self.url)  # the game waits for the phone to turn
         turn = self.browser.js("return getComputedStyle(document.getElementById('turn')).display")
         check(turn == "flex", "a phone held upright shows no 'turn your phone' picture (%s)" % turn)
         self.save(self.browser.screenshot(), "phone-6-portrait.png")
 
 
+    def phone_started_upright(self):
+        # The screen profile is chosen once: a phone held upright starts nothing, and fetches no
+        # profile's pictures, until it is turned; the game then has the landscape shape.
+        self.browser.emulate(width=844, height=390, ratio=3, mobile=True, portrait=True)
+        self.browser.clear_storage(self.url)
+        self.browser.driver.get(self.url)
+        time.sleep(4)
+        self.save(self.browser.screenshot(), "phone-upright-start.png")
+        started = self.browser.js("return !!(Module.hsPage && Module.hsPage.running)")
+        check(not started, "the game started on an upright phone")
+        fetched = self.browser.js(
+            "const index = Module.hsPage.index;"
+            "const packs = index ? Object.values(index.profiles).map((p) => p.file) : [];"
+            "return performance.getEntriesByType('resource').map((e) => e.name)"
+            "  .filter((name) => packs.some((file) => name.endsWith('/art/' + file)));")
+        check(not fetched, "a profile's pictures were fetched upright: %s" % fetched)
+        self.browser.emulate(width=844, height=390, ratio=3, mobile=True)
+        page = self.browser.wait_for_game()
+        self.to_menu(page)
+        root = page.dump()["bbox"]
+        check((root[2] - root[0], root[3] - root[1]) == (1420, 800),
+              "the turned phone's screen is %s, not the wide 1420 x 800" % root)
+        check(self.browser.js("return [canvas.width, canvas.height]") == [2532, 1170], "the canvas is not landscape")
+        self.save(self.browser.screenshot(), "phone-turned-menu.png")
+        # The turned phone plays level 1 to its end.
+        hs.menu_to_level_1(page)
+        hs.find_objects(page, leave=0)
+        page.wait(2.5)
+        check(hs.shown(hs.cleared_dialog(page.dump())), "the turned phone's play did not end cleared")
+        self.save(self.browser.screenshot(), "phone-turned-cleared.png")
+
+    def phone_turned_upright_in_a_play(self):
+        # Upright is the background: the clock stands still, no frames run, nothing sounds; turned
+        # back, the play waits behind its pause dialog for the player.
+        page = self.fresh_page(width=844, height=390, ratio=3, mobile=True)
+        self.to_menu(page)
+        hs.menu_to_level_1(page)
+        self.browser.emulate(width=844, height=390, ratio=3, mobile=True, portrait=True)
+        time.sleep(0.5)
+        before = self.clock(page)
+        page.stats()
+        time.sleep(4)
+        self.save(self.browser.screenshot(), "phone-play-upright.png")
+        check(page.stats()["frames"] == 0, "frames ran under the 'turn your phone' cover")
+        check(self.audio_state() == "suspended", "sound plays under the cover (%s)" % self.audio_state())
+        self.browser.emulate(width=844, height=390, ratio=3, mobile=True)
+        page.wait(0.6)
+        self.save(self.browser.screenshot(), "phone-play-turned-back.png")
+        check(self.options_shown(page), "the play turned back is not paused")
+        after = self.clock(page)
+        check(after == before, "the clock ran under the cover: %s then %s" % (before, after))
+        check(self.audio_state() == "running", "no sound after turning back (%s)" % self.audio_state())
+        # The player resumes it; a tap on the close button beside its picture is enough.
+        close = hs.shown_node(page.dump(), lambda n: n["name"] == "closeButton")
+        x, y = hs.centre(close)
+        width = close["bbox"][2] - close["bbox"][0]
+        page.tap((x + width / 2 + 6, y))  # 6 design points (3 CSS pixels) right of the picture
+        page.wait(1.5)
+        check(not self.options_shown(page), "a tap just beside the close button did not close the dialog")
+        check(self.clock(page) < after, "the clock did not run again (%s)" % self.clock(page))
+
+    def phone_cancelled_touch(self):
+        # A touch the phone cancels (a swipe from the edge, the notification shade) is no tap.
+        page = self.fresh_page(width=844, height=390, ratio=3, mobile=True)
+        self.to_menu(page)
+        play = hs.shown_node(page.dump(), lambda n: n["name"] == "playButton")
+        x, y = page._to_page(hs.centre(play))
+        self.browser.touch("touchStart", [(0, (x, y))])
+        time.sleep(0.1)
+        self.browser.touch("touchCancel", [])
+        page.wait(1)
+        modes = lambda: hs.shown_node(page.dump(), lambda n: n["name"] == "image-mode-button")
+        check(modes() is None, "a cancelled touch on Play opened the mode panel")
+        page.tap(hs.centre(play))
+        page.wait(1)
+        check(modes() is not None, "a tap on Play did not open the mode panel")
+
+    def phone_small_buttons(self):
+        # The strip's arrows are 20 x 41 CSS pixels on this phone: a tap 8 CSS pixels beyond the
+        # picture's outer edge still turns the strip a page, and costs no time.
+        page = self.fresh_page(width=844, height=390, ratio=3, mobile=True)
+        self.to_menu(page)
+        hs.menu_to_level_1(page)
+        dump = page.dump()
+        arrow = hs.find(dump, lambda n: n["name"] == "RightArrow")
+        x0, y0, x1, y1 = arrow["bbox"]
+        scale = self.browser.js("return innerHeight") / (dump["bbox"][3] - dump["bbox"][1])
+        check((x1 - x0) * scale < 44, "the arrow's picture is %g CSS pixels wide" % ((x1 - x0) * scale))
+        strip = lambda: [n["bbox"][0] for n in hs.walk(page.dump()) if n["type"] == "Sprite"
+                         and (n.get("picture") or "").startswith("object-border")][0]
+        before = strip()
+        page.tap((x1 + 8 / scale, (y0 + y1) / 2))
+        page.wait(1)
+        check(strip() < before - 100, "a tap beside the arrow did not turn the strip (%g -> %g)" % (before, strip()))
+        self.save(self.browser.screenshot(), "phone-strip-turned.png")
+
+
 CASES = ["menu", "automation_lines", "background_and_foreground", "play_level_1_by_touch", "reload_keeps_progress",
          "catalog_update", "tabs_share_the_saves", "unreadable_store", "full_storage", "partial_downloads",
-         "progress_stored_at_once", "back_twice_leaves", "play_against_desktop", "phone", "downloader_cases"]
+         "progress_stored_at_once", "back_twice_leaves", "leave_a_tab_that_began_with_the_game",
+         "play_against_desktop", "phone", "phone_started_upright", "phone_turned_upright_in_a_play",
+         "phone_cancelled_touch", "phone_small_buttons", "downloader_cases"]
 
 
 def main():

@@ -7,6 +7,7 @@
   const kSyncSeconds = 1;
   const status = document.getElementById("status");
   const canvas = document.getElementById("canvas");
+  const life = window.hollowseekLife;  // life.js
 
   // The game cannot start: the player reads why, and so does every command sent.
   let startFailed = () => {};
@@ -55,7 +56,6 @@
     failed: fail,
     catalogUrl: "",
     index: null,
-    leaving: false,
 
     // The saved files go to the browser's storage (storage.js) as the program asks, and on the
     // page's own occasions: once a second, when it is hidden and when it goes.
@@ -78,13 +78,14 @@
         FS.mkdirTree(kResources + "/" + profile);
       page.catalogUrl = (await early.config).catalogUrl || "";
       await restored;
+      // main() chooses the screen profile once: a phone held upright waits under its cover.
+      await life.landscape();
     },
 
     // Another tab took the game over: this one stops, as in the background, for good.
     stop() {
-      if (page.running)
-        Module._hs_web_visibility(1);
       page.running = false;
+      life.stop();
     },
 
     // The program chose a profile: only its pictures are fetched.
@@ -99,26 +100,18 @@
     started() {
       status.remove();
       page.running = true;
-      if (page.storage.takenOver)
-        page.stop();
       page.markStarted();
       setInterval(page.persist, kSyncSeconds * 1000);
-      // The back button comes back to this page as a state of its own, once per press.
-      history.pushState({hollowseek: true}, "");
-      window.addEventListener("popstate", () => {
-        if (page.leaving)
-          return;
-        Module._hs_web_back();
-        history.pushState({hollowseek: true}, "");
-      });
+      life.started();
+      if (page.storage.takenOver)
+        page.stop();
     },
 
     // The game ended (the back key twice): the page goes back to where the player came from.
     leave() {
-      page.leaving = true;
       page.running = false;
       page.persist();
-      history.go(history.state && history.state.hollowseek ? -2 : -1);
+      life.leave();
     },
 
     toggleFullScreen() {
@@ -191,10 +184,7 @@
   canvas.addEventListener("touchend", () => page.enterFullScreen(), {passive: true});
 
   document.addEventListener("visibilitychange", () => {
-    if (!page.running)
-      return;
-    Module._hs_web_visibility(document.hidden ? 1 : 0);
-    if (document.hidden)
+    if (page.running && document.hidden)
       page.persist();
   });
   window.addEventListener("pagehide", () => page.persist());

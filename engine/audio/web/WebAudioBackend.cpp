@@ -19,8 +19,25 @@ EM_JS(void, hs_audio_start, (), {
         context: new AudioContext(), buffers: new Map(), effects: new Map(),
         music: null, nextId: 1,
     };
-    // The browser lets sound start only from the player's own gesture.
-    const wake = () => { if (audio.context.state !== "running") audio.context.resume(); };
+    // The browser lets sound start only from the player's own gesture; while the page holds
+    // the sound (the game in the background, or ended) no gesture wakes it.
+    audio.held = false;
+    const wake = () => {
+        if (!audio.held && audio.context.state !== "running")
+            audio.context.resume().catch(() => {});
+    };
+    audio.hold = (held) => {
+        if (audio.context.state === "closed")
+            return;
+        audio.held = held;
+        (held ? audio.context.suspend() : audio.context.resume()).catch(() => {});
+    };
+    // Every sound stops for good.
+    audio.end = () => {
+        audio.held = true;
+        if (audio.context.state !== "closed")
+            audio.context.close().catch(() => {});
+    };
     for (const kind of ["pointerdown", "touchend", "keydown"])
         window.addEventListener(kind, wake, {capture: true});
     // A sound's decoded samples, made once; a promise until they are there.

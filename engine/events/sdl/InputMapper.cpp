@@ -76,9 +76,15 @@ void InputMapper::_finger(const SDL_Event& event) {
         queue(Code::MOVED, std::move(all));
     } else {
         const int id = known->second.id;
+        const bool cancelled = known->second.cancelled;
         _fingers.erase(known);
-        queue(Code::ENDED, {{id, point}});
+        queue(cancelled ? Code::CANCELLED : Code::ENDED, {{id, point}});
     }
+}
+
+void InputMapper::cancelFinger(int64_t fingerId) {
+    if (auto known = _fingers.find(fingerId); known != _fingers.end())
+        known->second.cancelled = true;
 }
 
 std::vector<engine::TouchPoint> InputMapper::_pinchFingers(float distance) const {

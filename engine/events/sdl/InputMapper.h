@@ -22,6 +22,10 @@ public:
     explicit InputMapper(InputSurface& surface) : _surface(surface) {}
 
     void handle(const SDL_Event& event);
+    // The touch screen took the finger `fingerId` away (a swipe from the edge, a call): SDL
+    // reports its end as a lift, which is then a cancelled touch rather than a tap. Said
+    // before SDL's lift arrives; nothing for a finger that is not down.
+    void cancelFinger(int64_t fingerId);
 
 private:
     engine::Vec2 _toDesign(int x, int y) const;
@@ -34,6 +38,7 @@ private:
     struct Finger {
         int id;
         engine::Vec2 point;  // design points
+        bool cancelled = false;
     };
     std::map<int64_t, Finger> _fingers;  // by the touch screen's finger id
     bool _leftDown = false;

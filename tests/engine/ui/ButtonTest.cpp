@@ -121,6 +121,26 @@ TEST_F(UiButton, InvisibleDisabledOrUntouchableItTakesNothing) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(UiButton, AMinimumTouchSizeWidensTheTouchAreaAboutItsCentreButNotThePicture) {
+    // The 100 x 40 button spans 650..750 by 380..420; a 96 x 96 area keeps the width and adds
+    // 28 above and below.
+    button->setMinimumTouchSize({96, 96});
+    struct Case {
+        Vec2 point;
+        bool taps;
+    };
+    for (const Case& c :
+         {Case{{700, 445}, true}, Case{{700, 355}, true}, Case{{745, 446}, true},
+          Case{{700, 449}, false}, Case{{700, 351}, false}, Case{{755, 400}, false}}) {
+        SCOPED_TRACE(testing::Message() << c.point.x << ", " << c.point.y);
+        clicks = 0;
+        harness.tap(c.point);
+        EXPECT_EQ(clicks, c.taps ? 1 : 0);
+    }
+    EXPECT_EQ(button->getContentSize(), Size(100, 40));
+    EXPECT_EQ(drawnBounds().size, Size(100, 40));
+}
+
 TEST_F(UiButton, DisablingDuringAPressCancelsIt) {
     harness.touchDown(1, {700, 400});
     button->setEnabled(false);

@@ -3,6 +3,7 @@
 
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ScrollView.h"
 #include "game/dialogs/ClearLevel.h"
 #include "game/dialogs/Options.h"
 #include "game/dialogs/Timeout.h"
@@ -234,4 +235,41 @@ TEST_F(PlayDialogsTest, LeavingAPausedPlayBelowTenSecondsLeavesNoWarningLoopBehi
         harness.runSeconds(1.5);
         EXPECT_FALSE(isPlaying("sound/danger.mp3")) << way;
     }
+}
+
+// The strip's arrows (40 x 84) and a dialog's close button (76 x 76) are smaller than a finger:
+// each answers a tap a little beside its picture, which keeps its size and place.
+TEST_F(PlayDialogsTest, TheStripsArrowsAndTheCloseButtonsAnswerAFingerBesideTheirPictures) {
+    startPlay(1);
+    auto centre = [](engine::Node& node) {
+        return node.getParent()->convertToWorldSpace(node.getPosition());
+    };
+    engine::Node& right = *harness.findNode("InGame/RightArrow");
+    engine::Node& left = *harness.findNode("InGame/LeftArrow");
+    EXPECT_EQ(right.getContentSize(), engine::Size(40, 84));
+    engine::ScrollView* list = nullptr;
+    for (const auto& node : strip()->getChildren())
+        if (auto* found = dynamic_cast<engine::ScrollView*>(node.get()))
+            list = found;
+    ASSERT_NE(list, nullptr);
+    harness.tap(centre(right) + Vec2(40, 0));  // 20 beyond the picture's outer edge
+    harness.runSeconds(0.6);
+    EXPECT_LT(list->getInnerContainerPosition().x, 0.0f) << "the list turned a page";
+    harness.tap(centre(left) + Vec2(0, 46));  // 4 above the picture's top
+    harness.runSeconds(0.6);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().x, 0.0f) << "and back";
+    EXPECT_EQ(strip()->getRemainingSprite(), 10);
+
+    Options& options = shown<Options>();
+    engine::Node& close = button(options, "closeButton");
+    EXPECT_EQ(close.getContentSize(), engine::Size(76, 76));
+    harness.tap(centre(close) + Vec2(45, -45));  // beyond the picture's corner
+    harness.runSeconds(0.6);
+    EXPECT_FALSE(options.isShown());
+    // Further off, the panel behind takes the tap.
+    options.show();
+    harness.runSeconds(0.4);
+    harness.tap(centre(close) + Vec2(0, -52));
+    harness.runSeconds(0.6);
+    EXPECT_TRUE(options.isShown());
 }

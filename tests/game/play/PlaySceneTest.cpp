@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <string>
 #include <system_error>
 #include <utility>
 
+#include "game/app/GameApplication.h"
 #include "game/dialogs/ClearLevel.h"
 #include "game/dialogs/Options.h"
 #include "game/dialogs/Timeout.h"
@@ -238,6 +241,76 @@ TEST_F(PlaySceneTest, ThePauseButtonHoldsTheClockBehindTheOptionsUntilTheyClose)
     harness.runSeconds(0.2);
     EXPECT_FALSE(options->isShown());
     EXPECT_LT(play()->getRemainingTime(), paused) << "the clock runs again";
+}
+
+// Another app, a hidden page or a phone turned upright: the player comes back to the options
+// dialog, with the clock where it was and the warning loop stopped, and resumes from there.
+TEST_F(PlaySceneTest, ARunningPlayComesBackFromTheBackgroundPausedUntilThePlayerResumesIt) {
+    GameApplication application;
+    startPlayWithTheClockHeld();
+    for (int i = 0; i < 35; ++i)
+        play()->reduceTime();  // 5 s left: the warning loops
+    harness.director().setAnimationInterval(1.0 / 60);
+    harness.runFrames(2);
+    ASSERT_TRUE(isPlaying("sound/danger.mp3"));
+
+    application.applicationDidEnterBackground();
+    EXPECT_FALSE(isPlaying("sound/danger.mp3"));
+    application.applicationWillEnterForeground();
+    harness.runSeconds(0.4);
+    Options* options = dynamic_cast<Options*>(hud()->getChildren().back().get());
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isShown());
+    const float paused = play()->getRemainingTime();
+    harness.runSeconds(3);
+    EXPECT_FLOAT_EQ(play()->getRemainingTime(), paused);
+
+    tapButton(options, "closeButton");
+    harness.runSeconds(0.6);
+    EXPECT_LT(play()->getRemainingTime(), paused) << "resumed by the player";
+}
+
+// What already holds the clock stays as it is: no options dialog over the tutorial or an
+// ending, and a paused play keeps its one dialog.
+TEST_F(PlaySceneTest, ABackgroundLeavesATutorialAPausedOrAnEndedPlayAsItIs) {
+    GameApplication application;
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        bool optionsShown;
+    };
+    const Case cases[] = {
+        {"tutorial", [&] { startPlay(1, IMAGE_MODE, /*playedBefore=*/false); }, false},
+        {"paused",
+         [&] {
+             startPlay();
+             tapButton(hud(), "PauseButton");
+             harness.runSeconds(0.4);
+         },
+         true},
+        {"cleared",
+         [&] {
+             startPlay();
+             findAll();
+             harness.runFrames(1);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.start();
+        const int taps = effectsPlayed("sound/tap_button.mp3");
+        application.applicationDidEnterBackground();
+        application.applicationWillEnterForeground();
+        harness.runSeconds(0.4);
+        auto* options = dynamic_cast<Options*>(hud()->getChildren().back().get());
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->isShown(), c.optionsShown);
+        EXPECT_EQ(effectsPlayed("sound/tap_button.mp3"), taps);
+        if (std::string(c.what) == "tutorial") {
+            EXPECT_TRUE(child<Tutorial>()->isShown());
+        }
+    }
 }
 
 TEST_F(PlaySceneTest, TheFirstPlayHoldsTheClockUntilTheTutorialHasFadedOut) {

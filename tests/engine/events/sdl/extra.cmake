@@ -1,0 +1,2 @@
+# The input mapper's tests make SDL's events.
+target_link_libraries(${target} PRIVATE hs_sdl)
