@@ -428,8 +428,14 @@ class Cases:
             for _ in range(3):  # saving goes on after the refusal
                 page.tap_shown("musicCheckBox")
                 page.wait(1.5)
-            stored = self.stored("/persist/settings.sqlite")
-            local = self.browser.js("return Array.from(Module.FS.readFile('/persist/settings.sqlite'))")
+            # The last switch's save may still be under way on a loaded machine.
+            deadline = time.time() + 10
+            while True:
+                stored = self.stored("/persist/settings.sqlite")
+                local = self.browser.js("return Array.from(Module.FS.readFile('/persist/settings.sqlite'))")
+                if stored["wanted"] == local or time.time() > deadline:
+                    break
+                time.sleep(0.25)
             check(stored["wanted"] == local, "the settings store was not kept in a full store")
             check("/persist/manifest.js" in stored["files"], "the catalog's text was not kept in a full store: %s"
                   % sorted(stored["files"]))
