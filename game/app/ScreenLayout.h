@@ -26,11 +26,6 @@ struct Area {
 inline constexpr float kSafeWidth = ScreenProfile::designSizeFor({3, 2}).width;
 inline constexpr float kSafeHeight = ScreenProfile::designSizeFor({3, 2}).height;
 
-// The smallest touch area of a button, in design points: a finger needs 44 CSS pixels, and a
-// phone 390 CSS pixels high shows the 800 design points of a wide screen at 0.49 CSS pixels
-// each. A smaller picture keeps its size; its touch area grows about its centre.
-inline constexpr float kMinimumTouchSize = 96;
-
 // The dialog pattern's entrance and exit.
 namespace dialog {
 inline constexpr float kDim = 127;               // the screen's dimming while shown

@@ -5,6 +5,7 @@
 #include "game/app/ScreenLayout.h"
 #include "game/dialogs/PromotionPicture.h"
 #include "game/level/GameData.h"
+#include "game/services/TapButton.h"
 
 using engine::Button;
 using engine::Director;
@@ -38,7 +39,7 @@ bool AdPopUp::init() {
             Button::create("ad-close-button", "", "", engine::TextureResType::PLIST)) {
         const engine::Size corner = frameSize * (0.5f * layout::loadingScreen::kFrameScale);
         close->setPosition({corner.width, corner.height});  // the scaled frame's top right
-        close->setMinimumTouchSize({layout::kMinimumTouchSize, layout::kMinimumTouchSize});
+        close->setMinimumTouchSize({TapButton::kMinimumTouchSize, TapButton::kMinimumTouchSize});
         close->addClickEventListener([this](engine::Ref*) { hide(); });
         content->addChild(close);
     }

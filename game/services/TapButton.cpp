@@ -1,6 +1,5 @@
 #include "game/services/TapButton.h"
 
-#include "game/app/ScreenLayout.h"
 #include "game/services/LuAudioManager.h"
 
 using engine::Widget;
@@ -11,7 +10,7 @@ engine::Ptr<engine::Button> TapButton::create(const std::string& frame,
         engine::Button::create(frame, "", "", engine::TextureResType::PLIST);
     if (!button)
         return nullptr;
-    button->setMinimumTouchSize({layout::kMinimumTouchSize, layout::kMinimumTouchSize});
+    button->setMinimumTouchSize({kMinimumTouchSize, kMinimumTouchSize});
     answerTaps(*button, std::move(action));
     return button;
 }
