@@ -173,5 +173,8 @@ void LevelOption::_play(int level) {
     runAction(engine::Sequence::create(
         engine::CallFunc::create([this] { showLoading(); }),
         engine::DelayTime::create(levelSelect::kWaitBeforePlay),
-        engine::CallFunc::create([] { SceneChange::to(PlayScene::createScene()); })));
+        // A page may still be fetching the level's pictures: the loading screen stays till then.
+        engine::CallFunc::create([] {
+            PlayPictures::getInstance()->whenIn([] { SceneChange::to(PlayScene::createScene()); });
+        })));
 }
