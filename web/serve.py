@@ -16,14 +16,13 @@ import os
 import sys
 import threading
 
-COMPRESSED = (".js", ".wasm", ".html", ".json", ".webmanifest")
+COMPRESSED = (".js", ".wasm", ".html", ".json")
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript",
-                      ".json": "application/json", ".pack": "application/octet-stream",
-                      ".webmanifest": "application/manifest+json"}
+                      ".json": "application/json", ".pack": "application/octet-stream"}
     _gzipped = {}  # path -> (mtime, (bytes, tag))
     _lock = threading.Lock()
 

@@ -11,7 +11,7 @@ import sys
 
 # The program and the page, kept as a whole; the picture packs are kept as the page fetches them.
 PROGRAM = ["index.html", "page.js", "art.js", "offline.js", "hollowseek.js", "hollowseek.wasm",
-           "hollowseek.worker.js", "manifest.webmanifest", "art/index.json"]
+           "hollowseek.worker.js", "manifest.json", "art/index.json"]
 
 
 def main():

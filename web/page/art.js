@@ -43,6 +43,7 @@ window.hollowseekArt = function (resources) {
   const groups = new Map();  // group -> its fetch and lay-out, once started
   const ahead = [];        // groups asked for ahead and not yet started
   let aheadRunning = false;
+  let arrived = [];        // laid out, not yet taken by the program
 
   function bring(group) {
     let brought = groups.get(group);
@@ -64,7 +65,7 @@ window.hollowseekArt = function (resources) {
       const group = ahead.shift();
       try {
         await bring(group);
-        art.arrived(group);
+        arrived.push(group);
       } catch (error) {
         console.warn("hollowseek page: the pictures of " + group + " were not fetched ahead (" +
                      error.message + ")");
@@ -78,7 +79,8 @@ window.hollowseekArt = function (resources) {
     for (let attempt = 0; ; ++attempt) {
       try {
         await bring(group);
-        return art.arrived(group);
+        arrived.push(group);
+        return;
       } catch (error) {
         const wait = kRetrySeconds[Math.min(attempt, kRetrySeconds.length - 1)];
         console.warn("hollowseek page: the pictures of " + group + " cannot be fetched (" +
@@ -90,7 +92,6 @@ window.hollowseekArt = function (resources) {
 
   const art = {
     index: index,
-    arrived: () => {},  // set by the page: tells the program a group is in
 
     // Before main(): the shared pack's files and an empty folder for each profile the site
     // carries, so the program's profile rule sees which exist. The index of profiles.
@@ -109,6 +110,13 @@ window.hollowseekArt = function (resources) {
       if (!profile)
         throw new Error("the site has no pictures for " + name);
       unpack(FS, profile.menu, await fetchBytes("art/" + profile.menu.file));
+    },
+
+    // The groups laid out since the last call: the program takes them in its frame.
+    takeArrived() {
+      const taken = arrived;
+      arrived = [];
+      return taken;
     },
 
     // The program asks for a group of pictures (PageArt); `needed` when a play waits for it.

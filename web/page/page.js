@@ -82,12 +82,13 @@
     // are fetched, and the game starts once they are in. Its levels' pictures come later, as
     // the game asks for them (fetchGroup).
     loadProfile(folder) {
-      art.arrived = (group) => Module.ccall("hs_web_group_arrived", null, ["string"], [group]);
       art.chooseProfile(folder).then(() => Module._hs_web_start())
         .catch((error) => fail("The pictures cannot be loaded (" + error.message + ")"));
     },
 
+    // The program's frames ask for the levels' pictures and take what has come in (PageArt).
     fetchGroup: (group, needed) => art.fetchGroup(group, needed),
+    takeArrivedGroups: () => art.takeArrived(),
 
     started() {
       status.remove();
