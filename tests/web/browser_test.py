@@ -148,6 +148,7 @@ class Cases:
         # starts once they come.
         self.browser.emulate(width=1280, height=720, ratio=1)
         self.browser.clear_storage(self.url)
+        self.browser.cdp("Network.enable")
         self.browser.cdp("Network.setBypassServiceWorker", bypass=True)
         self.browser.cdp("Network.setBlockedURLs", urls=["*-level-1-*"])
         try:
@@ -167,6 +168,7 @@ class Cases:
             self.browser.cdp("Network.setBlockedURLs", urls=[])
         page.wait_for_screen("PlayScene", 30)
         self.browser.cdp("Network.setBypassServiceWorker", bypass=False)
+        self.browser.cdp("Network.disable")
         shot = picture(page.answer_text("shot play.png"))
         check(ImageStat.Stat(shot.convert("L")).mean[0] > 20, "the play's picture is dark")
 
