@@ -7,8 +7,8 @@ with its pictures; the back button, Escape or Backspace twice leaving the game's
 play's picture against the desktop program's at the same size; and a phone (844 x 390 at pixel
 ratio 3, touch) from the menu into a play and out by the back button. And the delivery: the
 first menu's bytes (no level's pictures before it), a play that waits for its pictures behind
-the loading screen, a second start with the server gone, a normal load's quiet console, and
-the site served by Debian's nginx with the headers of web/deploy, isolated for threads.
+the loading screen, a second start with the server gone, a normal load's quiet console, a new
+version of the site that replaces the kept one whole, and the site served by Debian's nginx with the headers of web/deploy, isolated for threads.
 
 Usage: browser_test.py --site DIR --desktop PROGRAM --catalog-tool PROGRAM --assets DIR
        [--shots DIR] [--case NAME]"""
@@ -65,10 +65,10 @@ def picture(data_url):
     return Image.open(io.BytesIO(base64.b64decode(data_url.split(",", 1)[1]))).convert("RGB")
 
 
-def serve_site(site, extra=()):
+def serve_site(site, port=0):
     """The site on a port of its own (an origin of its own): (process, address)."""
-    server = subprocess.Popen([sys.executable, os.path.join(ROOT, "web", "serve.py"), site, "--port", "0",
-                               *extra], stdout=subprocess.PIPE, text=True, env=dict(os.environ, HS_WEB_QUIET="1"))
+    server = subprocess.Popen([sys.executable, os.path.join(ROOT, "web", "serve.py"), site, "--port", str(port)],
+                              stdout=subprocess.PIPE, text=True, env=dict(os.environ, HS_WEB_QUIET="1"))
     url = server.stdout.readline().strip()
     check(url.startswith("http://127.0.0.1:"), "the site server printed no address")
     return server, url
@@ -215,6 +215,61 @@ class Cases:
         self.save(self.browser.screenshot(), "web-offline-menu.png")
         hs.menu_to_level_1(page)  # level 1's pictures were kept as the menu showed
         check(hs.screen(page.dump()) == "PlayScene", "no play without the server")
+
+    def new_version_replaces_the_old(self):
+        # A site that changes under a kept page: the next start after the old page has gone
+        # runs the new version whole, with the pictures the old one had kept, and only its cache
+        # stays.
+        work = tempfile.mkdtemp(prefix="hs-versions-")
+        newer = os.path.join(work, "site")
+        shutil.copytree(self.args.site, newer)
+        with open(os.path.join(newer, "page.js"), "a") as f:
+            f.write("\nwindow.hsSiteMark = 'newer';\n")
+        subprocess.run([sys.executable, os.path.join(ROOT, "web", "stamp_site.py"),
+                        os.path.join(ROOT, "web", "service-worker.js"), newer], check=True)
+        port = free_port()
+        caches = ("const done = arguments[arguments.length - 1];"
+                  "caches.keys().then((names) => done(names));")
+        server = None
+        try:
+            server, url = serve_site(self.args.site, port)
+            self.browser.emulate(width=1280, height=720, ratio=1)
+            self.browser.clear_storage(url)
+            self.to_menu(self.browser.open_game(url))
+            self.browser.game.wait(2)  # the worker keeps the start's files and level 1's
+            server.terminate()
+            server.wait()
+            server, url = serve_site(newer, port)
+            self.browser.open_game_in_new_tab(url)  # still the old: it ran when the tab opened
+            check(self.browser.js("return window.hsSiteMark || 'older'") == "older",
+                  "a page changed its program under its worker")
+            installed = ("const done = arguments[arguments.length - 1];"
+                         "navigator.serviceWorker.getRegistration().then((r) => done(!!(r && r.waiting)));")
+            for _ in range(300):  # the new version installs beside the old, and waits
+                if self.browser.driver.execute_async_script(installed):
+                    break
+                time.sleep(0.1)
+            check(len(self.browser.driver.execute_async_script(caches)) == 2,
+                  "the new version did not install beside the old")
+            self.browser.open_game_in_new_tab(url, settle=1)
+            check(self.browser.js("return window.hsSiteMark || 'older'") == "newer",
+                  "the new version did not take over once the old page had gone")
+            kept = self.browser.driver.execute_async_script(caches)
+            check(len(kept) == 1, "the old version's cache stayed: %s" % kept)
+            server.terminate()
+            server.wait()
+            server = None
+            page = self.browser.open_game_in_new_tab(url)
+            check(self.browser.js("return window.hsSiteMark || 'older'") == "newer",
+                  "without the server an older version started")
+            self.to_menu(page)
+            hs.menu_to_level_1(page)  # the pictures the old version kept came along
+            check(hs.screen(page.dump()) == "PlayScene", "no play of level 1 without the server")
+        finally:
+            if server:
+                server.terminate()
+                server.wait()
+            shutil.rmtree(work, ignore_errors=True)
 
     def nginx_isolated(self):
         # Debian's nginx with web/deploy/nginx.conf serves the site isolated: threads run.
@@ -443,7 +498,7 @@ class Cases:
 
 CASES = ["menu", "background_and_foreground", "play_level_1_by_touch", "reload_keeps_progress", "catalog_update",
          "back_twice_leaves", "play_against_desktop", "phone", "first_menu_bytes", "play_waits_for_its_pictures",
-         "quiet_console_and_offline_start", "nginx_isolated"]
+         "quiet_console_and_offline_start", "new_version_replaces_the_old", "nginx_isolated"]
 
 
 def main():
