@@ -454,8 +454,10 @@ bool SdlRenderer::readPixels(Image& out) {
     _putLastFrameOnDevice();
     SDL_Renderer* renderer = _device->renderer;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, _frame);
-    _feedTheCommandQueue();  // the read hands over the change of target alone
+    if (previous != _frame) {
+        SDL_SetRenderTarget(renderer, _frame);
+        _feedTheCommandQueue();  // the read would hand over the change of target alone
+    }
     out.width = _frameWidth, out.height = _frameHeight;
     out.rgba.assign(static_cast<size_t>(_frameWidth) * _frameHeight * 4, 0);
     bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
