@@ -163,10 +163,13 @@ class Cases:
             check(hs.screen(page.dump()) == "MenuScene", "the play began without its pictures")
             loading = hs.find(page.dump(), lambda n: n["name"] == "loadingOverlay")
             check(hs.shown(loading), "the loading screen does not show")
-            self.save(picture(page.answer_text("shot waiting.png")), "web-waiting-for-level-1.png")
+            note = "return !document.getElementById('waiting').hidden"
+            check(self.browser.js(note), "the player is not told that the pictures are awaited")
+            self.save(self.browser.screenshot(), "web-waiting-for-level-1.png")
         finally:
             self.browser.cdp("Network.setBlockedURLs", urls=[])
         page.wait_for_screen("PlayScene", 30)
+        check(not self.browser.js(note), "the note stays once the pictures have come")
         self.browser.cdp("Network.setBypassServiceWorker", bypass=False)
         self.browser.cdp("Network.disable")
         shot = picture(page.answer_text("shot play.png"))

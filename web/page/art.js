@@ -74,14 +74,19 @@ window.hollowseekArt = function (resources) {
     aheadRunning = false;
   }
 
-  // A play waits for these: asked for until they come.
+  // A play waits for these: asked for until they come; the player is told while they do not.
+  const waiting = new Set();
   async function fetchNeeded(group) {
     for (let attempt = 0; ; ++attempt) {
       try {
         await bring(group);
         arrived.push(group);
+        if (waiting.delete(group) && !waiting.size)
+          art.onWaiting(false);
         return;
       } catch (error) {
+        waiting.add(group);
+        art.onWaiting(true);
         const wait = kRetrySeconds[Math.min(attempt, kRetrySeconds.length - 1)];
         console.warn("hollowseek page: the pictures of " + group + " cannot be fetched (" +
                      error.message + "); trying again in " + wait + " s");
@@ -92,6 +97,7 @@ window.hollowseekArt = function (resources) {
 
   const art = {
     index: index,
+    onWaiting: () => {},  // (true) a play waits for pictures that did not come, (false) no more
 
     // Before main(): the shared pack's files and an empty folder for each profile the site
     // carries, so the program's profile rule sees which exist. The index of profiles.

@@ -14,6 +14,8 @@
   }
 
   const art = window.hollowseekArt(kResources);
+  const waiting = document.getElementById("waiting");
+  art.onWaiting = (stuck) => { waiting.hidden = !stuck; };
   // Asked for at once, while the browser compiles the program.
   const config = fetch("config.json").then((r) => (r.ok ? r.json() : {})).catch(() => ({}));
   // Without an address of its own the game asks the site it came from for its catalog, which
