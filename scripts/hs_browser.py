@@ -84,14 +84,16 @@ class Browser:
         self.game = Page(self)
         return self.game
 
-    def open_game_in_new_tab(self, url, seconds=120):
-        """Closes the game's tab and loads the page in a new one: the Page that drives it."""
+    def open_game_in_new_tab(self, url, seconds=120, settle=0):
+        """Closes the game's tab and loads the page in a new one, `settle` seconds later (the
+        time a player takes to come back): the Page that drives it."""
         old = self.driver.current_window_handle
         self.driver.switch_to.new_window("tab")
         new = self.driver.current_window_handle
         self.driver.switch_to.window(old)
         self.driver.close()
         self.driver.switch_to.window(new)
+        time.sleep(settle)
         return self.open_game(url, seconds)
 
     def back(self):

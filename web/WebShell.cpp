@@ -1,7 +1,8 @@
 // The web program: the game in the page's canvas. The page (index.html) has mounted the lasting
 // storage and laid out the art shared by every profile before main() runs, and on a phone held
 // upright it waits for landscape; main() chooses the screen profile from the canvas's pixel size
-// and asks the page for that profile's pictures only, and the game starts once they are in.
+// and asks the page for that profile's menu pictures only, and the game starts once they are in.
+// Each level's pictures come later, as the game asks for them (web/PageArt).
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -24,8 +25,10 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/ResourceGroups.h"
 #include "game/app/GameEntry.h"
 #include "web/PageAnswers.h"
+#include "web/PageArt.h"
 #include "web/WebView.h"
 
 #ifndef CATALOG_BASE_URL
@@ -160,7 +163,7 @@ std::string _catalogUrl() {
 // The page calls these.
 extern "C" {
 
-// The chosen profile's pictures are in: the game starts.
+// The chosen profile's menu pictures are in: the game starts.
 EMSCRIPTEN_KEEPALIVE void hs_web_start() {
     Running& running = _running();
     if (running.application)
@@ -180,6 +183,7 @@ EMSCRIPTEN_KEEPALIVE void hs_web_start() {
     engine::Audio::getInstance()->setBackend(engine::makeWebAudioBackend());
     engine::Plugins::getInstance()->registerBuiltIn(
         "NativeUtils", [] { return engine::makeRef<engine::WebNativeUtils>(); });
+    engine::ResourceGroups::getInstance()->setSource(std::make_unique<web::PageArt>());
     engine::Application::setAddressOpener(
         [](const std::string& address) { return hs_page_open(address.c_str()) != 0; });
 

@@ -3,10 +3,13 @@
 
 The page shares memory between the program's threads, which browsers allow only to a page that
 is isolated from other origins, so every answer carries the isolation headers. Text and the
-program are sent compressed to a browser that accepts it."""
+program are sent compressed to a browser that accepts it, and a copy the browser holds is
+confirmed rather than sent again. The seed catalog lies in the site (catalog/); --catalog-url
+tells the page of another catalog server instead (its config.json)."""
 import argparse
 import functools
 import gzip
+import hashlib
 import http.server
 import json
 import os
@@ -20,7 +23,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript",
                       ".json": "application/json", ".pack": "application/octet-stream"}
-    _gzipped = {}  # path -> (mtime, bytes)
+    _gzipped = {}  # path -> (mtime, (bytes, tag))
     _lock = threading.Lock()
 
     def end_headers(self):
@@ -37,20 +40,28 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     catalog_url = ""
 
     def send_head(self):
-        if self.path.split("?")[0] == "/config.json":  # what the page is told at start
+        if self.catalog_url and self.path.split("?")[0] == "/config.json":
             return self._answer(json.dumps({"catalogUrl": self.catalog_url}).encode(),
                                 "application/json")
         path = self.translate_path(self.path)
         if (not path.endswith(COMPRESSED) or not os.path.isfile(path)
                 or "gzip" not in self.headers.get("Accept-Encoding", "")):
             return super().send_head()
-        return self._answer(self._compressed(path), self.guess_type(path), "gzip")
+        body, tag = self._compressed(path)
+        if self.headers.get("If-None-Match") == tag:
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.end_headers()
+            return None
+        return self._answer(body, self.guess_type(path), "gzip", tag)
 
-    def _answer(self, body, content_type, encoding=None):
+    def _answer(self, body, content_type, encoding=None, tag=None):
         self.send_response(200)
         self.send_header("Content-Type", content_type)
         if encoding:
             self.send_header("Content-Encoding", encoding)
+        if tag:
+            self.send_header("ETag", tag)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         return _Body(body)
@@ -63,9 +74,10 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
                 return known[1]
         with open(path, "rb") as f:
             body = gzip.compress(f.read(), 6)
+        answer = (body, '"%s"' % hashlib.sha1(body).hexdigest())
         with self._lock:
-            self._gzipped[path] = (mtime, body)
-        return body
+            self._gzipped[path] = (mtime, answer)
+        return answer
 
 
 class _Body:
@@ -87,7 +99,7 @@ def main():
     parser.add_argument("site")
     parser.add_argument("--port", type=int, default=8080, help="0 picks a free one")
     parser.add_argument("--catalog-url", default="",
-                        help="the catalog server the page uses (default: the build's)")
+                        help="the catalog server the page uses (default: the site's catalog/)")
     args = parser.parse_args()
     SiteHandler.catalog_url = args.catalog_url
     if not os.path.isfile(os.path.join(args.site, "index.html")):

@@ -62,9 +62,11 @@ bool ClearLevel::buildContent() {
         closeButton = addButton("close-button", "closeButton", dialog::kCloseButton, [this] {
             PlayPictures::getInstance()->preload(GameData::getInstance()->getPlayingLevel() + 1);
             showLoading();
-            runAction(
-                engine::Sequence::create(engine::DelayTime::create(kNextLevelDelay),
-                                         engine::CallFunc::create([this] { _playNextLevel(); })));
+            runAction(engine::Sequence::create(
+                engine::DelayTime::create(kNextLevelDelay), engine::CallFunc::create([this] {
+                    PlayPictures::getInstance()->whenIn(
+                        [self = engine::Ptr<ClearLevel>(this)] { self->_playNextLevel(); });
+                })));
         });
         PromotionPicture::add(getPanel(), _at(clear::kPictureFrame), 1.0f, dialog::kPictureScale);
     }

@@ -169,8 +169,11 @@ void LevelOption::showLoading() {
 void LevelOption::_play(int level) {
     GameData::getInstance()->setPlayingLevel(level);
     PlayPictures::getInstance()->preload(level);
-    runAction(
-        engine::Sequence::create(engine::CallFunc::create([this] { showLoading(); }),
-                                 engine::DelayTime::create(levelSelect::kWaitBeforePlay),
-                                 engine::CallFunc::create([] { SceneChange::to(Screen::Play); })));
+    runAction(engine::Sequence::create(
+        engine::CallFunc::create([this] { showLoading(); }),
+        engine::DelayTime::create(levelSelect::kWaitBeforePlay),
+        // A page may still be fetching the level's pictures: the loading screen stays till then.
+        engine::CallFunc::create([] {
+            PlayPictures::getInstance()->whenIn([] { SceneChange::to(Screen::Play); });
+        })));
 }

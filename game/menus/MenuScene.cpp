@@ -19,6 +19,7 @@
 #include "game/level/GameData.h"
 #include "game/menus/ModeOption.h"
 #include "game/moregames/AdPopUp.h"
+#include "game/play/PlayPictures.h"
 #include "game/services/LuAudioManager.h"
 #include "game/services/LuLoader.h"
 #include "game/services/TapButton.h"
@@ -44,6 +45,8 @@ constexpr double kPopUpInterval = 180;
 constexpr float kPopUpDelay = 0.5f;
 constexpr float kPopUpShownSeconds = 6.8f;
 constexpr int kMoreGamesLoadSeconds = 1;
+// The levels' pictures are asked for once the menu has come in and drawn, not before it.
+constexpr float kFetchAheadDelay = SceneChange::kSeconds + 0.5f;
 
 Ptr<CheckBox> _makeSwitch(const std::string& off, const std::string& on) {
     return CheckBox::create(off, off, on, TextureResType::PLIST);
@@ -198,6 +201,9 @@ void MenuScene::_schedulePopUp() {
 
 void MenuScene::onEnter() {
     engine::Layer::onEnter();
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(kFetchAheadDelay),
+                                 engine::CallFunc::create([] { PlayPictures::fetchAhead(); })));
     if (playButton)
         TapButton::answerTaps(*playButton, [this] {
             if (modeOption)

@@ -1,6 +1,7 @@
 #include "game/play/PlayPictures.h"
 
 #include "engine/render/TextureCache.h"
+#include "engine/storage/ResourceGroups.h"
 #include "game/app/LuFramework.h"
 #include "game/level/LevelTables.h"
 
@@ -16,10 +17,27 @@ std::string PlayPictures::thumbnailPath(int level, const std::string& filename) 
     return objectPath(level, "thumb-" + filename);
 }
 
-void PlayPictures::preload(int level) {
-    ++generation;
-    inFlight = 0;
-    next = 0;
+std::string PlayPictures::resourceGroup(int level) {
+    return "level-" + std::to_string(level);
+}
+
+void PlayPictures::fetchAhead() {
+    for (int level = 1; level <= LevelTables::kLastLevel; ++level)
+        engine::ResourceGroups::getInstance()->fetchAhead(resourceGroup(level));
+}
+
+void PlayPictures::preload(int playLevel) {
+    stop();
+    level = playLevel;
+    engine::ResourceGroups::getInstance()->whenIn(
+        resourceGroup(level), [self = engine::Ptr<PlayPictures>(this), asked = generation] {
+            if (asked == self->generation)
+                self->_arrived();
+        });
+}
+
+void PlayPictures::_arrived() {
+    filesIn = true;
     paths = {backgroundPath(level)};  // the largest first: it has the most time to decode
     for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
         paths.push_back(objectPath(level, row.filename));
@@ -27,6 +45,17 @@ void PlayPictures::preload(int level) {
             paths.push_back(thumbnailPath(level, row.filename));
     }
     _askForMore();
+    if (auto run = std::move(start)) {
+        start = nullptr;
+        run();
+    }
+}
+
+void PlayPictures::whenIn(std::function<void()> then) {
+    if (filesIn)
+        then();
+    else
+        start = std::move(then);
 }
 
 void PlayPictures::stop() {
@@ -34,6 +63,8 @@ void PlayPictures::stop() {
     paths.clear();
     next = 0;
     inFlight = 0;
+    filesIn = false;
+    start = nullptr;
 }
 
 void PlayPictures::_askForMore() {

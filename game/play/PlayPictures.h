@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,25 @@
 // pictures in the texture cache instead of decoding them all in one frame. The decodes run on
 // the texture cache's workers a few at a time, because a headless frame waits for every decode
 // asked for before it, and a frame should wait for a few, not for a whole level.
+//
+// Where the resources arrive after the start (a page fetches each level's pictures as the
+// resource group "level-<n>"), the decodes begin once the level's group is in, and a play starts
+// only then (whenIn); the menu asks for every level's group ahead.
 class PlayPictures : public engine::Ref, public LuSingleton<PlayPictures> {
 public:
     static std::string backgroundPath(int level);
     static std::string objectPath(int level, const std::string& filename);
     static std::string thumbnailPath(int level, const std::string& filename);
+    static std::string resourceGroup(int level);
+
+    // Asks for every level's pictures ahead of its play, the first levels first.
+    static void fetchAhead();
 
     // Starts decoding the pictures of `level`, in place of any preload still running.
     void preload(int level);
+    // Runs `start` once the files of the level being preloaded are in (at once when they are);
+    // a later preload or stop() drops it.
+    void whenIn(std::function<void()> start);
     // The play is being built: what has not arrived yet it decodes itself.
     void stop();
 
@@ -27,9 +39,13 @@ public:
 
 private:
     void _askForMore();
+    void _arrived();
 
     std::vector<std::string> paths;
-    size_t next = 0;          // the first path not yet asked for
-    int inFlight = 0;         // asked for and not delivered, of the current preload
-    unsigned generation = 0;  // deliveries of an earlier preload are not counted
+    size_t next = 0;              // the first path not yet asked for
+    int inFlight = 0;             // asked for and not delivered, of the current preload
+    unsigned generation = 0;      // deliveries of an earlier preload are not counted
+    int level = 0;                // of the current preload
+    bool filesIn = false;         // the current preload's files are in place
+    std::function<void()> start;  // waits for them
 };

@@ -14,6 +14,10 @@ hidden that stands still in silence and comes back paused, a cancelled touch tha
 small buttons that take a finger beside them; automation lines that are too long, after quit or
 the game's end, and before a start that fails; and the downloader's table of cases
 (tests/engine/net/download_cases.json) with the browser's fetch.
+And the delivery: the first menu's bytes (no level's pictures before it), a play that waits for
+its pictures behind the loading screen, a second start with the server gone, a normal load's
+quiet console, a new version of the site that replaces the kept one whole, and the site served
+by Debian's nginx with the headers of web/deploy, isolated for threads.
 
 Usage: browser_test.py --site DIR --desktop PROGRAM --catalog-tool PROGRAM --assets DIR
        --case-server PROGRAM [--shots DIR] [--case NAME]"""
@@ -119,13 +123,242 @@ def picture(data_url):
     return Image.open(io.BytesIO(base64.b64decode(data_url.split(",", 1)[1]))).convert("RGB")
 
 
+def serve_site(site, port=0):
+    """The site on a port of its own (an origin of its own): (process, address)."""
+    server = subprocess.Popen([sys.executable, os.path.join(ROOT, "web", "serve.py"), site, "--port", str(port)],
+                              stdout=subprocess.PIPE, text=True, env=dict(os.environ, HS_WEB_QUIET="1"))
+    url = server.stdout.readline().strip()
+    check(url.startswith("http://127.0.0.1:"), "the site server printed no address")
+    return server, url
+
+
+NGINX_CONFIG = """daemon off;
+master_process off;
+pid {work}/nginx.pid;
+error_log {work}/error.log;
+events {{}}
+http {{
+    include /etc/nginx/mime.types;
+    default_type application/octet-stream;
+    access_log off;
+    client_body_temp_path {work}/body;
+    proxy_temp_path {work}/proxy;
+    fastcgi_temp_path {work}/fastcgi;
+    uwsgi_temp_path {work}/uwsgi;
+    scgi_temp_path {work}/scgi;
+    server {{
+        listen 127.0.0.1:{port};
+        root {site};
+        include {snippet};
+    }}
+}}
+"""
+
+
+def level_packs(names):
+    return [n for n in names if "-level-" in n and n.endswith(".pack")]
+
+
 class Cases:
+    FIRST_MENU_CAP = 6e6  # bytes to the first menu
+
     def __init__(self, args, browser, site_url, catalog_dir):
         self.args = args
         self.browser = browser
         self.url = site_url
         self.catalog_dir = catalog_dir
         self.shots = args.shots
+
+    def resources(self):
+        """(name, bytes over the wire) of every fetch of the page so far."""
+        return self.browser.js("return performance.getEntriesByType('navigation')"
+                               ".concat(performance.getEntriesByType('resource'))"
+                               ".map((e) => [e.name, e.transferSize || 0])")
+
+    def first_menu_bytes(self):
+        # A first visit fetches what the loading screen and the menu draw, no level's pictures;
+        # those come once the menu shows, and each is fetched once.
+        self.browser.emulate(width=844, height=390, ratio=3, mobile=True)
+        self.browser.clear_storage(self.url)
+        self.browser.cdp("Network.clearBrowserCache")
+        self.browser.driver.get("about:blank")
+        page = self.browser.open_game(self.url)
+        while hs.screen(page.dump()) != "MenuScene":
+            time.sleep(0.02)
+        fetched = self.resources()
+        sent = sum(size for _, size in fetched)
+        print("  %.2f MB to the first menu" % (sent / 1e6))
+        check(sent <= self.FIRST_MENU_CAP, "%.2f MB to the first menu" % (sent / 1e6))
+        check(not level_packs(n for n, _ in fetched),
+              "levels' pictures came before the menu: %s" % level_packs(n for n, _ in fetched))
+        levels = 0
+        for _ in range(150):
+            levels = len(set(level_packs(n for n, _ in self.resources())))
+            if levels == 12:
+                break
+            time.sleep(0.1)
+        check(levels == 12, "%d of the 12 levels' pictures came while the menu showed" % levels)
+        page.wait(1)
+        check(len(level_packs(n for n, _ in self.resources())) == 12, "a level's pictures came twice")
+
+    def play_waits_for_its_pictures(self):
+        # With level 1's pictures held back, its play waits behind the loading screen, and
+        # starts once they come.
+        self.browser.emulate(width=1280, height=720, ratio=1)
+        self.browser.clear_storage(self.url)
+        self.browser.cdp("Network.enable")
+        self.browser.cdp("Network.setBypassServiceWorker", bypass=True)
+        self.browser.cdp("Network.setBlockedURLs", urls=["*-level-1-*"])
+        try:
+            page = self.browser.open_game(self.url)
+            self.to_menu(page)
+            page.tap_shown("playButton")
+            page.wait(0.6)
+            page.tap_shown("image-mode-button")
+            page.wait(0.6)
+            page.tap_shown("level-image-1")
+            page.wait(4)
+            check(hs.screen(page.dump()) == "MenuScene", "the play began without its pictures")
+            loading = hs.find(page.dump(), lambda n: n["name"] == "loadingOverlay")
+            check(hs.shown(loading), "the loading screen does not show")
+            note = "return !document.getElementById('waiting').hidden"
+            check(self.browser.js(note), "the player is not told that the pictures are awaited")
+            self.save(self.browser.screenshot(), "web-waiting-for-level-1.png")
+        finally:
+            self.browser.cdp("Network.setBlockedURLs", urls=[])
+        page.wait_for_screen("PlayScene", 30)
+        check(not self.browser.js(note), "the note stays once the pictures have come")
+        self.browser.cdp("Network.setBypassServiceWorker", bypass=False)
+        self.browser.cdp("Network.disable")
+        shot = picture(page.answer_text("shot play.png"))
+        check(ImageStat.Stat(shot.convert("L")).mean[0] > 20, "the play's picture is dark")
+
+    def quiet_console_and_offline_start(self):
+        # A normal load on a site that serves its own catalog logs nothing at error level, no
+        # failed fetch and no WebGL warning; the second start needs no server.
+        server, url = serve_site(self.args.site)
+        try:
+            self.browser.emulate(width=1280, height=720, ratio=1)
+            self.browser.driver.get("about:blank")
+            self.browser.driver.get_log("browser")
+            page = self.browser.open_game(url)
+            self.to_menu(page)
+            page.wait(3)
+            lines = self.browser.driver.get_log("browser")
+            loud = [e["message"] for e in lines if e["level"] in ("SEVERE", "WARNING")]
+            check(not loud, "a normal load logs:\n" + "\n".join(loud))
+            catalog = [n for n, _ in self.resources() if "/catalog/data/android/" in n]
+            check(catalog, "the page did not ask its own site for the catalog")
+            # The worker keeps what the first start fetched.
+            kept = 0
+            for _ in range(100):
+                kept = self.browser.driver.execute_async_script(
+                    "const done = arguments[arguments.length - 1];"
+                    "caches.keys().then(async (names) => {"
+                    "  let n = 0;"
+                    "  for (const name of names) n += (await (await caches.open(name)).keys())"
+                    "    .filter((r) => r.url.endsWith('.pack') || r.url.endsWith('.wasm')).length;"
+                    "  done(n);"
+                    "}).catch(() => done(-1));")
+                if kept >= 3:
+                    break
+                time.sleep(0.1)
+            check(kept >= 3, "the service worker kept %d of the program's and pictures' files" % kept)
+        finally:
+            server.terminate()
+            server.wait()
+        self.browser.driver.get("about:blank")
+        started = time.time()
+        page = self.browser.open_game(url)
+        page.wait_for_screen("MenuScene", 60)
+        print("  menu %.2f s after a request with the server gone" % (time.time() - started))
+        check(self.browser.js("return crossOriginIsolated"), "the kept page is not isolated")
+        self.save(self.browser.screenshot(), "web-offline-menu.png")
+        hs.menu_to_level_1(page)  # level 1's pictures were kept as the menu showed
+        check(hs.screen(page.dump()) == "PlayScene", "no play without the server")
+
+    def new_version_replaces_the_old(self):
+        # A site that changes under a kept page: the next start after the old page has gone
+        # runs the new version whole, with the pictures the old one had kept, and only its cache
+        # stays.
+        work = tempfile.mkdtemp(prefix="hs-versions-")
+        newer = os.path.join(work, "site")
+        shutil.copytree(self.args.site, newer)
+        with open(os.path.join(newer, "page.js"), "a") as f:
+            f.write("\nwindow.hsSiteMark = 'newer';\n")
+        subprocess.run([sys.executable, os.path.join(ROOT, "web", "stamp_site.py"),
+                        os.path.join(ROOT, "web", "service-worker.js"), newer], check=True)
+        port = free_port()
+        caches = ("const done = arguments[arguments.length - 1];"
+                  "caches.keys().then((names) => done(names));")
+        server = None
+        try:
+            server, url = serve_site(self.args.site, port)
+            self.browser.emulate(width=1280, height=720, ratio=1)
+            self.browser.clear_storage(url)
+            self.to_menu(self.browser.open_game(url))
+            self.browser.game.wait(2)  # the worker keeps the start's files and level 1's
+            server.terminate()
+            server.wait()
+            server, url = serve_site(newer, port)
+            self.browser.open_game_in_new_tab(url)  # still the old: it ran when the tab opened
+            check(self.browser.js("return window.hsSiteMark || 'older'") == "older",
+                  "a page changed its program under its worker")
+            installed = ("const done = arguments[arguments.length - 1];"
+                         "navigator.serviceWorker.getRegistration().then((r) => done(!!(r && r.waiting)));")
+            for _ in range(300):  # the new version installs beside the old, and waits
+                if self.browser.driver.execute_async_script(installed):
+                    break
+                time.sleep(0.1)
+            check(len(self.browser.driver.execute_async_script(caches)) == 2,
+                  "the new version did not install beside the old")
+            self.browser.open_game_in_new_tab(url, settle=1)
+            check(self.browser.js("return window.hsSiteMark || 'older'") == "newer",
+                  "the new version did not take over once the old page had gone")
+            kept = self.browser.driver.execute_async_script(caches)
+            check(len(kept) == 1, "the old version's cache stayed: %s" % kept)
+            server.terminate()
+            server.wait()
+            server = None
+            page = self.browser.open_game_in_new_tab(url)
+            check(self.browser.js("return window.hsSiteMark || 'older'") == "newer",
+                  "without the server an older version started")
+            self.to_menu(page)
+            hs.menu_to_level_1(page)  # the pictures the old version kept came along
+            check(hs.screen(page.dump()) == "PlayScene", "no play of level 1 without the server")
+        finally:
+            if server:
+                server.terminate()
+                server.wait()
+            shutil.rmtree(work, ignore_errors=True)
+
+    def nginx_isolated(self):
+        # Debian's nginx with web/deploy/nginx.conf serves the site isolated: threads run.
+        work = tempfile.mkdtemp(prefix="hs-nginx-")
+        port = free_port()
+        with open(os.path.join(work, "nginx.conf"), "w") as f:
+            f.write(NGINX_CONFIG.format(work=work, port=port, site=os.path.abspath(self.args.site),
+                                        snippet=os.path.join(ROOT, "web", "deploy", "nginx.conf")))
+        nginx = subprocess.Popen(["/usr/sbin/nginx", "-c", os.path.join(work, "nginx.conf"),
+                                  "-p", work], stderr=subprocess.PIPE, text=True)
+        try:
+            url = "http://127.0.0.1:%d/" % port
+            for _ in range(100):
+                try:
+                    socket.create_connection(("127.0.0.1", port), 0.1).close()
+                    break
+                except OSError:
+                    check(nginx.poll() is None, "nginx did not start: %s" % nginx.stderr.read())
+                    time.sleep(0.05)
+            self.browser.emulate(width=1280, height=720, ratio=1)
+            page = self.browser.open_game(url)
+            self.to_menu(page)
+            isolated = self.browser.js("return [crossOriginIsolated, typeof SharedArrayBuffer]")
+            check(isolated == [True, "function"], "nginx's page is not isolated: %s" % isolated)
+        finally:
+            nginx.terminate()
+            nginx.wait()
+            shutil.rmtree(work, ignore_errors=True)
 
     def save(self, image, name):
         if self.shots:
@@ -705,11 +938,14 @@ class Cases:
         self.save(self.browser.screenshot(), "phone-upright-start.png")
         started = self.browser.js("return !!(Module.hsPage && Module.hsPage.running)")
         check(not started, "the game started on an upright phone")
-        fetched = self.browser.js(
-            "const index = Module.hsPage.index;"
-            "const packs = index ? Object.values(index.profiles).map((p) => p.file) : [];"
-            "return performance.getEntriesByType('resource').map((e) => e.name)"
-            "  .filter((name) => packs.some((file) => name.endsWith('/art/' + file)));")
+        fetched = self.browser.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "fetch('art/index.json').then((r) => r.json()).then((index) => {"
+            "  const packs = Object.values(index.profiles).flatMap((p) =>"
+            "    [p.menu].concat(Object.values(p.groups || {}))).map((pack) => pack.file);"
+            "  done(performance.getEntriesByType('resource').map((e) => e.name)"
+            "    .filter((name) => packs.some((file) => name.endsWith('/art/' + file))));"
+            "});")
         check(not fetched, "a profile's pictures were fetched upright: %s" % fetched)
         self.browser.emulate(width=844, height=390, ratio=3, mobile=True)
         page = self.browser.wait_for_game()
@@ -796,7 +1032,8 @@ CASES = ["menu", "automation_lines", "background_and_foreground", "play_level_1_
          "catalog_update", "tabs_share_the_saves", "unreadable_store", "full_storage", "partial_downloads",
          "progress_stored_at_once", "back_twice_leaves", "leave_a_tab_that_began_with_the_game",
          "play_against_desktop", "phone", "phone_started_upright", "phone_turned_upright_in_a_play",
-         "phone_cancelled_touch", "phone_small_buttons", "downloader_cases"]
+         "phone_cancelled_touch", "phone_small_buttons", "first_menu_bytes", "play_waits_for_its_pictures",
+         "quiet_console_and_offline_start", "new_version_replaces_the_old", "nginx_isolated", "downloader_cases"]
 
 
 def main():

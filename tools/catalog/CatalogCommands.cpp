@@ -19,8 +19,13 @@ constexpr const char* kUsage =
     "usage: catalog validate DIR\n"
     "       catalog version DIR\n"
     "       catalog seed DIR OUT.zip [--profile 2k|1080p|720p|480p]   (default 720p)\n"
+    "       catalog publish DIR SITE   (into SITE/catalog/, beside the web game)\n"
     "       catalog serve DIR --port N   (0 picks a free port)\n"
     "DIR is laid out as the server's /data/android/ folder.\n";
+
+// Where a site folder holds its catalog: the web game's page takes "catalog" beside itself as
+// its catalog server's address, and the game asks below it for the server's folder.
+constexpr const char* kSiteCatalog = "catalog";
 
 int _usage(std::ostream& err, const std::string& problem) {
     err << "catalog: " << problem << "\n" << kUsage;
@@ -71,6 +76,9 @@ int CatalogCommands::run(const std::vector<std::string>& args, std::ostream& out
             return _usage(err, "unknown profile \"" + profile + "\"");
         }
         return _seed(args[1], args[2], profile, out, err);
+    }
+    if (command == "publish" && args.size() == 3) {
+        return _publish(args[1], args[2], out, err);
     }
     if (command == "serve" && args.size() == 4 && args[2] == "--port") {
         int port = 0;
@@ -143,6 +151,69 @@ int CatalogCommands::_seed(const std::string& dir, const std::string& zip,
     }
     out << zip << ": seed of " << check.gameIds().size() << " game(s) with the " << profile
         << " pictures\n";
+    return 0;
+}
+
+int CatalogCommands::_publish(const std::string& dir, const std::string& site, std::ostream& out,
+                              std::ostream& err) {
+    std::error_code ec;
+    if (!fs::is_directory(site, ec)) {
+        err << "error: " << site << " is not a folder\n";
+        return 1;
+    }
+    CatalogCheck check(dir);
+    if (check.checkCatalog())
+        check.checkPictures();
+    if (_report(check, err) != 0) {
+        err << "nothing published\n";
+        return 1;
+    }
+    // The catalog, its pictures and a version file that announces it, made beside the published
+    // one and then put in its place: a reader finds the old catalog or the new one whole.
+    const fs::path published = fs::path(site) / kSiteCatalog;
+    const fs::path fresh = fs::path(site) / (std::string(kSiteCatalog) + ".new");
+    const fs::path old = fs::path(site) / (std::string(kSiteCatalog) + ".old");
+    fs::remove_all(fresh, ec);
+    fs::remove_all(old, ec);
+    const fs::path tree = fresh / std::string(LuCatalog::kServerFolder).substr(1);
+    auto copy = [&](const fs::path& relative) {
+        fs::create_directories((tree / relative).parent_path(), ec);
+        return !ec && fs::copy_file(fs::path(dir) / relative, tree / relative, ec);
+    };
+    bool ok = copy(LuCatalog::kCatalogFile);
+    for (const std::string& profile : CatalogCheck::profiles()) {
+        if (!fs::is_directory(fs::path(dir) / LuCatalog::kPictureFolder / profile))
+            continue;
+        for (const std::string& id : check.gameIds()) {
+            for (const std::string& name : {LuCatalog::iconName(id), LuCatalog::featureName(id)})
+                ok = ok && copy(fs::path(LuCatalog::kPictureFolder) / profile / name);
+        }
+    }
+    const int version = check.catalog()["version"].GetInt();
+    if (ok) {
+        rapidjson::Document announcement(rapidjson::kObjectType);
+        announcement.AddMember("version", version, announcement.GetAllocator());
+        std::string failure;
+        ok = LuUtils::getInstance()->saveJsonToFile(
+            announcement, (tree / LuCatalog::kVersionFile).string(), &failure);
+        if (!ok)
+            err << "error: " << failure << "\n";
+    }
+    if (ok && fs::exists(published, ec))
+        fs::rename(published, old, ec);
+    if (ok && !ec)
+        fs::rename(fresh, published, ec);
+    if (!ok || ec) {
+        err << "error: cannot publish into " << published.string()
+            << (ec ? ": " + ec.message() : std::string()) << "\n";
+        if (fs::exists(old) && !fs::exists(published))
+            fs::rename(old, published, ec);  // the old catalog stays published
+        fs::remove_all(fresh, ec);
+        return 1;
+    }
+    fs::remove_all(old, ec);
+    out << published.string() << ": version " << version << " of " << check.gameIds().size()
+        << " game(s)\n";
     return 0;
 }
 

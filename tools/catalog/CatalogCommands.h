@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// The command line of the catalog tool: validate, version, seed and serve. Returns the exit
-// status: 0 done, 1 the catalog has faults or a file could not be written, 2 a usage error.
+// The command line of the catalog tool: validate, version, seed, publish and serve. Returns the
+// exit status: 0 done, 1 the catalog has faults or a file could not be written, 2 a usage error.
 class CatalogCommands {
 public:
     static int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -15,5 +15,7 @@ private:
     static int _version(const std::string& dir, std::ostream& out, std::ostream& err);
     static int _seed(const std::string& dir, const std::string& zip, const std::string& profile,
                      std::ostream& out, std::ostream& err);
+    static int _publish(const std::string& dir, const std::string& site, std::ostream& out,
+                        std::ostream& err);
     static int _serve(const std::string& dir, int port, std::ostream& out, std::ostream& err);
 };

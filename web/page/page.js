@@ -17,45 +17,18 @@
     startFailed(new Error(message));
   }
 
-  async function fetchBytes(url) {
-    const response = await fetch(url);
-    if (!response.ok)
-      throw new Error(url + ": status " + response.status);
-    return new Uint8Array(await response.arrayBuffer());
-  }
-
+  const art = window.hollowseekArt(kResources);
+  const waiting = document.getElementById("waiting");
+  art.onWaiting = (stuck) => { waiting.hidden = !stuck; };
   // Asked for at once, while the browser compiles the program.
-  const early = {
-    config: fetch("config.json").then((r) => (r.ok ? r.json() : {})).catch(() => ({})),
-    index: fetch("art/index.json").then((r) => {
-      if (!r.ok)
-        throw new Error("art/index.json: status " + r.status);
-      return r.json();
-    }),
-  };
-  early.common = early.index.then((index) => fetchBytes("art/" + index.common.file));
-  early.common.catch(() => {});  // reported when prepare() waits for it
-
-  // Lays the files of one pack out under the resource root.
-  const madeFolders = new Set();
-  function unpack(pack, bytes) {
-    const FS = Module.FS;
-    for (const [name, [offset, length]] of Object.entries(pack.files)) {
-      const path = kResources + "/" + name;
-      const folder = path.substring(0, path.lastIndexOf("/"));
-      if (!madeFolders.has(folder)) {
-        FS.mkdirTree(folder);
-        madeFolders.add(folder);
-      }
-      // The pack's bytes are not used again: the file keeps its slice instead of a copy.
-      FS.writeFile(path, bytes.subarray(offset, offset + length), {canOwn: true});
-    }
-  }
+  const config = fetch("config.json").then((r) => (r.ok ? r.json() : {})).catch(() => ({}));
+  // Without an address of its own the game asks the site it came from for its catalog, which
+  // `tools/catalog publish` puts beside the page.
+  const kSiteCatalog = new URL("catalog", location.href).href;
 
   const page = {
     failed: fail,
     catalogUrl: "",
-    index: null,
 
     // The saved files go to the browser's storage (storage.js) as the program asks, and on the
     // page's own occasions: once a second, when it is hidden and when it goes.
@@ -71,12 +44,8 @@
       page.storage.onTakenOver = () => page.stop();
       FS.mount(page.storage.type, {}, kWritable);
       const restored = page.storage.start();
-      page.index = await early.index;
-      unpack(page.index.common, await early.common);
-      // Empty until chosen: the program's profile rule sees which folders the page carries.
-      for (const profile of Object.keys(page.index.profiles))
-        FS.mkdirTree(kResources + "/" + profile);
-      page.catalogUrl = (await early.config).catalogUrl || "";
+      await art.layOutCommon(FS);
+      page.catalogUrl = (await config).catalogUrl || kSiteCatalog;
       await restored;
       // main() chooses the screen profile once: a phone held upright waits under its cover.
       await life.landscape();
@@ -88,19 +57,23 @@
       life.stop();
     },
 
-    // The program chose a profile: only its pictures are fetched.
+    // The profile is known (the program chose it for the canvas's size): its menu's pictures
+    // are fetched, and the game starts once they are in. Its levels' pictures come later, as
+    // the game asks for them (fetchGroup).
     loadProfile(folder) {
-      const pack = page.index.profiles[folder];
-      fetchBytes("art/" + pack.file).then((bytes) => {
-        unpack(pack, bytes);
-        Module._hs_web_start();
-      }).catch((error) => fail("The pictures cannot be loaded (" + error.message + ")"));
+      art.chooseProfile(folder).then(() => Module._hs_web_start())
+        .catch((error) => fail("The pictures cannot be loaded (" + error.message + ")"));
     },
+
+    // The program's frames ask for the levels' pictures and take what has come in (PageArt).
+    fetchGroup: (group, needed) => art.fetchGroup(group, needed),
+    takeArrivedGroups: () => art.takeArrived(),
 
     started() {
       status.remove();
       page.running = true;
       page.markStarted();
+      window.hollowseekOffline.keep();
       setInterval(page.persist, kSyncSeconds * 1000);
       life.started();
       if (page.storage.takenOver)
@@ -198,6 +171,8 @@
                           (error) => fail("The game cannot start (" + error.message + ")"));
     }],
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    // The engine writes every log line to stderr, marked with its level ("I/engine: ...").
+    printErr: (text) => (/^[DI]\//.test(text) ? console.info : /^E\//.test(text) ? console.error
+                                                                     : console.warn)(text),
   };
 })();

@@ -241,6 +241,7 @@ Vec2 SdlRenderer::_toPixels(Vec2 world) const {
 
 void SdlRenderer::_beginOnDevice() {
     SDL_Renderer* renderer = _device->renderer;
+    _feedTheCommandQueue();  // the renderer's own set-up, or a new frame target's
     SDL_SetRenderTarget(renderer, _frame);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -401,11 +402,22 @@ void SdlRenderer::popClip() {
         _lastFrame.push_back({RecordedCall::POP_CLIP, nullptr, {}, {}, BlendMode::NORMAL, Rect()});
 }
 
+// SDL hands its queued commands to the GPU at a change of target, a read or a present, and
+// uploads their vertex data with them; a queue of state changes alone (a clear, a viewport, a
+// clip) uploads zero bytes, which WebGL 2 reads as "up to the end of the memory" and refuses with
+// a buffer-overflow warning. Where a queue may hold no drawing, it gets one triangle that covers
+// no pixel.
+void SdlRenderer::_feedTheCommandQueue() {
+    static const SDL_Vertex kNoArea[3] = {};
+    SDL_RenderGeometry(_device->renderer, nullptr, kNoArea, 3, nullptr, 0);
+}
+
 void SdlRenderer::endFrame() {
     if (!_presents)
         return;
     SDL_Renderer* renderer = _device->renderer;
     if (_frame) {
+        _feedTheCommandQueue();  // a frame that drew nothing
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
@@ -442,7 +454,10 @@ bool SdlRenderer::readPixels(Image& out) {
     _putLastFrameOnDevice();
     SDL_Renderer* renderer = _device->renderer;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, _frame);
+    if (previous != _frame) {
+        SDL_SetRenderTarget(renderer, _frame);
+        _feedTheCommandQueue();  // the read would hand over the change of target alone
+    }
     out.width = _frameWidth, out.height = _frameHeight;
     out.rgba.assign(static_cast<size_t>(_frameWidth) * _frameHeight * 4, 0);
     bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),

@@ -62,6 +62,7 @@ private:
     void _pushClipOnDevice(const Rect& worldRect);
     void _popClipOnDevice();
     void _putLastFrameOnDevice();
+    void _feedTheCommandQueue();
 
     // One drawing call of a frame that is drawn only when it is read.
     struct RecordedCall {

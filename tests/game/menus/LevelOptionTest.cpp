@@ -7,6 +7,7 @@
 
 #include "engine/platform/Plugins.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/ResourceGroups.h"
 #include "engine/testing/FakeNativeUtils.h"
 #include "game/dialogs/LoadingScreen.h"
 #include "game/level/LevelTables.h"
@@ -134,6 +135,44 @@ TEST_F(LevelOptionTest, TheFirstLevelTappedWinsAndItsPlayStartsAfterTheWait) {
     EXPECT_EQ(GameData::getInstance()->getPlayingLevel(), 3);
     harness.runSeconds(2);
     EXPECT_NE(running<PlayScene>(), nullptr) << "no second play follows";
+}
+
+// A page's source of the levels' pictures: it records what it is asked for, and the test answers.
+class RecordingSource : public engine::ResourceGroups::Source {
+public:
+    explicit RecordingSource(std::vector<std::pair<std::string, bool>>& asked) : _asked(asked) {}
+    void fetch(const std::string& group, bool needed) override {
+        _asked.emplace_back(group, needed);
+    }
+
+private:
+    std::vector<std::pair<std::string, bool>>& _asked;
+};
+
+TEST_F(LevelOptionTest, APlayWaitsBehindTheLoadingOverlayForItsLevelsPicturesToArrive) {
+    std::vector<std::pair<std::string, bool>> asked;
+    engine::ResourceGroups* groups = engine::ResourceGroups::getInstance();
+    groups->setSource(std::make_unique<RecordingSource>(asked));
+    setProgress(IMAGE_MODE, 4, {});
+    playedBefore();
+    startMenu();
+    harness.runSeconds(1.5);
+    // Once the menu shows, every level's pictures are asked for ahead, the first levels first.
+    ASSERT_EQ(asked.size(), static_cast<size_t>(LevelTables::kLastLevel));
+    EXPECT_EQ(asked.front(), std::make_pair(std::string("level-1"), false));
+    EXPECT_EQ(asked.back(), std::make_pair(std::string("level-12"), false));
+    groups->arrived("level-1");
+
+    openLevels("image-mode-button");
+    tapNode("levelOption/level-image-3");
+    harness.runSeconds(4);
+    EXPECT_EQ(asked.back(), std::make_pair(std::string("level-3"), true)) << "now needed";
+    EXPECT_NE(running<MenuScene>(), nullptr) << "no play without its pictures";
+    EXPECT_TRUE(levelOption()->getLoadingOverlay()->isVisible());
+    groups->arrived("level-3");
+    EXPECT_TRUE(runUntil<PlayScene>(1.0));
+    EXPECT_EQ(GameData::getInstance()->getPlayingLevel(), 3);
+    groups->setSource(nullptr);
 }
 
 TEST_F(LevelOptionTest, TheOverlaysPictureOpensTheGameItShows) {

@@ -235,6 +235,33 @@ TEST_F(CatalogTool, SeedOfAFaultyTreeWritesNothing) {
     EXPECT_EQ(run({"seed", dir.string(), zip.string(), "--profile", "4k"}), 2);
 }
 
+TEST_F(CatalogTool, PublishPutsTheCatalogBesideTheWebGameAndReplacesTheOldOneWhole) {
+    const fs::path site = dir / "site";
+    const fs::path tree = site / "catalog" / "data" / "android";
+    writeFile(tree / "manifest" / "720p" / "gone-icon.webp", "an earlier game");
+    writeFile(dir / "notes.txt", "the maker's notes");
+    fs::remove(dir / "manifest-version.js");  // publishing announces the catalog itself
+    ASSERT_EQ(run({"publish", dir.string(), site.string()}), 0) << err.str();
+    EXPECT_EQ(readFile(tree / "manifest.js"), kCatalog);
+    EXPECT_EQ(readFile(tree / "manifest-version.js"), R"({"version":2})");
+    EXPECT_EQ(readFile(tree / "manifest" / "480p" / "b-feature.webp"), kWebp + "480p");
+    EXPECT_FALSE(fs::exists(tree / "manifest" / "720p" / "gone-icon.webp"));
+    EXPECT_FALSE(fs::exists(tree / "notes.txt"));  // the catalog's files only
+    EXPECT_FALSE(fs::exists(site / "catalog.new"));
+    EXPECT_FALSE(fs::exists(site / "catalog.old"));
+    // The published tree is what the catalog server would serve: it passes the check.
+    EXPECT_EQ(run({"validate", tree.string()}), 0) << err.str();
+
+    // A faulty catalog leaves the published one as it was.
+    writeFile(dir / "manifest.js", R"({"version":3,"games":{"a":{}}})");
+    EXPECT_EQ(run({"publish", dir.string(), site.string()}), 1);
+    EXPECT_NE(err.str().find("nothing published"), std::string::npos) << err.str();
+    EXPECT_EQ(readFile(tree / "manifest.js"), kCatalog);
+    EXPECT_EQ(run({"publish", dir.string(), (dir / "no-site").string()}), 1);
+    EXPECT_FALSE(fs::exists(dir / "no-site"));
+    EXPECT_EQ(run({"publish", dir.string()}), 2);
+}
+
 TEST_F(CatalogTool, ServeAnswersTheTreeAndNothingOutsideIt) {
     writeFile(dir.parent_path() / (dir.filename().string() + "-secret"), "secret");
     CatalogServer server(dir.string());
