@@ -444,7 +444,8 @@ class Cases:
         check(page.answer_text("dump") == "", "a line after the game's end answered something")
         # A start that fails: a command sent before it hears why, rather than waiting for ever.
         self.browser.cdp("Network.enable")
-        self.browser.cdp("Network.setBlockedURLs", urls=["*/art/720p.pack"])
+        # The profile's menu pack (and its levels'), each named by a hash of its bytes.
+        self.browser.cdp("Network.setBlockedURLs", urls=["*/art/720p-*.pack"])
         try:
             self.browser.clear_storage(self.url)
             self.browser.driver.get(self.url)
