@@ -34,6 +34,13 @@ std::vector<uint32_t> codePoints(std::string_view text) {
     return points;
 }
 
+size_t prefixBytes(std::string_view text, size_t count) {
+    size_t end = 0;
+    for (size_t taken = 0; taken < count && end < text.size(); ++taken)
+        end += decodeAt(text, end).length;
+    return end;
+}
+
 std::string sanitized(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -25,6 +25,10 @@ Decoded decodeAt(std::string_view text, size_t i);
 // Every code point of `text`, bad bytes as U+FFFD.
 std::vector<uint32_t> codePoints(std::string_view text);
 
+// The length in bytes of the first `count` code points of `text` (a bad byte is one), so that a
+// cut there falls between two whole sequences; text.size() when it holds no more than `count`.
+size_t prefixBytes(std::string_view text, size_t count);
+
 // `text` with every bad byte replaced by U+FFFD's encoding: well-formed UTF-8.
 std::string sanitized(std::string_view text);
 

@@ -22,9 +22,7 @@ void TextRasterizer::install(std::unique_ptr<TextRasterizer> rasterizer) {
 }
 
 std::string TextRasterizer::leadingCharacters(const std::string& utf8, size_t count) {
-    size_t end = 0;
-    for (size_t i = 0; i < count && end < utf8.size(); ++i)
-        end += utf8::decodeAt(utf8, end).length;
+    size_t end = utf8::prefixBytes(utf8, count);
     if (end < utf8.size()) {
         while (end > 0 && utf8[end - 1] == ' ')
             --end;
@@ -35,13 +33,6 @@ std::string TextRasterizer::leadingCharacters(const std::string& utf8, size_t co
 std::string TextRasterizer::prefixForWidth(const std::string& utf8, int maxWidth) {
     const size_t count = static_cast<size_t>(std::max(maxWidth, 0));
     return utf8.size() <= count ? utf8 : leadingCharacters(utf8, count);
-}
-
-size_t TextRasterizer::characterCount(const std::string& utf8) {
-    size_t count = 0;
-    for (size_t i = 0; i < utf8.size(); i += utf8::decodeAt(utf8, i).length)
-        ++count;
-    return count;
 }
 
 }  // namespace engine

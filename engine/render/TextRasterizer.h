@@ -38,7 +38,6 @@ protected:
     static std::string prefixForWidth(const std::string& utf8, int maxWidth);
     // The first `count` characters of `utf8`, without the spaces before the cut.
     static std::string leadingCharacters(const std::string& utf8, size_t count);
-    static size_t characterCount(const std::string& utf8);
 };
 
 }  // namespace engine

@@ -62,7 +62,7 @@ std::string DamagedCopies::moveAside(const std::string& path,
         if (_present(path + suffix))
             fs::rename(path + suffix, aside + suffix, ignored);
     }
-    _prune(path);
+    _prune(existing);
     return aside;
 }
 
@@ -90,9 +90,9 @@ DamagedCopies::Copies DamagedCopies::_copies(const std::string& path) {
     return copies;
 }
 
-void DamagedCopies::_prune(const std::string& path) {
-    size_t kept = 0;
-    for (const auto& [key, files] : _copies(path)) {
+void DamagedCopies::_prune(const Copies& older) {
+    size_t kept = 1;  // the copy just moved, the newest of all
+    for (const auto& [key, files] : older) {
         if (++kept <= kKept)
             continue;
         for (const fs::path& old : files) {

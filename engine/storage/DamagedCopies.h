@@ -31,8 +31,9 @@ private:
     using Copies = std::map<std::pair<long long, long long>, std::vector<std::filesystem::path>,
                             std::greater<>>;
     static Copies _copies(const std::string& path);
-    // Removes all but the kKept most recently moved copies of `path`.
-    static void _prune(const std::string& path);
+    // Once a copy has been moved aside: removes all but the newest kKept - 1 of the copies that
+    // were there before it (`older`, as listed for its number), so that kKept stay.
+    static void _prune(const Copies& older);
 };
 
 }  // namespace engine

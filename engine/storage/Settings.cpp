@@ -26,6 +26,11 @@ const std::vector<std::string> kCompanions = {"-wal", "-shm", "-journal"};
 // How each entry was written; the getters convert between them.
 enum class Kind { BOOL = 0, INTEGER = 1, FLOAT = 2, DOUBLE = 3 };
 
+// Whether an entry of that kind keeps its value as a real number.
+bool _isReal(int kind) {
+    return kind == static_cast<int>(Kind::FLOAT) || kind == static_cast<int>(Kind::DOUBLE);
+}
+
 struct Stored {
     Kind kind;
     sqlite3_int64 integer;
@@ -163,7 +168,7 @@ private:
             sqlite3_bind_text(st, 1, entry.key.data(), static_cast<int>(entry.key.size()),
                               SQLITE_TRANSIENT);
             sqlite3_bind_int(st, 2, entry.kind);
-            if (entry.real)
+            if (_isReal(entry.kind))
                 sqlite3_bind_double(st, 3, entry.number);
             else
                 sqlite3_bind_int64(st, 3, entry.integer);
@@ -471,14 +476,14 @@ bool Settings::getBoolForKey(const std::string& key, bool defaultValue) {
     auto s = _database->find(key);
     if (!s)
         return defaultValue;
-    return (s->kind == Kind::FLOAT || s->kind == Kind::DOUBLE) ? s->real != 0.0 : s->integer != 0;
+    return _isReal(static_cast<int>(s->kind)) ? s->real != 0.0 : s->integer != 0;
 }
 
 int Settings::getIntegerForKey(const std::string& key, int defaultValue) {
     auto s = _database->find(key);
     if (!s)
         return defaultValue;
-    if (s->kind == Kind::FLOAT || s->kind == Kind::DOUBLE)
+    if (_isReal(static_cast<int>(s->kind)))
         return Value(s->real).asInt();  // truncated, and clamped to the int range
     return static_cast<int>(s->integer);
 }
@@ -513,22 +518,22 @@ void Settings::commit(const Changes& changes) {
 }
 
 Settings::Changes& Settings::Changes::setBool(const std::string& key, bool value) {
-    _entries.push_back({key, static_cast<int>(Kind::BOOL), false, value ? 1 : 0, 0.0});
+    _entries.push_back({key, static_cast<int>(Kind::BOOL), value ? 1 : 0, 0.0});
     return *this;
 }
 
 Settings::Changes& Settings::Changes::setInteger(const std::string& key, int value) {
-    _entries.push_back({key, static_cast<int>(Kind::INTEGER), false, value, 0.0});
+    _entries.push_back({key, static_cast<int>(Kind::INTEGER), value, 0.0});
     return *this;
 }
 
 Settings::Changes& Settings::Changes::setFloat(const std::string& key, float value) {
-    _entries.push_back({key, static_cast<int>(Kind::FLOAT), true, 0, value});
+    _entries.push_back({key, static_cast<int>(Kind::FLOAT), 0, value});
     return *this;
 }
 
 Settings::Changes& Settings::Changes::setDouble(const std::string& key, double value) {
-    _entries.push_back({key, static_cast<int>(Kind::DOUBLE), true, 0, value});
+    _entries.push_back({key, static_cast<int>(Kind::DOUBLE), 0, value});
     return *this;
 }
 

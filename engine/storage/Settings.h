@@ -26,14 +26,12 @@ public:
         Changes& setInteger(const std::string& key, int value);
         Changes& setFloat(const std::string& key, float value);
         Changes& setDouble(const std::string& key, double value);
-        bool empty() const { return _entries.empty(); }
 
         struct Entry {
             std::string key;
-            int kind;   // how it was written: bool, integer, float or double
-            bool real;  // the value is `number`, not `integer`
-            long long integer;
-            double number;
+            int kind;           // how it was written: bool, integer, float or double
+            long long integer;  // the value of a bool or an integer
+            double number;      // the value of a float or a double
         };
         const std::vector<Entry>& entries() const { return _entries; }  // in the order set
 

@@ -38,18 +38,9 @@ size_t _cutLength(std::string_view text, bool isTitle) {
         }
         return end;
     }
-    if (text.size() <= LuCatalog::kMaxTitleChars)
-        return std::string_view::npos;  // fewer bytes than the cap has characters
-    size_t end = 0, count = 0, cut = 0;
-    while (end < text.size()) {
-        if (count == LuCatalog::kMaxTitleChars - 1)
-            cut = end;
-        if (count == LuCatalog::kMaxTitleChars)
-            return cut;
-        end += engine::utf8::decodeAt(text, end).length;
-        ++count;
-    }
-    return std::string_view::npos;
+    if (engine::utf8::prefixBytes(text, LuCatalog::kMaxTitleChars) == text.size())
+        return std::string_view::npos;
+    return engine::utf8::prefixBytes(text, LuCatalog::kMaxTitleChars - 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/net/Downloader.h"
 #include "engine/runtime/Scheduler.h"
+#include "tests/engine/net/DownloadKindName.h"
 
 namespace {
 
@@ -19,22 +20,6 @@ EM_JS(void, hs_case_ended, (const char* id, const char* kind, int status, double
     Module.caseEnded(UTF8ToString(id), UTF8ToString(kind), status, bytes, UTF8ToString(message));
 });
 // clang-format on
-
-const char* _kindName(DownloadError::Kind kind) {
-    switch (kind) {
-        case DownloadError::Kind::INVALID_ADDRESS:
-            return "INVALID_ADDRESS";
-        case DownloadError::Kind::NETWORK:
-            return "NETWORK";
-        case DownloadError::Kind::SERVER_STATUS:
-            return "SERVER_STATUS";
-        case DownloadError::Kind::FILE:
-            return "FILE";
-        case DownloadError::Kind::TOO_LARGE:
-            return "TOO_LARGE";
-    }
-    return "?";
-}
 
 engine::Scheduler& _scheduler() {
     static engine::Scheduler scheduler;
@@ -52,7 +37,7 @@ engine::Downloader& _downloader() {
             hs_case_ended(task.identifier.c_str(), "stored", 0, bytes, "");
         };
         made->onTaskError = [](const DownloadError& error) {
-            hs_case_ended(error.identifier.c_str(), _kindName(error.kind),
+            hs_case_ended(error.identifier.c_str(), engine::testing::downloadKindName(error.kind),
                           static_cast<int>(error.httpStatus), -1, error.message.c_str());
         };
         return made;

@@ -323,23 +323,31 @@
       }
     }
 
+    // Every entry under `path`, each before what it holds: visit(path, stat).
+    function walk(path, visit) {
+      for (const name of FS.readdir(path)) {
+        if (name === "." || name === "..")
+          continue;
+        const child = path + "/" + name;
+        const stat = FS.stat(child);
+        visit(child, stat);
+        if (FS.isDir(stat.mode))
+          walk(child, visit);
+      }
+    }
+
     function clearFolder() {
       keeper.stored.clear();
-      const remove = (path) => {
-        for (const name of FS.readdir(path)) {
-          if (name === "." || name === "..")
-            continue;
-          const child = path + "/" + name;
-          if (FS.isDir(FS.stat(child).mode)) {
-            remove(child);
-            FS.rmdir(child);
-          } else {
-            FS.unlink(child);
-          }
-        }
-      };
       try {
-        remove(folder);
+        const found = [];
+        walk(folder, (path, stat) => found.push({path: path, isFolder: FS.isDir(stat.mode)}));
+        // Backwards, so that a folder is empty by the time it goes.
+        for (const {path, isFolder} of found.reverse()) {
+          if (isFolder)
+            FS.rmdir(path);
+          else
+            FS.unlink(path);
+        }
       } catch (error) {
         log("the folder cannot be emptied: " + describe(error));
       }
@@ -348,21 +356,12 @@
     // The folder as it is now: path -> {mtime, mode, size}, partial bodies left out.
     function listFolder() {
       const files = new Map();
-      const walk = (path) => {
-        for (const name of FS.readdir(path)) {
-          if (name === "." || name === "..")
-            continue;
-          const child = path + "/" + name;
-          const stat = FS.stat(child);
-          if (FS.isDir(stat.mode)) {
-            files.set(child, {mtime: stat.mtime, mode: stat.mode, size: 0});
-            walk(child);
-          } else if (FS.isFile(stat.mode) && !isPartial(child)) {
-            files.set(child, {mtime: stat.mtime, mode: stat.mode, size: stat.size});
-          }
-        }
-      };
-      walk(folder);
+      walk(folder, (path, stat) => {
+        if (FS.isDir(stat.mode))
+          files.set(path, {mtime: stat.mtime, mode: stat.mode, size: 0});
+        else if (FS.isFile(stat.mode) && !isPartial(path))
+          files.set(path, {mtime: stat.mtime, mode: stat.mode, size: stat.size});
+      });
       return files;
     }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 
@@ -103,7 +104,7 @@ std::string CanvasTextRasterizer::_fitting(const std::string& path, int pixelSiz
     // The most characters that leave room for the ellipsis, found by halving: each measure
     // costs the line's length, and the line is no longer than the width.
     const std::string ellipsis = "\xE2\x80\xA6";
-    size_t fits = 0, tooMany = characterCount(bounded) + 1;
+    size_t fits = 0, tooMany = utf8::codePoints(bounded).size() + 1;
     while (tooMany - fits > 1) {
         const size_t middle = fits + (tooMany - fits) / 2;
         if (_measure(path, pixelSize, leadingCharacters(bounded, middle) + ellipsis).width <=

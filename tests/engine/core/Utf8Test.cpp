@@ -33,4 +33,12 @@ TEST(Utf8, SanitizedTextKeepsGoodSequencesAndIsWellFormed) {
     EXPECT_EQ(utf8::codePoints(utf8::sanitized(messy)), utf8::codePoints(messy));
 }
 
+TEST(Utf8, APrefixOfCodePointsEndsBetweenWholeSequences) {
+    const std::string text = "a\xC3\xA9\xFF\xF0\x9F\x8E\x83z";  // a, é, a bad byte, an emoji, z
+    const std::vector<size_t> bytes = {0, 1, 3, 4, 8, 9, 9};
+    for (size_t count = 0; count < bytes.size(); ++count)
+        EXPECT_EQ(utf8::prefixBytes(text, count), bytes[count]) << count;
+    EXPECT_EQ(utf8::prefixBytes("", 3), 0u);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/net/Downloader.h"
 
 #include "DownloadCaseServer.h"
+#include "DownloadKindName.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/testing/TempDir.h"
 
@@ -32,23 +33,6 @@ std::string _readFile(const fs::path& path) {
 
 void _writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-// As the table of cases names the kinds.
-std::string _kindName(DownloadError::Kind kind) {
-    switch (kind) {
-        case DownloadError::Kind::INVALID_ADDRESS:
-            return "INVALID_ADDRESS";
-        case DownloadError::Kind::NETWORK:
-            return "NETWORK";
-        case DownloadError::Kind::SERVER_STATUS:
-            return "SERVER_STATUS";
-        case DownloadError::Kind::FILE:
-            return "FILE";
-        case DownloadError::Kind::TOO_LARGE:
-            return "TOO_LARGE";
-    }
-    return "?";
 }
 
 struct Progress {
@@ -193,7 +177,8 @@ TEST_F(RuntimeDownloader, AnswersTheTableOfCasesTheBrowserAnswersToo) {
                 continue;
             }
             ASSERT_NE(error, nullptr) << id << " was stored";
-            EXPECT_EQ(_kindName(error->kind), want) << id << ": " << error->message;
+            EXPECT_EQ(engine::testing::downloadKindName(error->kind), want)
+                << id << ": " << error->message;
             EXPECT_EQ(error->httpStatus, c.HasMember("status") ? c["status"].GetInt() : 0) << id;
             EXPECT_EQ(error->requestURL, addresses[i]);
             EXPECT_FALSE(error->message.empty());
