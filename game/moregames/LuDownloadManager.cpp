@@ -398,8 +398,8 @@ void LuDownloadManager::onError(const engine::DownloadError& error) {
     if (!failureSaid) {
         failureSaid = true;  // once a run: every attempt's detail is at the debug level
         engine::logAt(engine::LogLevel::INFO, "LuDownloadManager",
-                      "the catalog server cannot be reached just now: the more-games centre "
-                      "shows what it has and tries again later");
+                      "a download from the catalog server failed: the more-games centre shows "
+                      "what it has and tries again later");
     }
     if (error.kind == engine::DownloadError::Kind::INVALID_ADDRESS ||
         (*request)["retry"].GetInt() < 1) {

@@ -411,7 +411,7 @@ TEST_F(DesktopWindow, AStartWithoutSoundOrServerSaysEachOnceInPlainWords) {
     };
     EXPECT_EQ(count("no sound device: playing silently"), 1u) << log;
     EXPECT_EQ(count("ALSA"), 0u) << log;
-    EXPECT_EQ(count("the catalog server cannot be reached"), 1u) << log;
+    EXPECT_EQ(count("a download from the catalog server failed"), 1u) << log;
     EXPECT_EQ(count("error for"), 0u) << "no line per attempt\n" << log;
     EXPECT_EQ(count("AdsAdmob"), 1u) << log;
 }

@@ -33,8 +33,8 @@ window.hollowseekLife = (function () {
       life.running = true;
       pushOwnEntry();
       window.addEventListener("popstate", () => {
-        if (life.leaving)
-          return;
+        if (life.leaving || !life.running)
+          return;  // leaving, or taken over by another tab: the stopped game hears no back key
         Module._hs_web_back();
         pushOwnEntry();
       });
