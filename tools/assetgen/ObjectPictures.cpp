@@ -14,6 +14,8 @@
 #include "tools/assetgen/Codecs.h"
 #include "tools/assetgen/Lab.h"
 #include "tools/assetgen/Profile.h"
+#include "tools/assetgen/SceneColour.h"
+#include "tools/assetgen/SceneLight.h"
 #include "tools/assetgen/SceneProps.h"
 #include "tools/assetgen/ShadedEmoji.h"
 #include "tools/leveldesign/ScenePlan.h"
@@ -206,12 +208,11 @@ const Image& _paintedScene(int level, ShadedEmoji& emoji) {
 
 }  // namespace
 
-// An object as dark as what surrounds it, or as light, is camouflaged rather than hidden: it is
-// lightened or darkened, as little as makes it plain against the ring of scene round it.
-float ObjectPictures::_readableShade(int level, const ObjectInfo& row, ShadedEmoji& emoji) {
-    // Every profile's picture of a row takes the same shade, found once.
+// How a row's picture is made to sit in its scene once the scene is painted, the same on every
+// profile and so found once.
+ObjectPictures::Look ObjectPictures::_look(int level, const ObjectInfo& row, ShadedEmoji& emoji) {
     static std::mutex mutex;
-    static std::map<std::pair<int, std::string>, float> found;
+    static std::map<std::pair<int, std::string>, Look> found;
     const auto key = std::make_pair(level, std::string(row.name));
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -219,34 +220,65 @@ float ObjectPictures::_readableShade(int level, const ObjectInfo& row, ShadedEmo
             return it->second;
         }
     }
-    const float shade = _findReadableShade(level, row, emoji);
+    const Look look = _findLook(level, row, emoji);
     std::lock_guard<std::mutex> lock(mutex);
-    return found.emplace(key, shade).first->second;
+    return found.emplace(key, look).first->second;
 }
 
-float ObjectPictures::_findReadableShade(int level, const ObjectInfo& row, ShadedEmoji& emoji) {
-    constexpr double kLeast = 14;
+// A thing no more colourful than what surrounds it, as the props (`SceneColour`). Then an
+// object as dark as what surrounds it, or as light, is camouflaged rather than hidden: it is
+// lightened or darkened, as little as makes it plain against the ring of scene round it.
+ObjectPictures::Look ObjectPictures::_findLook(int level, const ObjectInfo& row,
+                                               ShadedEmoji& emoji) {
+    // The least contrast to its ring, a little less from level to level.
+    const double least = 15 - 0.35 * level;
     constexpr std::uint8_t kOpaque = 128;
-    const Image picture = footprint(level, row, 1.0, emoji);
+    Image picture = footprint(level, row, 1.0, emoji);
     const Image& scene = _paintedScene(level, emoji);
     const int left = static_cast<int>(std::lround(row.x)),
               top = static_cast<int>(std::lround(Backgrounds::kHeight - row.y));
-    std::vector<Color> own;
+    int boxLeft = picture.width(), boxTop = picture.height(), boxRight = -1, boxBottom = -1;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             if (picture.data()[(static_cast<size_t>(y) * picture.width() + x) * 4 + 3] >= kOpaque) {
-                own.push_back(picture.get(x, y));
+                boxLeft = std::min(boxLeft, x);
+                boxTop = std::min(boxTop, y);
+                boxRight = std::max(boxRight, x + 1);
+                boxBottom = std::max(boxBottom, y + 1);
             }
         }
     }
-    const double cx = left + picture.width() / 2.0, cy = top + picture.height() / 2.0;
+    Look look;
+    if (boxRight < 0) {
+        return look;
+    }
+    const Box box{static_cast<float>(left + boxLeft), static_cast<float>(left + boxRight),
+                  static_cast<float>(top + boxTop), static_cast<float>(top + boxBottom)};
+    // The table's decorations are props of the scene.
+    look.chroma = SceneColour::keptShare(
+        row.isObject ? SceneColour::objectGain(level) : SceneColour::kPropGain,
+        SceneColour::paintedAround(scene, box), SceneLight::meanChroma(picture));
+    SceneLight::keepChroma(picture, look.chroma);
+    if (!row.isObject) {
+        return look;
+    }
+
+    std::vector<Color> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.data()[(static_cast<size_t>(y) * picture.width() + x) * 4 + 3] >= kOpaque) {
+                colours.push_back(picture.get(x, y));
+            }
+        }
+    }
     const double d = picture.width() * 1.2;
+    const double pictureX = left + picture.width() / 2.0, pictureY = top + picture.height() / 2.0;
     LabMean ring;
-    for (int y = std::max(0, static_cast<int>(cy - d)); y < std::min<int>(scene.height(), cy + d);
-         ++y) {
-        for (int x = std::max(0, static_cast<int>(cx - d));
-             x < std::min<int>(scene.width(), cx + d); ++x) {
-            const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+    for (int y = std::max(0, static_cast<int>(pictureY - d));
+         y < std::min<int>(scene.height(), pictureY + d); ++y) {
+        for (int x = std::max(0, static_cast<int>(pictureX - d));
+             x < std::min<int>(scene.width(), pictureX + d); ++x) {
+            const double r = std::hypot(x + 0.5 - pictureX, y + 0.5 - pictureY);
             if (r >= d / 2 && r <= d) {
                 ring.add(Lab::of(scene.data() + (static_cast<size_t>(y) * scene.width() + x) * 4));
             }
@@ -255,7 +287,7 @@ float ObjectPictures::_findReadableShade(int level, const ObjectInfo& row, Shade
     const Lab around = ring.value();
     auto contrastAt = [&](float shade) {
         LabMean mean;
-        for (const Color& c : own) {
+        for (const Color& c : colours) {
             const Color s = c.shade(shade);
             const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(s.r * 255 + 0.5f),
                                          static_cast<std::uint8_t>(s.g * 255 + 0.5f),
@@ -264,16 +296,18 @@ float ObjectPictures::_findReadableShade(int level, const ObjectInfo& row, Shade
         }
         return mean.value().distance(around);
     };
-    if (own.empty() || contrastAt(0) >= kLeast) {
-        return 0;
+    if (colours.empty() || contrastAt(0) >= least) {
+        return look;
     }
     const float direction = around.l < 55 ? 1.0f : -1.0f;
     for (float step = 0.08f; step <= 0.56f; step += 0.08f) {
-        if (contrastAt(direction * step) >= kLeast) {
-            return direction * step;
+        if (contrastAt(direction * step) >= least) {
+            look.shade = direction * step;
+            return look;
         }
     }
-    return direction * 0.56f;
+    look.shade = direction * 0.56f;
+    return look;
 }
 
 ObjectArt ObjectPictures::artFor(const std::string& name) {
@@ -307,15 +341,21 @@ Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
     }
     Image upright = _subject(art, innerPx, innerPx, scale, emoji, standing);
     // The scene's light where the thing sits.
-    SceneProps::light(upright, level, row.x + size / 2.0f,
-                      Backgrounds::kHeight - row.y + size / 2.0f,
-                      row.isObject ? SceneProps::objectMuted(level) : SceneProps::kPropMuted);
+    SceneLight::apply(upright, level, row.x + size / 2.0f,
+                      Backgrounds::kHeight - row.y + size / 2.0f);
     Image out(side, side);
     double cs = std::cos(tilt), sn = std::sin(tilt);
     double half = side / 2.0, centre = innerPx / 2.0;
     // The lowered picture's centre sits that much lower in the square.
     const double drop = lowered ? (side - innerPx) / 2.0 - margin : 0;
-    double shadowDx = size * 0.03 * scale, shadowDy = size * (standing ? 0.015 : 0.045) * scale;
+    // The shadow falls away from the scene's light, and onto what the thing stands on or
+    // hangs against.
+    const Point source = lightSource(level);
+    const float awayX = row.x + size / 2.0f - source.x,
+                awayY = Backgrounds::kHeight - row.y + size / 2.0f - source.y;
+    const float away = std::max(1.0f, std::hypot(awayX, awayY));
+    double shadowDx = size * 0.035 * scale * awayX / away,
+           shadowDy = size * (standing ? 0.015 : 0.045) * scale;
     // Destination pixel -> source: rotate back about the centres.
     auto mapped = [&](Image& target, double dx, double dy, float opacity) {
         double ox = centre - cs * (half + dx) - sn * (half + drop + dy);
@@ -334,8 +374,10 @@ Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
 Image ObjectPictures::wholePicture(int level, const ObjectInfo& row, double scale,
                                    ShadedEmoji& emoji) {
     Image out = footprint(level, row, scale, emoji);
-    if (row.isObject) {
-        const float lift = _readableShade(level, row, emoji);
+    const Look look = _look(level, row, emoji);
+    SceneLight::keepChroma(out, look.chroma);
+    if (look.shade != 0) {
+        const float lift = look.shade;
         for (int y = 0; y < out.height(); ++y) {
             for (int x = 0; x < out.width(); ++x) {
                 const Color c = out.get(x, y);
@@ -361,7 +403,7 @@ Image ObjectPictures::scenePicture(int level, const ObjectInfo& row, double scal
             propTop + pixels(prop.height, scale) <= top) {
             continue;
         }
-        out.cutBehind(SceneProps::picture(level, prop, scale, emoji),
+        out.cutBehind(SceneProps::litPicture(level, prop, scale, emoji),
                       static_cast<int>(propLeft - left), static_cast<int>(propTop - top));
     }
     return out;

@@ -225,7 +225,7 @@ constexpr ObjectArt kObjectArt[] = {
     {"Magic wand", "🪄", FallbackShape::None, {0, 0, 0}, 70, Place::Surface},
     {"Magnifying glass", "🔍", FallbackShape::None, {0, 0, 0}, 65, Place::Surface},
     {"Mangosteen", "", FallbackShape::Circle, {95, 35, 85}, 55, Place::Surface},
-    {"Mark", "❓", FallbackShape::None, {0, 0, 0}, 58, Place::Wall},
+    {"Mark", "❓", FallbackShape::None, {0, 0, 0}, 70, Place::Wall},
     {"Mask", "🎭", FallbackShape::None, {0, 0, 0}, 70, Place::Wall},
     {"Masquerade mask", "🎭", FallbackShape::None, {0, 0, 0}, 70, Place::Wall},
     {"Match", "", FallbackShape::Stick, {190, 130, 70}, 64, Place::Surface},
