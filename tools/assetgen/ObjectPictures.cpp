@@ -530,7 +530,8 @@ ObjectPictures::Look ObjectPictures::_findLook(int level, const ObjectInfo& row,
     // The table's decorations are props of the scene.
     look.chroma = SceneColour::keptShare(
         row.isObject ? SceneColour::objectGain(level) : SceneColour::kPropGain,
-        SceneColour::paintedAround(scene, box), SceneLight::meanChroma(picture));
+        SceneColour::paintedAround(scene, box), SceneLight::meanChroma(picture),
+        row.isObject ? SceneColour::leastObjectShare(level) : SceneColour::kLeastPropShare);
     SceneLight::keepChroma(picture, look.chroma);
     if (!row.isObject) {
         return look;

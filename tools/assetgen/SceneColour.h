@@ -22,17 +22,18 @@ public:
     // its light, then the other props and the rows' pictures as they come.
     static double plannedAround(int level, const Box& box, ShadedEmoji& emoji);
 
-    // The share of its chroma that a thing of mean chroma `chroma` keeps: never so little that
-    // a red apple turns grey and is no longer the apple of its thumbnail.
-    static constexpr double kLeastShare = 0.45;
-    static double keptShare(double gain, double around, double chroma) {
-        return chroma > 0 ? std::clamp(gain * around / chroma, kLeastShare, 1.0) : 1;
+    // The share of its chroma that a thing of mean chroma `chroma` keeps, at least `least`.
+    static double keptShare(double gain, double around, double chroma, double least) {
+        return chroma > 0 ? std::clamp(gain * around / chroma, least, 1.0) : 1;
     }
     // How much more colourful than its surroundings a findable object may be in that level: a
     // little more in the first levels, a little less in the last. The props are the scene's own
     // colour: only those that outshine it by far give some up.
     static double objectGain(int level) { return 1.2 - 0.025 * level; }
-    static constexpr double kPropGain = 2.5;
+    // Never so little that a red apple turns grey and is no longer the apple of its thumbnail;
+    // a little less in the later levels. The props keep at least half.
+    static double leastObjectShare(int level) { return 0.5 - 0.01 * level; }
+    static constexpr double kPropGain = 2.5, kLeastPropShare = 0.5;
 };
 
 }  // namespace assetgen

@@ -563,7 +563,7 @@ Image SceneProps::picture(int level, const Prop& prop, double scale, ShadedEmoji
     const Box box{prop.left, prop.left + prop.width, prop.top, prop.top + prop.height};
     const double share = SceneColour::keptShare(
         SceneColour::kPropGain, SceneColour::plannedAround(level, box, emoji),
-        SceneLight::meanChroma(litPicture(level, prop, 1.0, emoji)));
+        SceneLight::meanChroma(litPicture(level, prop, 1.0, emoji)), SceneColour::kLeastPropShare);
     {
         std::lock_guard<std::mutex> lock(mutex);
         found.emplace(key, share);
