@@ -523,8 +523,10 @@ private:
 
 }  // namespace
 
+namespace {
 // The level whose props this thread is laying out: their colour waits for the whole layout.
 thread_local int tLayingOut = 0;
+}  // namespace
 
 const std::vector<Prop>& SceneProps::forLevel(int level, ShadedEmoji& emoji) {
     static std::array<std::once_flag, LevelTables::kLastLevel + 1> once;
