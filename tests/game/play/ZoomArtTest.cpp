@@ -135,12 +135,17 @@ TEST_F(ZoomArtTest, TheHintsZoomOutBringsTheOwnPicturesBack) {
     EXPECT_EQ(before.front().sprite->getTexture(), before.front().texture);
 }
 
-// A play that leaves while the finer pictures are still on their way: they come to nothing.
+// A play that leaves while the finer pictures are still on their way: they come to nothing
+// (no gone sprite is touched, which the sanitizers watch), and nothing but the cache holds
+// them, so its purge lets them go.
 TEST_F(ZoomArtTest, APlayThatEndsWhilePicturesAreOnTheirWayLeavesNothingBehind) {
     harness.pinch(centre, 200, 400, 0.25);
     harness.runScene(engine::Scene::create());
     harness.runSeconds(1.0);
-    SUCCEED();  // no use of the gone sprites (the sanitizers watch)
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    EXPECT_EQ(finerTexture(PlayPictures::backgroundPath(1)), nullptr);
+    for (const ObjectInfo& row : LevelTables::rowsForLevel(1))
+        EXPECT_EQ(finerTexture(PlayPictures::objectPath(1, row.filename)), nullptr) << row.name;
 }
 
 }  // namespace
