@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <set>
+#include <string>
+#include <tuple>
 
 #include "game/level/LevelTables.h"
 #include "tools/assetgen/Backgrounds.h"
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/ObjectPictures.h"
 #include "tools/assetgen/Profile.h"
+#include "tools/assetgen/SceneColour.h"
+#include "tools/assetgen/SceneLight.h"
 #include "tools/assetgen/ShadedEmoji.h"
 #include "tools/leveldesign/LookAlikes.h"
 #include "tools/leveldesign/ObjectArt.h"
@@ -518,49 +523,54 @@ private:
 
 }  // namespace
 
+namespace {
+// The level whose props this thread is laying out: their colour waits for the whole layout.
+thread_local int tLayingOut = 0;
+}  // namespace
+
 const std::vector<Prop>& SceneProps::forLevel(int level, ShadedEmoji& emoji) {
     static std::array<std::once_flag, LevelTables::kLastLevel + 1> once;
     static std::array<std::vector<Prop>, LevelTables::kLastLevel + 1> props;
     level = std::clamp(level, LevelTables::kFirstLevel, LevelTables::kLastLevel);
-    std::call_once(once[level], [&] { props[level] = Layout(level, emoji).build(); });
+    std::call_once(once[level], [&] {
+        tLayingOut = level;
+        props[level] = Layout(level, emoji).build();
+        tLayingOut = 0;
+    });
     return props[level];
 }
 
-void SceneProps::light(Image& picture, int level, float x, float y, float muted) {
-    // How far every picture is drawn towards the scene's colour: the shaded emoji are brighter
-    // than any painted room, and would stand out as stickers.
-    constexpr float kToned = 0.08f;
-    const Color light = lightOn(level, x, y);
-    const Color tone = isOutdoor(level) ? outdoorFor(level).skyHorizon : roomFor(level).light;
-    const float span = static_cast<float>(picture.width() + picture.height());
-    std::uint8_t* p = picture.data();
-    for (int py = 0; py < picture.height(); ++py) {
-        for (int px = 0; px < picture.width(); ++px, p += 4) {
-            if (p[3] == 0) {
-                continue;
-            }
-            // Lit from the top left, and drawn a little towards the scene's own colour.
-            const float shade = 0.06f - (px + py) / span * 0.2f;
-            float rgb[3];
-            for (int i = 0; i < 3; ++i) {
-                const float v = p[i] / 255.0f;
-                rgb[i] = shade >= 0 ? v + (1 - v) * shade : v * (1 + shade);
-            }
-            const float grey = 0.3f * rgb[0] + 0.59f * rgb[1] + 0.11f * rgb[2];
-            const float toneOf[3] = {tone.r, tone.g, tone.b},
-                        lightOf[3] = {light.r, light.g, light.b};
-            for (int i = 0; i < 3; ++i) {
-                const float v = rgb[i] + (grey - rgb[i]) * muted;
-                const float lit = (v + (toneOf[i] - v) * kToned) * lightOf[i];
-                p[i] = static_cast<std::uint8_t>(std::clamp(lit, 0.0f, 1.0f) * 255.0f + 0.5f);
-            }
-        }
-    }
+Image SceneProps::litPicture(int level, const Prop& prop, double scale, ShadedEmoji& emoji) {
+    Image picture = emoji.sized(prop.emoji, pixels(prop.width, scale), pixels(prop.height, scale));
+    SceneLight::apply(picture, level, prop.left + prop.width / 2, prop.top + prop.height / 2);
+    return picture;
 }
 
 Image SceneProps::picture(int level, const Prop& prop, double scale, ShadedEmoji& emoji) {
-    Image picture = emoji.sized(prop.emoji, pixels(prop.width, scale), pixels(prop.height, scale));
-    light(picture, level, prop.left + prop.width / 2, prop.top + prop.height / 2, kPropMuted);
+    Image picture = litPicture(level, prop, scale, emoji);
+    if (tLayingOut == level) {
+        return picture;
+    }
+    // Every profile's picture of a prop keeps the same share, found once.
+    static std::mutex mutex;
+    static std::map<std::tuple<int, float, float, std::string>, double> found;
+    const auto key = std::make_tuple(level, prop.left, prop.top, prop.emoji);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (const auto it = found.find(key); it != found.end()) {
+            SceneLight::keepChroma(picture, it->second);
+            return picture;
+        }
+    }
+    const Box box{prop.left, prop.left + prop.width, prop.top, prop.top + prop.height};
+    const double share = SceneColour::keptShare(
+        SceneColour::kPropGain, SceneColour::plannedAround(level, box, emoji),
+        SceneLight::meanChroma(litPicture(level, prop, 1.0, emoji)), SceneColour::kLeastPropShare);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        found.emplace(key, share);
+    }
+    SceneLight::keepChroma(picture, share);
     return picture;
 }
 

@@ -30,18 +30,13 @@ public:
     // The level's props in painting order (the front props last), the same on every run.
     static const std::vector<Prop>& forLevel(int level, ShadedEmoji& emoji);
 
-    // The prop's picture at `scale` pixels per point, lit and tinted by the scene's light where
-    // it stands.
+    // The prop's picture at `scale` pixels per point as the scene paints it: in the scene's
+    // light where it stands (`SceneLight`), as the objects, and giving up some colour where it
+    // outshines its surroundings by far (`SceneColour`).
     static Image picture(int level, const Prop& prop, double scale, ShadedEmoji& emoji);
-
-    // Makes a picture of a thing at (x, y) of the level's scene take the scene's light and
-    // palette, the same for the objects and the props, so that they look of one kind; `muted`
-    // draws its colours that far towards grey. The findable objects are a little more muted
-    // than the props round them, so that the clutter, not the answer, catches the eye; more so
-    // from level to level, the first being the gentlest.
-    static constexpr float kPropMuted = 0.0f;
-    static float objectMuted(int level) { return 0.15f + 0.02f * level; }
-    static void light(Image& picture, int level, float x, float y, float muted);
+    // The same picture before it gives up colour to its surroundings: all that the layout and
+    // the cuts behind props need, which look at its coverage only.
+    static Image litPicture(int level, const Prop& prop, double scale, ShadedEmoji& emoji);
 };
 
 }  // namespace assetgen

@@ -175,6 +175,24 @@ Color lightOn(int level, float x, float y) {
     return {colour.r * k, colour.g * k, colour.b * k, 1};
 }
 
+Point lightSource(int level) {
+    return isOutdoor(level) ? outdoorFor(level).moon : roomFor(level).lamp;
+}
+
+Color surfaceOn(int level, float x, float y) {
+    Color surface;
+    if (isOutdoor(level)) {
+        const Outdoor o = outdoorFor(level);
+        surface = y < o.horizon ? o.skyHorizon : o.ground;
+    } else {
+        const Room r = roomFor(level);
+        surface = y < r.floorY ? r.wallColor : r.floorColor;
+    }
+    const Color light = lightOn(level, x, y);
+    return {std::min(1.0f, surface.r * light.r), std::min(1.0f, surface.g * light.g),
+            std::min(1.0f, surface.b * light.b), 1};
+}
+
 const Outdoor::Tree& nearestTree(float x) {
     const Outdoor::Tree* nearest = &Outdoor::kTrees[0];
     for (const Outdoor::Tree& t : Outdoor::kTrees) {

@@ -86,6 +86,13 @@ inline constexpr float kRoomVignette = 0.75f, kOutdoorVignette = 0.7f;
 // darker.
 Color lightOn(int level, float x, float y);
 
+// Where the scene's light comes from: the lamp of a room, the moon outdoors.
+Point lightSource(int level);
+
+// The colour the scene's plain surfaces have at (x, y) in its light, before anything stands
+// there: the wall or the floor, the sky or the ground.
+Color surfaceOn(int level, float x, float y);
+
 // The tree whose trunk stands nearest to x, which grows the branches there.
 const Outdoor::Tree& nearestTree(float x);
 
