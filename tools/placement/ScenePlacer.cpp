@@ -70,6 +70,7 @@ struct ScenePlacer::Slot {
     assetgen::Place place;
     bool placed = false;
     CoverMap cover;
+    bool onShelf = false;  // rests on a shelf board on the wall
 
     Square square() const { return {row.x, row.y, row.size}; }
     Square squareAt(int x, int y) const { return {x, y, row.size}; }
@@ -87,7 +88,7 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
         }
         const int size = assetgen::sizeInLevel(*art, scene.level);
         PlacedRow row{name, 0, 0, size, !name.starts_with("Background")};
-        slots.push_back(Slot{row, art->place, false, CoverMap(size)});
+        slots.push_back(Slot{row, assetgen::placeIn(scene.level, *art), false, CoverMap(size)});
     }
     for (const FixedPlace& place : fixed) {
         if (place.level != scene.level)
@@ -102,6 +103,14 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
 
     const std::vector<assetgen::Support> supports = assetgen::supportsFor(scene.level);
     const std::vector<assetgen::Box> obstacles = assetgen::obstaclesFor(scene.level);
+    // The wall's shelves hold at most a third of the findable objects: the rest are on the
+    // scene's set pieces, its floor and its pegs.
+    const auto findable =
+        std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.row.isObject; });
+    _shelfRoom = int(findable / 3);
+    for (Slot& slot : slots)
+        if (slot.row.fixed && slot.row.isObject)
+            _shelfRoom -= _onShelf(slot, slot.row.x, slot.row.y, supports);
     for (size_t j = 0; j < slots.size(); ++j) {
         Slot& slot = slots[j];
         if (!slot.row.fixed) {
@@ -109,23 +118,33 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
             constexpr int kMaxTries = 30000;
             double best = -std::numeric_limits<double>::infinity();
             int valid = 0;
-            for (int tries = 0; tries < kMaxTries && valid < kCandidates; ++tries) {
-                const std::optional<Candidate> c = _candidate(slot, supports);
-                if (!c || !_valid(slots, j, c->x, c->y, supports, obstacles))
-                    continue;
-                ++valid;
-                const double score = _score(slots, j, *c);
-                if (score > best) {
-                    best = score;
-                    slot.row.x = c->x;
-                    slot.row.y = c->y;
+            // Where the scene is too full to keep the findable rows apart, the row may overlap
+            // another as far as the cover rule allows.
+            for (_apartRule = true;; _apartRule = false) {
+                for (int tries = 0; tries < kMaxTries && valid < kCandidates; ++tries) {
+                    const std::optional<Candidate> c = _candidate(slot, supports);
+                    if (!c || !_valid(slots, j, c->x, c->y, supports, obstacles))
+                        continue;
+                    ++valid;
+                    const double score = _score(slots, j, *c);
+                    if (score > best) {
+                        best = score;
+                        slot.row.x = c->x;
+                        slot.row.y = c->y;
+                    }
                 }
+                if (valid > 0 || !_apartRule)
+                    break;
+                std::fprintf(stderr, "placement: level %d: \"%s\" overlaps another object\n",
+                             scene.level, slot.row.name.c_str());
             }
             if (valid == 0) {
                 std::fprintf(stderr, "placement: level %d: no place for \"%s\"\n", scene.level,
                              slot.row.name.c_str());
                 return std::nullopt;
             }
+            if (slot.row.isObject && _onShelf(slot, slot.row.x, slot.row.y, supports))
+                --_shelfRoom;
         }
         _settle(slots, j);
     }
@@ -202,10 +221,10 @@ bool ScenePlacer::_valid(const std::vector<Slot>& slots, size_t index, int x, in
     const float left = float(x), top = float(SceneBounds::height - y);
     const assetgen::Support* support =
         assetgen::restingSupport(supports, slot.place, left, top, float(size));
-    if (!support)
+    if (!support || (slot.row.isObject && support->shelf && _shelfRoom <= 0))
         return false;
-    if (support->type == assetgen::SupportType::Hook ||
-        support->type == assetgen::SupportType::Bracket) {
+    if (!support->peg && (support->type == assetgen::SupportType::Hook ||
+                          support->type == assetgen::SupportType::Bracket)) {
         // Nothing hangs over a window or in front of the furniture.
         for (const assetgen::Box& b : obstacles)
             if (left < b.right && left + size > b.left && top < b.bottom && top + size > b.top)
@@ -214,8 +233,27 @@ bool ScenePlacer::_valid(const std::vector<Slot>& slots, size_t index, int x, in
     return _fits(slots, index, x, y);
 }
 
+bool ScenePlacer::_onShelf(const Slot& slot, int x, int y,
+                           const std::vector<assetgen::Support>& supports) {
+    const assetgen::Support* support = assetgen::restingSupport(
+        supports, slot.place, float(x), float(SceneBounds::height - y), float(slot.row.size));
+    return support && support->shelf;
+}
+
+namespace {
+
+// Two findable objects hide behind scenery and props, never behind each other: their squares
+// share no more than their transparent corners.
+bool _apart(const Square& a, const Square& b) {
+    const long smaller = long(std::min(a.size, b.size)) * std::min(a.size, b.size);
+    return _overlapOf(a, b).area() * 6 <= smaller;
+}
+
+}  // namespace
+
 bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int y) const {
     const Square candidate = slots[index].squareAt(x, y);
+    const bool findable = slots[index].row.isObject;
     for (size_t i = 0; i < index; ++i) {
         const Slot& earlier = slots[i];
         if (!earlier.row.isObject)
@@ -223,8 +261,10 @@ bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int
         const Overlap o = _overlapOf(earlier.square(), candidate);
         if (!o.empty() && !earlier.cover.allows(earlier.cover.countNew(o)))
             return false;
+        if (findable && _apartRule && !_apart(earlier.square(), candidate))
+            return false;
     }
-    if (!slots[index].row.isObject)
+    if (!findable)
         return true;
     CoverMap own(candidate.size);
     for (size_t k = index + 1; k < slots.size(); ++k)
@@ -232,6 +272,8 @@ bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int
             const Overlap o = _overlapOf(candidate, slots[k].square());
             if (!o.empty())
                 own.mark(o);
+            if (slots[k].row.isObject && _apartRule && !_apart(candidate, slots[k].square()))
+                return false;
         }
     return own.allows(0);
 }
