@@ -158,6 +158,8 @@ public:
         if (isOutdoor(level)) {
             _leaves = _usable({{"🍂", 28}, {"🍃", 28}, {"🍁", 28}}, taken, emoji);
         }
+        _any = _small;
+        _any.insert(_any.end(), _large.begin(), _large.end());
         for (const auto* list : {&_small, &_large, &_hung, &_leaves}) {
             for (const PropKind& kind : *list) {
                 _colours.emplace(kind.emoji, _meanColour(emoji.picture(kind.emoji)));
@@ -227,13 +229,15 @@ private:
         float size = 0;
     };
     static constexpr int kMostUses = 3;
-    static constexpr float kTwinDiagonals = 2.0f * 1.4142f;
+    // Two diagonals of a findable object (of 60 to 90 points) or of the thing itself.
+    static float _twinDistance(float size) { return 2 * 1.4142f * std::clamp(size, 60.0f, 90.0f); }
     Pick _pick(const std::vector<PropKind>& list, float x, float y, float factor,
                const Color* lure = nullptr) {
         Pick best;
         float bestScore = -1e9f;
         for (int attempt = 0; attempt < 8; ++attempt) {
-            const PropKind& kind = list[_random.next() % list.size()];
+            const PropKind& kind =
+                list[std::min(list.size() - 1, size_t(_random.uniform() * list.size()))];
             const float size = kind.size * factor * _random.uniform(0.88f, 1.1f);
             if (_uses[kind.emoji] >= kMostUses) {
                 continue;
@@ -241,7 +245,7 @@ private:
             auto twin = [&](const Prop& p) {
                 return p.emoji == kind.emoji &&
                        std::hypot(p.left + p.width / 2 - x, p.top + p.height - y) <
-                           kTwinDiagonals * std::max(size, std::max(p.width, p.height));
+                           _twinDistance(std::max(size, std::max(p.width, p.height)));
             };
             const bool twinNear = std::any_of(_props.begin(), _props.end(), twin) ||
                                   std::any_of(_front.begin(), _front.end(), twin);
@@ -489,7 +493,9 @@ private:
                 support->type == SupportType::Air || support->type == SupportType::Branch) {
                 continue;
             }
-            const auto& list = support->type == SupportType::Ground ? _large : _small;
+            // Drawn at a share of the object's size, so anything of the scene will do.
+            const auto& list = _any;
+
             const float foot = top + size - footInset(size);
             for (int attempt = 0; attempt < 12; ++attempt) {
                 const bool rightSide = _random.uniform() < 0.5f;
@@ -517,7 +523,7 @@ private:
     int _level;
     ShadedEmoji& _emoji;
     Random _random;
-    std::vector<PropKind> _small, _large, _hung;
+    std::vector<PropKind> _small, _large, _hung, _any;
     std::vector<PropKind> _leaves;  // on the trees' branches, outdoors
     std::map<std::string, Color> _colours;
     std::map<std::string, int> _uses;

@@ -99,8 +99,10 @@ Plan _planOutdoor(const Outdoor& o) {
             plan.supports.push_back(
                 _area(SupportType::Hook, 40, W - 40, o.horizon + 45, o.horizon + 75));
             break;
-        case Land::Street:
         case Land::Garden:
+            // The house is far off: what hangs, hangs in the shed.
+            break;
+        case Land::Street:
             // The house walls under their roofs.
             for (float x : o.houses) {
                 plan.supports.push_back(
