@@ -56,7 +56,7 @@ void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
     switch (r.wall) {
         case Wall::Stripes:
             for (float x = 0; x < W; x += 70) {
-                c.fill(Shape::rect(x, 0, 26, r.floorY), r.wallColor.shade(0.12f).withAlpha(0.6f));
+                c.fill(Shape::rect(x, 0, 26, r.floorY), r.wallColor.shade(0.2f).withAlpha(0.8f));
                 c.fill(Shape::rect(x + 30, 0, 3, r.floorY), line);
                 for (float y = 40 + std::fmod(x, 140.0f) / 2; y < r.floorY - 150; y += 70) {
                     c.fill(Shape::star(x + 13, y, 8, 3, 4, 0, 1), line.withAlpha(0.6f));
@@ -66,8 +66,9 @@ void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
         case Wall::Damask:
             for (float y = 30; y < r.floorY; y += 80) {
                 for (float x = (static_cast<int>(y / 80) % 2) * 45; x < W + 45; x += 90) {
-                    c.fill(Shape::star(x, y, 16, 7, 4, 0, 2), line);
-                    c.fill(Shape::circle(x, y, 4), r.wallColor.shade(0.12f));
+                    c.fill(Shape::star(x, y, 22, 8, 4, 0, 2), line);
+                    c.fill(Shape::star(x, y, 12, 4, 4, 0.785f, 1), r.wallColor.shade(0.2f));
+                    c.fill(Shape::circle(x, y, 4), r.wallColor.shade(0.3f));
                 }
             }
             break;
@@ -89,7 +90,7 @@ void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
                     // Glazed tiles, no two neighbours quite alike.
                     const bool odd = (static_cast<int>(x / 56) + static_cast<int>(y / 56)) % 2;
                     c.fill(Shape::rect(x + 2, y + 2, 52, 52, 5),
-                           r.wallColor.shade(odd ? 0.16f : -0.06f));
+                           r.wallColor.shade(odd ? 0.22f : -0.1f));
                     c.fill(Shape::rect(x + 2, y + 2, 52, 52, 5).outline(1.5f), line);
                 }
             }
@@ -100,7 +101,7 @@ void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
                 float v = n.lattice(static_cast<int>(x), 1) - 0.5f;
                 Paint grain = [=](float px, float py) {
                     float g = std::sin((py * 0.05f + n.value(px * 0.05f, py * 0.004f) * 6.0f));
-                    return r.wallColor.shade(v * 0.35f + g * 0.08f);
+                    return r.wallColor.shade(v * 0.5f + g * 0.12f);
                 };
                 c.fill(Shape::rect(x + 1, 0, 62, r.floorY), grain);
                 c.fill(Shape::rect(x, 0, 2, r.floorY), line);
@@ -261,6 +262,25 @@ struct PieceFrame {
     }
 };
 
+// The seams between the boards of a wooden face (or the joints of a stone one), every `pitch`
+// points down the box whose left edge is at dx and top h above the base, and a knot here and
+// there: what a painter adds so that a plain face reads as made of something.
+void _boards(Canvas& c, const PieceFrame& P, float dx, float h, float w, float d, float pitch,
+             const Color& face, std::uint32_t seed) {
+    Random rnd(seed);
+    const Color seam = face.shade(-0.45f).withAlpha(0.8f);
+    for (float y = h - pitch; y > h - d + 4; y -= pitch) {
+        c.fill(P.rect(dx + 2, y, w - 4, 1.6f), seam);
+        // Boards end at staggered butt joints.
+        const float joint = dx + rnd.uniform(0.2f, 0.8f) * w;
+        c.fill(P.rect(joint, y + pitch, 1.6f, pitch), seam);
+        if (rnd.uniform() < 0.35f) {
+            c.fill(P.ellipse(dx + rnd.uniform(0.15f, 0.85f) * w, y + pitch / 2, 4, 2),
+                   face.shade(-0.35f));
+        }
+    }
+}
+
 void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floorY,
                 std::uint32_t seed) {
     const PieceFrame P{piece.x, piece.base > 0 ? piece.base : floorY, piece.scale};
@@ -294,6 +314,7 @@ void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floo
             c.shadow(body, 8, 6, 12, shadow);
             c.fill(body,
                    Canvas::linear(0, P.y(220), wood.shade(0.1f), 0, P.base, wood.shade(-0.2f)));
+            _boards(c, P, -120, 220, 240, 230, 24, wood, seed);
             for (int i = 0; i < 2; ++i) {
                 c.fill(P.rect(-108 + i * 112, 196, 104, 180, 5).outline(4 * k), dark);
                 c.fill(P.circle(-12 + i * 24, 110, 5), brass);
@@ -411,6 +432,7 @@ void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floo
             c.shadow(body, 8, 6, 12, shadow);
             c.fill(body,
                    Canvas::linear(0, P.y(200), wood.shade(0.05f), 0, P.base, wood.shade(-0.25f)));
+            _boards(c, P, -280, 200, 560, 200, 20, wood, seed);
             for (int i = 0; i < 4; ++i) {
                 c.fill(P.rect(-266 + i * 134, 160, 124, 56, 4).outline(3 * k), dark);
                 c.fill(P.rect(-226 + i * 134, 134, 44, 8, 4), brass);
@@ -461,6 +483,8 @@ void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floo
             c.shadow(P.rect(-190, 150, 380, 150), 8, 6, 12, shadow);
             c.fill(P.rect(-190, 132, 120, 132, 3), wood.shade(-0.1f));
             c.fill(P.rect(70, 132, 120, 132, 3), wood.shade(-0.1f));
+            _boards(c, P, -190, 132, 120, 132, 18, wood.shade(-0.1f), seed);
+            _boards(c, P, 70, 132, 120, 132, 18, wood.shade(-0.1f), seed + 1);
             c.fill(P.rect(-70, 132, 140, 40, 2), wood.shade(-0.25f));
             for (int side : {-1, 1}) {
                 for (int i = 0; i < 3; ++i) {
@@ -506,6 +530,7 @@ void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floo
             c.shadow(body, 6, 4, 10, shadow);
             c.fill(body,
                    Canvas::linear(0, P.y(125), wood.shade(0.1f), 0, P.base, wood.shade(-0.3f)));
+            _boards(c, P, -125, 95, 250, 95, 19, wood, seed);
             c.fill(P.rect(-125, 125, 250, 30, 10), wood.shade(0.18f));
             for (float dx : {-95.0f, 80.0f}) {
                 c.fill(P.rect(dx, 125, 15, 125, 3), iron);
@@ -573,6 +598,7 @@ void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floo
             c.shadow(body, 8, 6, 12, shadow);
             c.fill(body,
                    Canvas::linear(0, P.y(150), wood.shade(0.1f), 0, P.base, wood.shade(-0.25f)));
+            _boards(c, P, -150, 150, 300, 150, 14, wood, seed);
             for (int i = 0; i < 3; ++i) {
                 c.fill(P.rect(-136, 136 - i * 42, 272, 36, 3).outline(2.5f * k), dark);
                 for (float dx : {-60.0f, 60.0f}) {
@@ -602,6 +628,7 @@ void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floo
             Shape counter = P.rect(-180, 110, 360, 110, 3);
             c.shadow(counter, 6, 4, 10, shadow);
             c.fill(counter, wood);
+            _boards(c, P, -180, 60, 360, 60, 15, wood, seed);
             c.fill(P.polygon({{-180, 110}, {180, 110}, {170, 60}, {-170, 60}}),
                    pal.cloth.shade(0.1f));
             c.fill(P.rect(-185, 114, 370, 10, 2), wood.shade(0.25f));
@@ -621,6 +648,7 @@ void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floo
             c.fill(P.line(150, 100, 250, 40, 5), wood.shade(-0.2f));
             c.shadow(bed, 6, 6, 10, shadow);
             c.fill(bed, wood.shade(0.1f));
+            _boards(c, P, -150, 120, 300, 40, 13, wood.shade(0.1f), seed);
             c.fill(P.rect(-150, 120, 300, 6, 2), wood.shade(0.3f));
             for (float dx : {-80.0f, 90.0f}) {
                 c.fill(P.circle(dx, 50, 48).outline(8 * k), dark);
@@ -679,6 +707,7 @@ void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floo
         case Furniture::Shed: {
             Shape back = P.rect(-150, 300, 300, 300);
             c.fill(back, dark.shade(-0.3f));
+            _boards(c, P, -150, 300, 300, 300, 30, dark.shade(-0.3f), seed);
             c.fill(P.polygon({{-170, 300}, {170, 300}, {0, 350}}), wood.shade(-0.3f));
             for (float dx : {-150.0f, 140.0f}) {
                 c.fill(P.rect(dx, 300, 10, 300), wood);
@@ -701,6 +730,7 @@ void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floo
                                                    P.x(150), 0, Color::rgb(90, 90, 105)),
                                     seed, 8, 0.14f));
             c.fill(P.rect(-158, 115, 316, 18, 3), Color::rgb(125, 125, 135));
+            _boards(c, P, -150, 100, 300, 100, 33, Color::rgb(120, 120, 130), seed);
             c.fill(P.rect(-40, 80, 80, 40, 4).outline(3 * k), Color::rgb(75, 75, 85));
             break;
         }

@@ -222,8 +222,8 @@ private:
 
     // A thing of the list for a spot at (x, y), drawn `factor` times its real size: never a
     // picture used three times already, nor one whose twin stands within two diagonals; of a
-    // few tries, the one nearest in colour to `lure` when given (a red thing among red
-    // things), else any.
+    // few tries, the one of a colour like `lure` when given (a red thing among red things),
+    // else any.
     struct Pick {
         const PropKind* kind = nullptr;
         float size = 0;
@@ -252,8 +252,13 @@ private:
             if (twinNear) {
                 continue;
             }
-            const float score = _random.uniform() -
-                                (lure ? 3 * _colourDistance(_colours.at(kind.emoji), *lure) : 0);
+            // Near the lure's colour, but not so near that the object melts into it.
+            constexpr float kLureDistance = 0.2f;
+            const float score =
+                _random.uniform() -
+                (lure
+                     ? 3 * std::abs(_colourDistance(_colours.at(kind.emoji), *lure) - kLureDistance)
+                     : 0);
             if (score > bestScore) {
                 bestScore = score;
                 best = {&kind, size};
@@ -442,17 +447,27 @@ private:
                 continue;
             }
             const auto& list = type == SupportType::Ground ? _large : _small;
-            const int count = _random.range(3, 4);
-            for (int k = 0; k < count; ++k) {
+            // Beside it on its own line, and two behind it, a little taller: further back on
+            // the floor or the ground, on the same board on a top.
+            const int count = _random.range(4, 6);
+            for (int k = 0; k < count + 2; ++k) {
+                const bool behind = k >= count;
                 const float side = (k + (_random.next() & 1)) % 2 ? 1.0f : -1.0f;
-                const float x = cx + side * p.size * _random.uniform(0.4f, 0.95f);
+                const float x =
+                    cx + side * p.size *
+                             (behind ? _random.uniform(0, 0.4f) : _random.uniform(0.35f, 1.1f));
                 if (type == SupportType::Ledge && (x < p.support->left || x > p.support->right)) {
                     continue;
                 }
-                Pick pick = _pick(list, x, foot, _depth(foot), &lure);
+                // On a top, what stands behind it stands on the same board and shows over it.
+                const float at = behind && type == SupportType::Ground
+                                     ? foot - p.size * _random.uniform(0.2f, 0.35f)
+                                     : foot - _random.uniform(0, 3);
+                Pick pick = _pick(list, x, at, _depth(at), &lure);
                 // Neighbours keep to their real sizes, near enough.
-                pick.size = std::clamp(pick.size, p.size * 0.5f, p.size * 1.6f);
-                _add(pick, x, foot - _random.uniform(0, 3));
+                pick.size = std::clamp(pick.size, p.size * (behind ? 1.05f : 0.5f),
+                                       p.size * (behind ? 1.3f : 1.5f));
+                _add(pick, x, at);
             }
         }
     }

@@ -184,20 +184,25 @@ std::optional<ScenePlacer::Candidate> ScenePlacer::_candidate(
         pick -= typeWeights[t];
         ++t;
     }
-    // One support of that type, by its width.
+    // One support of that type, by its width; a set piece's pegs, made for hanging things,
+    // before the bare wall.
+    constexpr double kPegWeight = 8;
+    auto weight = [](const assetgen::Support& s) {
+        return (s.right - s.left) * (s.peg ? kPegWeight : 1);
+    };
     double width = 0;
     for (const assetgen::Support& s : supports)
         if (s.type == types[t])
-            width += s.right - s.left;
+            width += weight(s);
     double along = std::uniform_real_distribution<double>(0, width)(_random);
     const assetgen::Support* chosen = nullptr;
     for (const assetgen::Support& s : supports) {
         if (s.type != types[t])
             continue;
         chosen = &s;
-        if (along < s.right - s.left)
+        if (along < weight(s))
             break;
-        along -= s.right - s.left;
+        along -= weight(s);
     }
     const float ax = std::uniform_real_distribution<float>(chosen->left, chosen->right)(_random);
     const float ay = std::uniform_real_distribution<float>(chosen->top, chosen->bottom)(_random);
