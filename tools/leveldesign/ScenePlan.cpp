@@ -80,8 +80,16 @@ Plan _planRoom(const Room& r) {
 Plan _planOutdoor(const Outdoor& o) {
     Plan plan;
     plan.supports.push_back(_area(SupportType::Ground, 30, W - 30, o.horizon + 110, H - 10));
-    // What flies keeps low, by the roofs and the crowns of the trees, not out in the open sky.
-    plan.supports.push_back(_area(SupportType::Air, 60, W - 60, o.horizon - 230, o.horizon - 60));
+    // What flies stays by the crowns of the trees and over the roofs, not out in the open sky.
+    for (const Outdoor::Tree& tree : o.trees) {
+        plan.supports.push_back(_area(SupportType::Air, std::max(60.0f, tree.x - 320),
+                                      std::min(W - 60, tree.x + 320), tree.base - tree.height,
+                                      std::min(o.horizon - 40, tree.base - tree.height * 0.55f)));
+    }
+    for (float x : o.houses) {
+        plan.supports.push_back(
+            _area(SupportType::Air, x - 20, x + 280, o.horizon - 260, o.horizon - 90));
+    }
     for (const Outdoor::Tree& tree : o.trees) {
         const float reach = 330;
         const float left = tree.x < W / 2 ? tree.x + 30 : tree.x - reach;

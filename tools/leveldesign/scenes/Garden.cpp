@@ -2,8 +2,9 @@
 
 namespace assetgen::scenes {
 
-// The moonlit garden: one old tree at the left, a bench by the path, a wheelbarrow out on the
-// lawn and an open shed at the right with its shelf and peg rail; a cottage far off.
+// The moonlit garden: one old tree at the left, a potting table and a bench by the path, a
+// wheelbarrow out on the lawn and an open shed at the right with its shelf and peg rail; a
+// cottage far off.
 SceneDesign garden() {
     using F = Furniture;
     return {
@@ -14,7 +15,8 @@ SceneDesign garden() {
                            .horizon = 420,
                            .moon = {420, 140},
                            .trees = {{120, 840, 620}},
-                           .pieces = {{F::Shed, 1170, 650},
+                           .pieces = {{F::Table, 560, 600, 0.7f},
+                                      {F::Shed, 1170, 650},
                                       {F::Bench, 430, 700},
                                       {F::Wheelbarrow, 870, 770, 1.05f}},
                            .houses = {700}},
@@ -54,7 +56,11 @@ SceneDesign garden() {
                             {"🎃", 60},
                             {"🪜", 130}},
                   .hung = {{"🧺", 44}, {"🪴", 44}, {"🧤", 36}, {"🪢", 44}}},
-        .places = {{"Note", Place::Surface}, {"Badge", Place::Surface}, {"Mirror", Place::Floor}}};
+        .places = {{"Note", Place::Surface},
+                   {"Badge", Place::Surface},
+                   {"Masquerade mask", Place::Surface},
+                   {"Spider web", Place::Perch},
+                   {"Mirror", Place::Floor}}};
 }
 
 }  // namespace assetgen::scenes
