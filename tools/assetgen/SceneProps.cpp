@@ -253,7 +253,7 @@ private:
                 continue;
             }
             // Near the lure's colour, but not so near that the object melts into it.
-            constexpr float kLureDistance = 0.2f;
+            constexpr float kLureDistance = 0.25f;
             const float score =
                 _random.uniform() -
                 (lure

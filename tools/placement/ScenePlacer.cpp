@@ -126,7 +126,7 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
                     if (!c || !_valid(slots, j, c->x, c->y, supports, obstacles))
                         continue;
                     ++valid;
-                    const double score = _score(slots, j, *c);
+                    const double score = _score(slots, j, *c, supports);
                     if (score > best) {
                         best = score;
                         slot.row.x = c->x;
@@ -283,7 +283,8 @@ bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int
     return own.allows(0);
 }
 
-double ScenePlacer::_score(const std::vector<Slot>& slots, size_t index, const Candidate& c) {
+double ScenePlacer::_score(const std::vector<Slot>& slots, size_t index, const Candidate& c,
+                           const std::vector<assetgen::Support>& supports) {
     const Square candidate = slots[index].squareAt(c.x, c.y);
     const double area = double(candidate.size) * candidate.size;
     double nearest = std::numeric_limits<double>::max();
@@ -307,8 +308,25 @@ double ScenePlacer::_score(const std::vector<Slot>& slots, size_t index, const C
     // Room enough to tell things apart counts up to a point; beyond it, chance decides.
     constexpr double kEnoughRoom = 25;
     const double preference = c.preference == 0 ? 20 : c.preference == 1 ? 8 : 0;
-    return std::min(nearest, kEnoughRoom) + preference + (tucked ? 15 : 0) +
+    return std::min(nearest, kEnoughRoom) + preference + (tucked ? 15 : 0) -
+           _depthMismatch(slots[index], c, supports) +
            std::uniform_real_distribution<double>(0, 20)(_random);
+}
+
+double ScenePlacer::_depthMismatch(const Slot& slot, const Candidate& c,
+                                   const std::vector<assetgen::Support>& supports) {
+    // On the floor or the ground the big things stand to the front and the small ones further
+    // back, as they would look from where the player stands.
+    const float size = float(slot.row.size), top = float(SceneBounds::height - c.y);
+    const assetgen::Support* support =
+        assetgen::restingSupport(supports, slot.place, float(c.x), top, size);
+    if (!support || support->type != assetgen::SupportType::Ground)
+        return 0;
+    const double foot = top + size - assetgen::footInset(size);
+    const double depth = (foot - support->top) / std::max(1.0f, support->bottom - support->top);
+    const double wanted = std::clamp((double(size) - 55) / 70, 0.0, 1.0) * 0.6;
+    constexpr double kWeight = 40;
+    return kWeight * std::abs(depth - wanted);
 }
 
 void ScenePlacer::_settle(std::vector<Slot>& slots, size_t index) {

@@ -51,7 +51,10 @@ private:
                 const std::vector<assetgen::Support>& supports,
                 const std::vector<assetgen::Box>& obstacles) const;
     bool _fits(const std::vector<Slot>& slots, size_t index, int x, int y) const;
-    double _score(const std::vector<Slot>& slots, size_t index, const Candidate& c);
+    double _score(const std::vector<Slot>& slots, size_t index, const Candidate& c,
+                  const std::vector<assetgen::Support>& supports);
+    static double _depthMismatch(const Slot& slot, const Candidate& c,
+                                 const std::vector<assetgen::Support>& supports);
     void _settle(std::vector<Slot>& slots, size_t index);
     static bool _onShelf(const Slot& slot, int x, int y,
                          const std::vector<assetgen::Support>& supports);

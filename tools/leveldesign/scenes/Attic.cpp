@@ -3,7 +3,8 @@
 namespace assetgen::scenes {
 
 // The dusty attic under its sloping roof: a trunk at the left with the candle on it, a coat
-// stand and an old armchair under the window, crates at the right and a second trunk in front.
+// stand and an old armchair under the window, a cupboard, crates and a dresser at the right and
+// a second trunk in front.
 SceneDesign attic() {
     using F = Furniture;
     return {
@@ -13,6 +14,7 @@ SceneDesign attic() {
                      .floorColor = Color::rgb(150, 110, 75),
                      .floorY = 660,
                      .furniture = {{F::CoatRack, 470, 665},
+                                   {F::Cabinet, 850, 668},
                                    {F::Crates, 1190, 690},
                                    {F::Dresser, 1330, 672},
                                    {F::Armchair, 660, 700, 0.9f},
