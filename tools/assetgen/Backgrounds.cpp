@@ -185,11 +185,13 @@ void _paintFloor(Canvas& c, const Room& r, std::uint32_t seed) {
             break;
         }
     }
-    // A rug in the middle of the room.
-    c.fill(Shape::ellipse(W / 2 + 60, (top + H) / 2 + 40, 360, 70),
-           r.light.shade(-0.55f).withAlpha(0.45f));
-    c.fill(Shape::ellipse(W / 2 + 60, (top + H) / 2 + 40, 340, 62).outline(5),
-           r.light.shade(-0.2f).withAlpha(0.35f));
+    // A rug where the room has one.
+    if (r.rug) {
+        const Point at = *r.rug;
+        c.fill(Shape::ellipse(at.x, at.y, 360, 70), r.light.shade(-0.55f).withAlpha(0.45f));
+        c.fill(Shape::ellipse(at.x, at.y, 340, 62).outline(5),
+               r.light.shade(-0.2f).withAlpha(0.35f));
+    }
 }
 
 void _books(Canvas& c, float x0, float x1, float bottom, float maxH, std::uint32_t seed) {
@@ -519,10 +521,14 @@ void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floo
             for (float dx : {-60.0f, 0.0f, 60.0f}) {
                 c.fill(P.line(0, 150, dx, 0, 3.5f), dark);
             }
-            c.fill(P.line(-70, 190, 80, 250, 14), brass);
-            c.fill(P.line(-70, 190, -20, 210, 17), brass.shade(-0.2f));
-            c.fill(P.line(60, 242, 90, 254, 18), brass.shade(0.15f));
-            c.fill(P.circle(0, 152, 8), iron);
+            // The tube on its mount, pointing up at the window, with its rings and eyepiece.
+            c.fill(P.line(0, 150, 0, 178, 4), iron);
+            c.fill(P.line(-75, 165, 85, 232, 8), brass);
+            c.fill(P.line(-75, 165, -45, 178, 10), brass.shade(-0.25f));
+            c.fill(P.line(55, 220, 88, 234, 11), brass.shade(0.15f));
+            c.fill(P.line(-95, 158, -75, 165, 4), iron);
+            c.fill(P.ellipse(90, 236, 4, 10), Color::rgb(30, 35, 45));
+            c.fill(P.circle(0, 178, 6), iron);
             break;
         }
         case Furniture::Trunk: {

@@ -89,9 +89,10 @@ struct Room {
     std::vector<Shelf> shelves = {};  // long wall shelves, full of things
     Point lamp;                       // where the warm light comes from
     Color light;
-    bool beams = false;      // slanted attic beams
-    bool wallHooks = false;  // nails anywhere on the bare wall (a wall of pictures)
-    bool bunting = false;    // strings of pennants across the room under the ceiling
+    bool beams = false;             // slanted attic beams
+    bool wallHooks = false;         // nails anywhere on the bare wall (a wall of pictures)
+    bool bunting = false;           // strings of pennants across the room under the ceiling
+    std::optional<Point> rug = {};  // the centre of an oval rug on the floor, if any
 
     // A window's frame: its top edge and size; its sill lies under it.
     static constexpr float kWindowTop = 90, kWindowWidth = 200, kWindowHeight = 280;

@@ -24,7 +24,8 @@ SceneDesign parlour() {
                      .shelves = {{300, 110, 1040}},
                      .lamp = {460, 420},
                      .light = Color::rgb(255, 200, 130),
-                     .wallHooks = true},
+                     .wallHooks = true,
+                     .rug = Point{740, 805}},
         .props = {
             .small =
                 {{"🕯", 42}, {"🏺", 44}, {"💐", 44},    {"📚", 40},    {"🕰", 42}, {"🫖", 42},
