@@ -187,6 +187,7 @@ public:
             }
             // Painted from the back to the front, so that nearer things stand over further
             // ones.
+            _breakEvenRuns();
             std::stable_sort(_props.begin(), _props.end(), [](const Prop& a, const Prop& b) {
                 return a.top + a.height < b.top + b.height;
             });
@@ -304,9 +305,67 @@ private:
                 break;
             }
             _add(pick, x + pick.size / 2, foot + (k % 2 ? _random.uniform(1, 4) : 0));
-            x += pick.size * _random.uniform(0.45f, 0.8f);
+            x += _unevenStep(pick.size * _random.uniform(0.45f, 0.8f));
         }
         return x;
+    }
+
+    // Where five things of one line (their centres at one height) stand evenly spaced, whatever
+    // put them there, the middle one steps aside (one not tucked in front of an object): a run
+    // like that reads as a shop shelf.
+    void _breakEvenRuns() {
+        constexpr float kSameLine = 4, kEven = 0.15f;
+        constexpr int kRun = 5;
+        for (int pass = 0; pass < 8; ++pass) {
+            bool moved = false;
+            for (const Prop& seed : _props) {
+                const float y = seed.top + seed.height / 2;
+                std::vector<Prop*> line;
+                for (auto* list : {&_props, &_front}) {
+                    for (Prop& p : *list) {
+                        if (std::abs(p.top + p.height / 2 - y) <= kSameLine) {
+                            line.push_back(&p);
+                        }
+                    }
+                }
+                std::sort(line.begin(), line.end(), [](const Prop* a, const Prop* b) {
+                    return a->left + a->width / 2 < b->left + b->width / 2;
+                });
+                auto centre = [](const Prop* p) { return p->left + p->width / 2; };
+                for (size_t i = 0; i + kRun <= line.size(); ++i) {
+                    const float gap = (centre(line[i + kRun - 1]) - centre(line[i])) / (kRun - 1);
+                    bool even = gap > 0;
+                    for (size_t k = i; even && k + 1 < i + kRun; ++k) {
+                        even = std::abs(centre(line[k + 1]) - centre(line[k]) - gap) <= kEven * gap;
+                    }
+                    // The one that steps aside is not one tucked in front of an object.
+                    for (size_t k = 0; even && k < kRun; ++k) {
+                        Prop* p = line[i + (kRun / 2 + k) % kRun];
+                        if (!p->front) {
+                            p->left += std::round(gap * 0.35f);
+                            moved = true;
+                            break;
+                        }
+                    }
+                    if (moved) {
+                        break;
+                    }
+                }
+            }
+            if (!moved) {
+                return;
+            }
+        }
+    }
+
+    // A step along a line that differs from the one before by a fifth at least, so that no run
+    // of things stands evenly spaced.
+    float _unevenStep(float step) {
+        if (std::abs(step - _lastStep) < 0.2f * _lastStep) {
+            step = _lastStep * (_random.uniform() < 0.5f ? 0.7f : 1.35f);
+        }
+        _lastStep = step;
+        return step;
     }
 
     // Tables, mantels, sills and shelves hold groups with bare board between them, not a row
@@ -314,7 +373,7 @@ private:
     void _groupLedge(const Support& s) {
         for (float x = s.left + _random.uniform(0, 40); x < s.right - 30;) {
             x = _group(_small, x, s.top + 1, s.right + 4, _random.range(2, 4));
-            x += _random.uniform(25, 110);
+            x += _unevenStep(_random.uniform(25, 110));
         }
     }
 
@@ -384,7 +443,7 @@ private:
         for (float x = 40 + _random.uniform(0, 60); x < W - 80;) {
             x = _group(_random.uniform() < 0.5f ? _large : _small, x,
                        back + _random.uniform(-6, 18), W - 20, _random.range(1, 3));
-            x += _random.uniform(90, 240);
+            x += _unevenStep(_random.uniform(90, 240));
         }
         constexpr int kClumps = 7;
         for (int i = 0; i < kClumps; ++i) {
@@ -544,6 +603,7 @@ private:
     std::map<std::string, int> _uses;
     std::vector<Prop> _props;
     std::vector<Prop> _front;  // in front of findable objects, painted last
+    float _lastStep = 1;       // the last step along a line of things (_unevenStep)
 };
 }  // namespace
 

@@ -325,7 +325,7 @@ double ScenePlacer::_depthMismatch(const Slot& slot, const Candidate& c,
     const double foot = top + size - assetgen::footInset(size);
     const double depth = (foot - support->top) / std::max(1.0f, support->bottom - support->top);
     const double wanted = std::clamp((double(size) - 55) / 70, 0.0, 1.0) * 0.6;
-    constexpr double kWeight = 40;
+    constexpr double kWeight = 15;
     return kWeight * std::abs(depth - wanted);
 }
 
