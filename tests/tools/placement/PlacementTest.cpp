@@ -155,4 +155,26 @@ TEST(ScenePlacer, EveryLevelIsPlacedOnItsSupportsByTheRulesAndTheSameEachTime) {
     }
 }
 
+// Where the scene has room (the kitchen does), no findable object covers another beyond its
+// transparent corners: what hides an object is scenery or a prop.
+TEST(ScenePlacer, FindableObjectsKeepApartWhereTheSceneHasRoom) {
+    const placement::LevelScene& scene = placement::levelScenes()[1];
+    ASSERT_EQ(scene.level, 2);
+    placement::ScenePlacer placer(7919u * 2);
+    const auto rows = placer.place(scene, placement::fixedPlaces());
+    ASSERT_TRUE(rows);
+    for (size_t i = 0; i < rows->size(); ++i)
+        for (size_t k = i + 1; k < rows->size(); ++k) {
+            const PlacedRow& a = (*rows)[i];
+            const PlacedRow& b = (*rows)[k];
+            if (!a.isObject || !b.isObject)
+                continue;
+            const int w = std::min(a.x + a.size, b.x + b.size) - std::max(a.x, b.x);
+            const int h = std::min(a.y, b.y) - std::max(a.y - a.size, b.y - b.size);
+            const int smaller = std::min(a.size, b.size);
+            EXPECT_LE(std::max(0, w) * std::max(0, h) * 6, smaller * smaller)
+                << a.name << " and " << b.name;
+        }
+}
+
 }  // namespace
