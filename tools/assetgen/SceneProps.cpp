@@ -185,9 +185,9 @@ public:
                 _wallKeepsakes(roomFor(_level));
                 _floorGroups(roomFor(_level));
             }
+            _breakEvenRuns();
             // Painted from the back to the front, so that nearer things stand over further
             // ones.
-            _breakEvenRuns();
             std::stable_sort(_props.begin(), _props.end(), [](const Prop& a, const Prop& b) {
                 return a.top + a.height < b.top + b.height;
             });
@@ -239,7 +239,9 @@ private:
         for (int attempt = 0; attempt < 8; ++attempt) {
             const PropKind& kind =
                 list[std::min(list.size() - 1, size_t(_random.uniform() * list.size()))];
-            const float size = kind.size * factor * _random.uniform(0.88f, 1.1f);
+            // Never a speck: far back, a thing still reads as what it is.
+            constexpr float kLeast = 20;
+            const float size = std::max(kLeast, kind.size * factor * _random.uniform(0.88f, 1.1f));
             if (_uses[kind.emoji] >= kMostUses) {
                 continue;
             }
@@ -476,8 +478,9 @@ private:
         }
     }
 
-    // Gives every findable object company of its own colour, never of its outline: things
-    // beside it on what it stands on, a thing hung near what hangs.
+    // Gives every findable object company of a colour like its own, never of its outline:
+    // things beside it and behind it on what it stands on, a thing hung either side of what
+    // hangs.
     void _surround() {
         const PlacedRows placed = placedRowsFor(_level);
         for (const PlacedRow& p : placed.rows) {
