@@ -4,7 +4,8 @@ namespace assetgen::scenes {
 
 // The candlelit parlour: heavy curtains round the window, a dresser and its mirror at the
 // left, an armchair in front of it, a sofa at the right with a shelf over it, a tea table out
-// on the floor and the long-case clock in the corner and a cabinet behind the sofa.
+// on the floor, a blanket chest at the sofa's end, the long-case clock in the corner and a
+// cabinet behind the sofa.
 SceneDesign parlour() {
     using F = Furniture;
     return {
@@ -19,7 +20,8 @@ SceneDesign parlour() {
                                    {F::Dresser, 460, 662},
                                    {F::Sofa, 1010, 710},
                                    {F::Armchair, 250, 730, 1.1f},
-                                   {F::Table, 740, 790, 0.95f}},
+                                   {F::Table, 740, 790, 0.95f},
+                                   {F::Trunk, 1240, 830, 0.8f}},
                      .windows = {710},
                      .shelves = {{300, 110, 1040}},
                      .lamp = {460, 420},
