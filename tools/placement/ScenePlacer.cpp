@@ -70,6 +70,7 @@ struct ScenePlacer::Slot {
     assetgen::Place place;
     bool placed = false;
     CoverMap cover;
+    bool onShelf = false;  // rests on a shelf board on the wall
 
     Square square() const { return {row.x, row.y, row.size}; }
     Square squareAt(int x, int y) const { return {x, y, row.size}; }
@@ -87,7 +88,7 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
         }
         const int size = assetgen::sizeInLevel(*art, scene.level);
         PlacedRow row{name, 0, 0, size, !name.starts_with("Background")};
-        slots.push_back(Slot{row, art->place, false, CoverMap(size)});
+        slots.push_back(Slot{row, assetgen::placeIn(scene.level, *art), false, CoverMap(size)});
     }
     for (const FixedPlace& place : fixed) {
         if (place.level != scene.level)
@@ -102,6 +103,14 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
 
     const std::vector<assetgen::Support> supports = assetgen::supportsFor(scene.level);
     const std::vector<assetgen::Box> obstacles = assetgen::obstaclesFor(scene.level);
+    // The wall's shelves hold at most a third of the findable objects: the rest are on the
+    // scene's set pieces, its floor and its pegs.
+    const auto findable =
+        std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.row.isObject; });
+    _shelfRoom = int(findable / 3);
+    for (Slot& slot : slots)
+        if (slot.row.fixed && slot.row.isObject)
+            _shelfRoom -= _onShelf(slot, slot.row.x, slot.row.y, supports);
     for (size_t j = 0; j < slots.size(); ++j) {
         Slot& slot = slots[j];
         if (!slot.row.fixed) {
@@ -109,23 +118,33 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
             constexpr int kMaxTries = 30000;
             double best = -std::numeric_limits<double>::infinity();
             int valid = 0;
-            for (int tries = 0; tries < kMaxTries && valid < kCandidates; ++tries) {
-                const std::optional<Candidate> c = _candidate(slot, supports);
-                if (!c || !_valid(slots, j, c->x, c->y, supports, obstacles))
-                    continue;
-                ++valid;
-                const double score = _score(slots, j, *c);
-                if (score > best) {
-                    best = score;
-                    slot.row.x = c->x;
-                    slot.row.y = c->y;
+            // Where the scene is too full to keep the findable rows apart, the row may overlap
+            // another as far as the cover rule allows.
+            for (_apartRule = true;; _apartRule = false) {
+                for (int tries = 0; tries < kMaxTries && valid < kCandidates; ++tries) {
+                    const std::optional<Candidate> c = _candidate(slot, supports);
+                    if (!c || !_valid(slots, j, c->x, c->y, supports, obstacles))
+                        continue;
+                    ++valid;
+                    const double score = _score(slots, j, *c, supports);
+                    if (score > best) {
+                        best = score;
+                        slot.row.x = c->x;
+                        slot.row.y = c->y;
+                    }
                 }
+                if (valid > 0 || !_apartRule)
+                    break;
+                std::fprintf(stderr, "placement: level %d: \"%s\" overlaps another object\n",
+                             scene.level, slot.row.name.c_str());
             }
             if (valid == 0) {
                 std::fprintf(stderr, "placement: level %d: no place for \"%s\"\n", scene.level,
                              slot.row.name.c_str());
                 return std::nullopt;
             }
+            if (slot.row.isObject && _onShelf(slot, slot.row.x, slot.row.y, supports))
+                --_shelfRoom;
         }
         _settle(slots, j);
     }
@@ -165,20 +184,25 @@ std::optional<ScenePlacer::Candidate> ScenePlacer::_candidate(
         pick -= typeWeights[t];
         ++t;
     }
-    // One support of that type, by its width.
+    // One support of that type, by its width; a set piece's pegs, made for hanging things,
+    // before the bare wall.
+    constexpr double kPegWeight = 8;
+    auto weight = [](const assetgen::Support& s) {
+        return (s.right - s.left) * (s.peg ? kPegWeight : 1);
+    };
     double width = 0;
     for (const assetgen::Support& s : supports)
         if (s.type == types[t])
-            width += s.right - s.left;
+            width += weight(s);
     double along = std::uniform_real_distribution<double>(0, width)(_random);
     const assetgen::Support* chosen = nullptr;
     for (const assetgen::Support& s : supports) {
         if (s.type != types[t])
             continue;
         chosen = &s;
-        if (along < s.right - s.left)
+        if (along < weight(s))
             break;
-        along -= s.right - s.left;
+        along -= weight(s);
     }
     const float ax = std::uniform_real_distribution<float>(chosen->left, chosen->right)(_random);
     const float ay = std::uniform_real_distribution<float>(chosen->top, chosen->bottom)(_random);
@@ -202,10 +226,10 @@ bool ScenePlacer::_valid(const std::vector<Slot>& slots, size_t index, int x, in
     const float left = float(x), top = float(SceneBounds::height - y);
     const assetgen::Support* support =
         assetgen::restingSupport(supports, slot.place, left, top, float(size));
-    if (!support)
+    if (!support || (slot.row.isObject && support->shelf && _shelfRoom <= 0))
         return false;
-    if (support->type == assetgen::SupportType::Hook ||
-        support->type == assetgen::SupportType::Bracket) {
+    if (!support->peg && (support->type == assetgen::SupportType::Hook ||
+                          support->type == assetgen::SupportType::Bracket)) {
         // Nothing hangs over a window or in front of the furniture.
         for (const assetgen::Box& b : obstacles)
             if (left < b.right && left + size > b.left && top < b.bottom && top + size > b.top)
@@ -214,8 +238,27 @@ bool ScenePlacer::_valid(const std::vector<Slot>& slots, size_t index, int x, in
     return _fits(slots, index, x, y);
 }
 
+bool ScenePlacer::_onShelf(const Slot& slot, int x, int y,
+                           const std::vector<assetgen::Support>& supports) {
+    const assetgen::Support* support = assetgen::restingSupport(
+        supports, slot.place, float(x), float(SceneBounds::height - y), float(slot.row.size));
+    return support && support->shelf;
+}
+
+namespace {
+
+// Two findable objects hide behind scenery and props, never behind each other: their squares
+// share no more than their transparent corners.
+bool _apart(const Square& a, const Square& b) {
+    const long smaller = long(std::min(a.size, b.size)) * std::min(a.size, b.size);
+    return _overlapOf(a, b).area() * 6 <= smaller;
+}
+
+}  // namespace
+
 bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int y) const {
     const Square candidate = slots[index].squareAt(x, y);
+    const bool findable = slots[index].row.isObject;
     for (size_t i = 0; i < index; ++i) {
         const Slot& earlier = slots[i];
         if (!earlier.row.isObject)
@@ -223,8 +266,10 @@ bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int
         const Overlap o = _overlapOf(earlier.square(), candidate);
         if (!o.empty() && !earlier.cover.allows(earlier.cover.countNew(o)))
             return false;
+        if (findable && _apartRule && !_apart(earlier.square(), candidate))
+            return false;
     }
-    if (!slots[index].row.isObject)
+    if (!findable)
         return true;
     CoverMap own(candidate.size);
     for (size_t k = index + 1; k < slots.size(); ++k)
@@ -232,11 +277,14 @@ bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int
             const Overlap o = _overlapOf(candidate, slots[k].square());
             if (!o.empty())
                 own.mark(o);
+            if (slots[k].row.isObject && _apartRule && !_apart(candidate, slots[k].square()))
+                return false;
         }
     return own.allows(0);
 }
 
-double ScenePlacer::_score(const std::vector<Slot>& slots, size_t index, const Candidate& c) {
+double ScenePlacer::_score(const std::vector<Slot>& slots, size_t index, const Candidate& c,
+                           const std::vector<assetgen::Support>& supports) {
     const Square candidate = slots[index].squareAt(c.x, c.y);
     const double area = double(candidate.size) * candidate.size;
     double nearest = std::numeric_limits<double>::max();
@@ -260,8 +308,25 @@ double ScenePlacer::_score(const std::vector<Slot>& slots, size_t index, const C
     // Room enough to tell things apart counts up to a point; beyond it, chance decides.
     constexpr double kEnoughRoom = 25;
     const double preference = c.preference == 0 ? 20 : c.preference == 1 ? 8 : 0;
-    return std::min(nearest, kEnoughRoom) + preference + (tucked ? 15 : 0) +
+    return std::min(nearest, kEnoughRoom) + preference + (tucked ? 15 : 0) -
+           _depthMismatch(slots[index], c, supports) +
            std::uniform_real_distribution<double>(0, 20)(_random);
+}
+
+double ScenePlacer::_depthMismatch(const Slot& slot, const Candidate& c,
+                                   const std::vector<assetgen::Support>& supports) {
+    // On the floor or the ground the big things stand to the front and the small ones further
+    // back, as they would look from where the player stands.
+    const float size = float(slot.row.size), top = float(SceneBounds::height - c.y);
+    const assetgen::Support* support =
+        assetgen::restingSupport(supports, slot.place, float(c.x), top, size);
+    if (!support || support->type != assetgen::SupportType::Ground)
+        return 0;
+    const double foot = top + size - assetgen::footInset(size);
+    const double depth = (foot - support->top) / std::max(1.0f, support->bottom - support->top);
+    const double wanted = std::clamp((double(size) - 55) / 70, 0.0, 1.0) * 0.6;
+    constexpr double kWeight = 15;
+    return kWeight * std::abs(depth - wanted);
 }
 
 void ScenePlacer::_settle(std::vector<Slot>& slots, size_t index) {

@@ -27,7 +27,9 @@ struct PlacedRow {
 // screen shows at the start, with its centre clear of the HUD, and keeps at least two thirds
 // of its picture uncovered by the rows drawn after it. Among random valid candidates it
 // prefers a kind's best support, some room from the neighbours and a little overlap with the
-// decorations, with enough chance in it that the scene does not look laid out on a grid.
+// decorations, with enough chance in it that the scene does not look laid out on a grid. No two
+// findable rows overlap beyond their corners, and the wall's shelves hold at most a third of
+// them.
 class ScenePlacer {
 public:
     explicit ScenePlacer(unsigned seed) : _random(seed) {}
@@ -49,10 +51,17 @@ private:
                 const std::vector<assetgen::Support>& supports,
                 const std::vector<assetgen::Box>& obstacles) const;
     bool _fits(const std::vector<Slot>& slots, size_t index, int x, int y) const;
-    double _score(const std::vector<Slot>& slots, size_t index, const Candidate& c);
+    double _score(const std::vector<Slot>& slots, size_t index, const Candidate& c,
+                  const std::vector<assetgen::Support>& supports);
+    static double _depthMismatch(const Slot& slot, const Candidate& c,
+                                 const std::vector<assetgen::Support>& supports);
     void _settle(std::vector<Slot>& slots, size_t index);
+    static bool _onShelf(const Slot& slot, int x, int y,
+                         const std::vector<assetgen::Support>& supports);
 
     std::mt19937 _random;
+    int _shelfRoom = 0;      // findable objects the wall's shelves may still take
+    bool _apartRule = true;  // findable rows keep apart
 };
 
 // The area of each findable row covered by the rows after it, against the rule: true when every
