@@ -592,12 +592,25 @@ ObjectArt ObjectPictures::artFor(const std::string& name) {
     return {"", "", FallbackShape::Box, {150, 150, 150}, 60, Place::Surface};
 }
 
+std::string ObjectPictures::pictureName(const std::string& name) {
+    const ObjectArt art = artFor(name);
+    // What is drawn round it changes its outline: a pair of pumpkins is not one pumpkin.
+    const std::string accent =
+        art.accent == Accent::None ? "" : " accent " + std::to_string(static_cast<int>(art.accent));
+    return (art.emoji && art.emoji[0] ? std::string(art.emoji)
+                                      : "shape " + std::to_string(static_cast<int>(art.shape))) +
+           accent;
+}
+
 Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
                                 ShadedEmoji& emoji) {
     const ObjectArt art = artFor(row.name);
     const int size = sizeInLevel(art, level);
     const int side = pixels(size, scale);
-    const bool standing = art.place != Place::Wall && art.place != Place::Sky;
+    // Where this scene puts it, which may not be its usual kind of place (a feather in an
+    // inkwell stands; it does not fly).
+    const Place place = placeIn(level, art);
+    const bool standing = place != Place::Wall && place != Place::Sky;
     std::uint32_t h = _hashName(art.name);
     // About +-7.5 degrees for what hangs or flies; things that stand lean much less.
     double tilt = ((h % 1000) / 1000.0 - 0.5) * (standing ? 0.08 : 0.26);
@@ -609,7 +622,7 @@ Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
     // at the square's foot, so that no screen cuts it (the tables fix some such places).
     const double cutOff = Backgrounds::kHeight - placement::StartView::safeArea().top -
                           (Backgrounds::kHeight - row.y);
-    const bool lowered = art.place == Place::Sky && cutOff > 0 && cutOff < size * 0.6;
+    const bool lowered = place == Place::Sky && cutOff > 0 && cutOff < size * 0.6;
     if (lowered) {
         innerPx = std::max(1, static_cast<int>(innerPx * (1 - cutOff / size)));
     }

@@ -21,6 +21,8 @@ public:
 
     // The art for a display name; names missing from the table get a plain grey box, reported.
     static ObjectArt artFor(const std::string& name);
+    // What the row's picture is made from, to tell repeats: its emoji, or its drawn shape.
+    static std::string pictureName(const std::string& name);
     // The scene picture as the play draws it: cut where a prop of the scene stands in front.
     static Image scenePicture(int level, const ObjectInfo& row, double scale, ShadedEmoji& emoji);
     // The same picture whole, before any cut.

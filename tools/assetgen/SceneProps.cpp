@@ -13,6 +13,7 @@
 #include "tools/assetgen/Backgrounds.h"
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/ObjectPictures.h"
+#include "tools/assetgen/OpaqueThing.h"
 #include "tools/assetgen/Profile.h"
 #include "tools/assetgen/SceneColour.h"
 #include "tools/assetgen/SceneLight.h"
@@ -189,6 +190,8 @@ public:
                 _wallKeepsakes(roomFor(_level));
                 _floorGroups(roomFor(_level));
             }
+            _measureRows();
+            _spreadRepeats();
             _breakEvenRuns();
             // Painted from the back to the front, so that nearer things stand over further
             // ones.
@@ -316,51 +319,120 @@ private:
         return x;
     }
 
-    // Where five things of one line (their centres at one height) stand evenly spaced, whatever
-    // put them there, the middle one steps aside (one not tucked in front of an object): a run
-    // like that reads as a shop shelf.
-    void _breakEvenRuns() {
-        constexpr float kSameLine = 4, kEven = 0.15f;
-        constexpr int kRun = 5;
-        for (int pass = 0; pass < 8; ++pass) {
-            bool moved = false;
-            for (const Prop& seed : _props) {
-                const float y = seed.top + seed.height / 2;
-                std::vector<Prop*> line;
-                for (auto* list : {&_props, &_front}) {
-                    for (Prop& p : *list) {
-                        if (std::abs(p.top + p.height / 2 - y) <= kSameLine) {
-                            line.push_back(&p);
-                        }
+    // The level's rows as the eye takes them in, decorations and findable objects, and the
+    // diagonal of its median findable object.
+    void _measureRows() {
+        std::vector<double> diagonals;
+        for (const ObjectInfo& row : LevelTables::rowsForLevel(_level)) {
+            const auto thing = opaqueThing(ObjectPictures::pictureName(row.name),
+                                           ObjectPictures::footprint(_level, row, 1.0, _emoji),
+                                           std::lround(row.x), std::lround(H - row.y));
+            if (!thing) {
+                continue;
+            }
+            if (row.isObject) {
+                diagonals.push_back(thing->diagonal);
+                _objects.push_back(*thing);
+            } else {
+                _decorations.push_back(*thing);
+            }
+        }
+        std::sort(diagonals.begin(), diagonals.end());
+        const size_t n = diagonals.size();
+        _objectDiagonal = n == 0  ? 0
+                          : n % 2 ? diagonals[n / 2]
+                                  : (diagonals[n / 2 - 1] + diagonals[n / 2]) / 2;
+    }
+
+    // Every prop, the front ones last, as the eye takes them in.
+    std::vector<SceneThing> _propThings() const {
+        std::vector<SceneThing> out;
+        for (const auto* list : {&_props, &_front}) {
+            for (const Prop& p : *list) {
+                out.push_back({p.emoji, p.left + p.width / 2.0, p.top + p.height / 2.0,
+                               std::hypot(p.width, p.height)});
+            }
+        }
+        return out;
+    }
+
+    // Takes away the prop of index `k` of _propThings.
+    void _drop(size_t k) {
+        auto& list = k < _props.size() ? _props : _front;
+        const size_t at = k < _props.size() ? k : k - _props.size();
+        --_uses[list[at].emoji];
+        list.erase(list.begin() + static_cast<long>(at));
+    }
+
+    // Whatever put them there, no picture among the props and the decorations comes back more
+    // than three times, nor twice within two diagonals: the later of two twins goes (one not
+    // tucked in front of an object, nor a decoration of the table).
+    void _spreadRepeats() {
+        for (;;) {
+            std::vector<SceneThing> things = _propThings();
+            const size_t props = _props.size();
+            things.insert(things.end(), _decorations.begin(), _decorations.end());
+            const Repeats r = repeatsOf(things, _objectDiagonal);
+            if (r.most > kMostRepeats) {
+                size_t last = props;
+                for (size_t k = 0; k < props; ++k) {
+                    if (things[k].picture == r.mostPicture) {
+                        last = k;
                     }
                 }
-                std::sort(line.begin(), line.end(), [](const Prop* a, const Prop* b) {
-                    return a->left + a->width / 2 < b->left + b->width / 2;
-                });
-                auto centre = [](const Prop* p) { return p->left + p->width / 2; };
-                for (size_t i = 0; i + kRun <= line.size(); ++i) {
-                    const float gap = (centre(line[i + kRun - 1]) - centre(line[i])) / (kRun - 1);
-                    bool even = gap > 0;
-                    for (size_t k = i; even && k + 1 < i + kRun; ++k) {
-                        even = std::abs(centre(line[k + 1]) - centre(line[k]) - gap) <= kEven * gap;
-                    }
-                    // The one that steps aside is not one tucked in front of an object.
-                    for (size_t k = 0; even && k < kRun; ++k) {
-                        Prop* p = line[i + (kRun / 2 + k) % kRun];
-                        if (!p->front) {
-                            p->left += std::round(gap * 0.35f);
-                            moved = true;
-                            break;
-                        }
-                    }
-                    if (moved) {
+                if (last < props) {
+                    _drop(last);
+                    continue;
+                }
+            }
+            if (r.most <= 1 || r.closest >= kLeastRepeatApart) {
+                return;
+            }
+            const size_t k = r.second < props ? r.second : r.first;
+            if (k >= props) {
+                return;
+            }
+            _drop(k);
+        }
+    }
+
+    // Where more than four things drawn (props, decorations, findable objects) stand evenly
+    // spaced on a line, whatever put them there, a prop of the run goes, the fifth or the one
+    // nearest it, one in front of an object only where the run has no other: a run like that
+    // reads as a shop shelf.
+    void _breakEvenRuns() {
+        for (;;) {
+            std::vector<SceneThing> things = _propThings();
+            const size_t props = _props.size();
+            things.insert(things.end(), _decorations.begin(), _decorations.end());
+            things.insert(things.end(), _objects.begin(), _objects.end());
+            const std::vector<size_t> run = longestEvenRun(things);
+            if (static_cast<int>(run.size()) <= kLongestFairRun) {
+                return;
+            }
+            size_t drop = props;
+            for (size_t off = 0; off < run.size() && drop == props; ++off) {
+                for (const long at :
+                     {long(kLongestFairRun) - long(off), long(kLongestFairRun) + long(off)}) {
+                    if (at >= 0 && at < long(run.size()) && run[at] < props) {
+                        drop = run[at];
                         break;
                     }
                 }
             }
-            if (!moved) {
+            for (size_t off = 0; off < run.size() && drop == props; ++off) {
+                for (const long at :
+                     {long(kLongestFairRun) - long(off), long(kLongestFairRun) + long(off)}) {
+                    if (at >= 0 && at < long(run.size()) && run[at] < props + _front.size()) {
+                        drop = run[at];
+                        break;
+                    }
+                }
+            }
+            if (drop >= props + _front.size()) {
                 return;
             }
+            _drop(drop);
         }
     }
 
@@ -609,8 +681,10 @@ private:
     std::map<std::string, Color> _colours;
     std::map<std::string, int> _uses;
     std::vector<Prop> _props;
-    std::vector<Prop> _front;  // in front of findable objects, painted last
-    float _lastStep = 1;       // the last step along a line of things (_unevenStep)
+    std::vector<Prop> _front;                        // in front of findable objects, painted last
+    std::vector<SceneThing> _decorations, _objects;  // the level's rows (_measureRows)
+    double _objectDiagonal = 0;
+    float _lastStep = 1;  // the last step along a line of things (_unevenStep)
 };
 }  // namespace
 

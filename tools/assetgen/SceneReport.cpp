@@ -15,6 +15,7 @@
 #include "tools/assetgen/ObjectPictures.h"
 #include "tools/assetgen/SceneProps.h"
 #include "tools/assetgen/TaskPool.h"
+#include "tools/leveldesign/StampedLook.h"
 
 namespace assetgen {
 namespace {
@@ -25,10 +26,6 @@ constexpr double kScale = 1.0;
 // does not).
 constexpr std::uint8_t kOpaque = 128;
 constexpr double kDetailStep = 12;
-// Things stand in a row when each follows the last by the same step, to within this share of
-// the step, and the step is between these many of their diagonals (farther apart they read as
-// scattered, not as a row).
-constexpr double kRowSlack = 0.15, kRowStepLeast = 0.25, kRowStepMost = 2.0;
 
 double _chroma(const Lab& c) {
     return std::hypot(c.a, c.b);
@@ -135,25 +132,21 @@ std::string _json(const ObjectMeasure& m) {
 }
 
 std::string _json(const SceneMeasure& m) {
-    char line[512];
+    char line[2048];
     std::snprintf(line, sizeof line,
                   "{\"scene\":%d,\"propRepeats\":%d,\"mostRepeated\":\"%s\","
-                  "\"closestRepeat\":%.3f,\"closestPicture\":\"%s\",\"longestRow\":%d}\n",
+                  "\"closestRepeat\":%.3f,\"closestPicture\":\"%s\",\"longestRow\":%d,"
+                  "\"row\":\"%s\"}\n",
                   m.level, m.propRepeats, m.mostRepeated.c_str(), m.closestRepeat,
-                  m.closestPicture.c_str(), m.longestRow);
+                  m.closestPicture.c_str(), m.longestRow, m.row.c_str());
     return line;
 }
 
-// A thing of the scene as the eye takes it in: its picture, centre and diagonal in pixels.
-struct Thing {
-    std::string picture;
-    double x, y, diagonal;
-};
-
-// Every painted prop, and every row of the level that is not one to find, as a prop picture.
-std::vector<Thing> _props(const LevelComposition& composition, const std::vector<PixelBox>& boxes,
-                          ShadedEmoji& emoji) {
-    std::vector<Thing> out;
+// What the scene draws, as the eye takes it in: every painted prop, then every row of the
+// level (decorations and findable objects alike), each with its picture and its opaque box.
+std::vector<SceneThing> _things(const LevelComposition& composition,
+                                const std::vector<PixelBox>& boxes, ShadedEmoji& emoji) {
+    std::vector<SceneThing> out;
     for (const Prop& prop : SceneProps::forLevel(composition.level(), emoji)) {
         out.push_back({prop.emoji, (prop.left + prop.width / 2) * kScale,
                        (prop.top + prop.height / 2) * kScale,
@@ -161,62 +154,12 @@ std::vector<Thing> _props(const LevelComposition& composition, const std::vector
     }
     const auto& layers = composition.layers();
     for (size_t i = 0; i < layers.size(); ++i) {
-        if (layers[i].row.isObject || boxes[i].empty()) {
-            continue;
+        if (!boxes[i].empty()) {
+            out.push_back({ObjectPictures::pictureName(layers[i].row.name), boxes[i].centreX(),
+                           boxes[i].centreY(), boxes[i].diagonal()});
         }
-        const ObjectArt art = ObjectPictures::artFor(layers[i].row.name);
-        const std::string picture = art.emoji && art.emoji[0]
-                                        ? std::string(art.emoji)
-                                        : "shape " + std::to_string(static_cast<int>(art.shape));
-        out.push_back({picture, boxes[i].centreX(), boxes[i].centreY(), boxes[i].diagonal()});
     }
     return out;
-}
-
-// The longest run of things each one the same step on from the last.
-int _longestRow(const std::vector<Thing>& things) {
-    int longest = things.empty() ? 0 : 1;
-    std::vector<char> inRun(things.size(), 0);
-    for (size_t i = 0; i < things.size(); ++i) {
-        for (size_t j = 0; j < things.size(); ++j) {
-            const double vx = things[j].x - things[i].x, vy = things[j].y - things[i].y;
-            // Each line once, left to right (or downwards when upright).
-            if (i == j || vx < 0 || (vx == 0 && vy <= 0)) {
-                continue;
-            }
-            const double step = std::hypot(vx, vy);
-            const double small = std::min(things[i].diagonal, things[j].diagonal),
-                         large = std::max(things[i].diagonal, things[j].diagonal);
-            if (step < kRowStepLeast * small || step > kRowStepMost * large) {
-                continue;
-            }
-            std::fill(inRun.begin(), inRun.end(), 0);
-            inRun[i] = inRun[j] = 1;
-            int run = 2;
-            double x = things[j].x, y = things[j].y;
-            for (;;) {
-                const double px = x + vx, py = y + vy;
-                size_t next = things.size();
-                double best = kRowSlack * step;
-                for (size_t k = 0; k < things.size(); ++k) {
-                    const double off = std::hypot(things[k].x - px, things[k].y - py);
-                    if (!inRun[k] && off <= best) {
-                        best = off;
-                        next = k;
-                    }
-                }
-                if (next == things.size()) {
-                    break;
-                }
-                inRun[next] = 1;
-                ++run;
-                x = things[next].x;
-                y = things[next].y;
-            }
-            longest = std::max(longest, run);
-        }
-    }
-    return longest;
 }
 
 }  // namespace
@@ -398,39 +341,38 @@ std::vector<ObjectMeasure> _measureObjects(const LevelComposition& composition,
 
 SceneMeasure _measureScene(const LevelComposition& composition, ShadedEmoji& emoji) {
     const std::vector<PixelBox> boxes = _boxes(composition);
-    const std::vector<Thing> props = _props(composition, boxes, emoji);
+    const std::vector<SceneThing> all = _things(composition, boxes, emoji);
+    // The prop pictures: the props and the decorations, not the objects to find.
+    std::vector<SceneThing> props;
+    std::vector<double> objectDiagonals;
+    const auto& layers = composition.layers();
+    size_t at = SceneProps::forLevel(composition.level(), emoji).size();
+    props.assign(all.begin(), all.begin() + static_cast<long>(at));
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (boxes[i].empty()) {
+            continue;
+        }
+        if (layers[i].row.isObject) {
+            objectDiagonals.push_back(all[at].diagonal);
+        } else {
+            props.push_back(all[at]);
+        }
+        ++at;
+    }
+    const Repeats repeats = repeatsOf(props, _median(objectDiagonals));
     SceneMeasure m;
     m.level = composition.level();
-    std::map<std::string, std::vector<const Thing*>> byPicture;
-    for (const Thing& t : props) {
-        byPicture[t.picture].push_back(&t);
+    m.propRepeats = repeats.most;
+    m.mostRepeated = repeats.mostPicture;
+    m.closestRepeat = repeats.closest;
+    m.closestPicture = repeats.closestPicture;
+    for (size_t k : longestEvenRun(all)) {
+        char where[96];
+        std::snprintf(where, sizeof where, "%s%s (%.0f, %.0f)", m.row.empty() ? "" : " ",
+                      all[k].picture.c_str(), all[k].x, all[k].y);
+        m.row += where;
+        ++m.longestRow;
     }
-    for (const auto& [picture, things] : byPicture) {
-        if (static_cast<int>(things.size()) > m.propRepeats) {
-            m.propRepeats = static_cast<int>(things.size());
-            m.mostRepeated = picture;
-        }
-        for (size_t i = 0; i < things.size(); ++i) {
-            for (size_t j = i + 1; j < things.size(); ++j) {
-                const double apart =
-                    std::hypot(things[i]->x - things[j]->x, things[i]->y - things[j]->y) /
-                    ((things[i]->diagonal + things[j]->diagonal) / 2);
-                if (m.closestPicture.empty() || apart < m.closestRepeat) {
-                    m.closestRepeat = apart;
-                    m.closestPicture = picture;
-                }
-            }
-        }
-    }
-    std::vector<Thing> all = props;
-    const auto& layers = composition.layers();
-    for (size_t i = 0; i < layers.size(); ++i) {
-        if (layers[i].row.isObject && !boxes[i].empty()) {
-            all.push_back(
-                {layers[i].row.name, boxes[i].centreX(), boxes[i].centreY(), boxes[i].diagonal()});
-        }
-    }
-    m.longestRow = _longestRow(all);
     return m;
 }
 

@@ -40,12 +40,17 @@ struct ObjectMeasure {
 // row like goods on a shop shelf.
 struct SceneMeasure {
     int level = 0;
-    int propRepeats = 0;         // the most times one prop picture appears
-    std::string mostRepeated;    // that picture (its emoji or shape)
-    double closestRepeat = 0;    // the nearest two of one prop picture, centre to centre, in
-                                 // their diagonals (0 when no picture repeats)
-    std::string closestPicture;  // that picture
-    int longestRow = 0;          // the most things, props and rows, evenly spaced on one line
+    // The props and the decorations: the most times one picture (its emoji or drawn shape)
+    // appears, and the nearest two of one picture, centre to centre, in diagonals, at least a
+    // findable object's (0 when no picture repeats).
+    int propRepeats = 0;
+    std::string mostRepeated;
+    double closestRepeat = 0;
+    std::string closestPicture;
+    // The most things drawn (props, decorations and objects) evenly spaced on one line, and
+    // their pictures and centres in order.
+    int longestRow = 0;
+    std::string row;
 };
 
 // The silhouette measures of one picture: its pixels more than half opaque.

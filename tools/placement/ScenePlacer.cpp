@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "tools/leveldesign/ObjectArt.h"
+#include "tools/leveldesign/StampedLook.h"
 #include "tools/leveldesign/StartView.h"
 
 namespace placement {
@@ -235,7 +236,23 @@ bool ScenePlacer::_valid(const std::vector<Slot>& slots, size_t index, int x, in
             if (left < b.right && left + size > b.left && top < b.bottom && top + size > b.top)
                 return false;
     }
-    return _fits(slots, index, x, y);
+    return _fits(slots, index, x, y) && !(_apartRule && _makesEvenRun(slots, index, x, y));
+}
+
+bool ScenePlacer::_makesEvenRun(const std::vector<Slot>& slots, size_t index, int x, int y) {
+    // A row by its square: the picture inside is a little smaller, so this errs on the side of
+    // seeing a run.
+    auto thing = [](const PlacedRow& row, int left, int top) {
+        const double size = row.size;
+        return assetgen::SceneThing{row.name, left + size / 2, SceneBounds::height - top + size / 2,
+                                    size * std::sqrt(2.0)};
+    };
+    std::vector<assetgen::SceneThing> things;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (i != index && (i < index || slots[i].row.fixed))
+            things.push_back(thing(slots[i].row, slots[i].row.x, slots[i].row.y));
+    things.push_back(thing(slots[index].row, x, y));
+    return static_cast<int>(assetgen::longestEvenRun(things).size()) > assetgen::kLongestFairRun;
 }
 
 bool ScenePlacer::_onShelf(const Slot& slot, int x, int y,

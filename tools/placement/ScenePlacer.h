@@ -29,7 +29,7 @@ struct PlacedRow {
 // prefers a kind's best support, some room from the neighbours and a little overlap with the
 // decorations, with enough chance in it that the scene does not look laid out on a grid. No two
 // findable rows overlap beyond their corners, and the wall's shelves hold at most a third of
-// them.
+// them. No more than four rows stand evenly spaced on a line, as goods on a shop shelf.
 class ScenePlacer {
 public:
     explicit ScenePlacer(unsigned seed) : _random(seed) {}
@@ -51,6 +51,9 @@ private:
                 const std::vector<assetgen::Support>& supports,
                 const std::vector<assetgen::Box>& obstacles) const;
     bool _fits(const std::vector<Slot>& slots, size_t index, int x, int y) const;
+    // Whether the row at (x, y) would stand in a run of more than four rows evenly spaced on a
+    // line (StampedLook), with the rows placed so far and the fixed ones.
+    static bool _makesEvenRun(const std::vector<Slot>& slots, size_t index, int x, int y);
     double _score(const std::vector<Slot>& slots, size_t index, const Candidate& c,
                   const std::vector<assetgen::Support>& supports);
     static double _depthMismatch(const Slot& slot, const Candidate& c,
