@@ -191,8 +191,12 @@ public:
                 _floorGroups(roomFor(_level));
             }
             _measureRows();
-            _spreadRepeats();
-            _breakEvenRuns();
+            // Stepping aside may bring twins together, and a new picture sits a little
+            // differently: a few rounds of both settle it.
+            for (int round = 0; round < 4; ++round) {
+                _breakEvenRuns();
+                _spreadRepeats();
+            }
             // Painted from the back to the front, so that nearer things stand over further
             // ones.
             std::stable_sort(_props.begin(), _props.end(), [](const Prop& a, const Prop& b) {
@@ -364,9 +368,46 @@ private:
         list.erase(list.begin() + static_cast<long>(at));
     }
 
+    // Gives the prop of index `k` of _props another picture of its list, of its size and on its
+    // foot, one used less than three times and with no twin within two diagonals; where none
+    // comes up in a few tries it goes.
+    void _repicture(size_t k, const std::vector<SceneThing>& others) {
+        const Prop old = _props[k];
+        const bool large = std::any_of(_large.begin(), _large.end(), [&](const PropKind& kind) {
+            return old.emoji == kind.emoji;
+        });
+        const auto& list = old.hung ? _hung : old.grows ? _leaves : large ? _large : _small;
+        const float cx = old.left + old.width / 2, foot = old.top + old.height;
+        for (int attempt = 0; attempt < 8 && !list.empty(); ++attempt) {
+            const PropKind& kind =
+                list[std::min(list.size() - 1, size_t(_random.uniform() * list.size()))];
+            if (kind.emoji == old.emoji || _uses[kind.emoji] >= kMostUses) {
+                continue;
+            }
+            Prop p = _prop(kind.emoji, cx, foot, std::max(old.width, old.height), false);
+            p.hung = old.hung;
+            p.grows = old.grows;
+            const SceneThing self{p.emoji, p.left + p.width / 2.0, p.top + p.height / 2.0,
+                                  std::hypot(p.width, p.height)};
+            const bool twin = std::any_of(others.begin(), others.end(), [&](const SceneThing& t) {
+                return t.picture == self.picture &&
+                       std::hypot(t.x - self.x, t.y - self.y) <
+                           kLeastRepeatApart *
+                               std::max(_objectDiagonal, (t.diagonal + self.diagonal) / 2);
+            });
+            if (!twin) {
+                --_uses[old.emoji];
+                ++_uses[p.emoji];
+                _props[k] = p;
+                return;
+            }
+        }
+        _drop(k);
+    }
+
     // Whatever put them there, no picture among the props and the decorations comes back more
-    // than three times, nor twice within two diagonals: the later of two twins goes (one not
-    // tucked in front of an object, nor a decoration of the table).
+    // than three times, nor twice within two diagonals: the later of two twins takes another
+    // picture (one not tucked in front of an object, nor a decoration of the table).
     void _spreadRepeats() {
         for (;;) {
             std::vector<SceneThing> things = _propThings();
@@ -381,7 +422,7 @@ private:
                     }
                 }
                 if (last < props) {
-                    _drop(last);
+                    _repicture(last, things);
                     continue;
                 }
             }
@@ -392,16 +433,47 @@ private:
             if (k >= props) {
                 return;
             }
-            _drop(k);
+            _repicture(k, things);
         }
     }
 
+    // Whether a thing with its foot at (x, foot) stands on something: a top, the floor, the
+    // ground.
+    bool _standsOn(float x, float foot) const {
+        constexpr float kAbove = 6, kBelow = 14;
+        return std::any_of(_supports.begin(), _supports.end(), [&](const Support& s) {
+            return (s.type == SupportType::Ledge || s.type == SupportType::Ground) && x >= s.left &&
+                   x <= s.right && foot >= s.top - kAbove && foot <= s.bottom + kBelow;
+        });
+    }
+
+    // Moves the prop of index `k` of _props along what it stands or hangs on, by a third of a
+    // run's step either way, where it still rests there. False where it cannot move.
+    bool _stepAside(size_t k, double step) {
+        Prop& p = _props[k];
+        if (p.grows) {
+            return false;
+        }
+        const float cx = p.left + p.width / 2, foot = p.top + p.height;
+        for (const float side : {1.0f, -1.0f}) {
+            const float shift = std::round(side * 0.33f * static_cast<float>(step));
+            if (cx + shift < 20 || cx + shift > W - 20 ||
+                (!p.hung && !_standsOn(cx + shift, foot))) {
+                continue;
+            }
+            p.left += shift;
+            return true;
+        }
+        return false;
+    }
+
     // Where more than four things drawn (props, decorations, findable objects) stand evenly
-    // spaced on a line, whatever put them there, a prop of the run goes, the fifth or the one
-    // nearest it, one in front of an object only where the run has no other: a run like that
-    // reads as a shop shelf.
+    // spaced on a line, whatever put them there, a prop of the run steps aside along what it
+    // rests on, the fifth or the one nearest it; where none can, one goes, one in front of an
+    // object only where the run has no other: a run like that reads as a shop shelf.
     void _breakEvenRuns() {
-        for (;;) {
+        constexpr int kMostSteps = 400;
+        for (int steps = 0;; ++steps) {
             std::vector<SceneThing> things = _propThings();
             const size_t props = _props.size();
             things.insert(things.end(), _decorations.begin(), _decorations.end());
@@ -410,29 +482,37 @@ private:
             if (static_cast<int>(run.size()) <= kLongestFairRun) {
                 return;
             }
-            size_t drop = props;
-            for (size_t off = 0; off < run.size() && drop == props; ++off) {
+            const double step = std::hypot(things[run[1]].x - things[run[0]].x,
+                                           things[run[1]].y - things[run[0]].y);
+            // The run's members from the fifth outwards.
+            std::vector<size_t> order;
+            for (size_t off = 0; off < run.size(); ++off) {
                 for (const long at :
                      {long(kLongestFairRun) - long(off), long(kLongestFairRun) + long(off)}) {
-                    if (at >= 0 && at < long(run.size()) && run[at] < props) {
-                        drop = run[at];
-                        break;
+                    if (at >= 0 && at < long(run.size()) &&
+                        std::find(order.begin(), order.end(), run[at]) == order.end()) {
+                        order.push_back(run[at]);
                     }
                 }
             }
-            for (size_t off = 0; off < run.size() && drop == props; ++off) {
-                for (const long at :
-                     {long(kLongestFairRun) - long(off), long(kLongestFairRun) + long(off)}) {
-                    if (at >= 0 && at < long(run.size()) && run[at] < props + _front.size()) {
-                        drop = run[at];
-                        break;
-                    }
-                }
+            const bool moved =
+                steps < kMostSteps && std::any_of(order.begin(), order.end(), [&](size_t k) {
+                    return k < props && _stepAside(k, step);
+                });
+            if (moved) {
+                continue;
             }
-            if (drop >= props + _front.size()) {
+            const auto drop =
+                std::find_if(order.begin(), order.end(), [&](size_t k) { return k < props; });
+            const auto last = std::find_if(order.begin(), order.end(),
+                                           [&](size_t k) { return k < props + _front.size(); });
+            if (drop != order.end()) {
+                _drop(*drop);
+            } else if (last != order.end()) {
+                _drop(*last);
+            } else {
                 return;
             }
-            _drop(drop);
         }
     }
 
@@ -684,6 +764,7 @@ private:
     std::vector<Prop> _front;                        // in front of findable objects, painted last
     std::vector<SceneThing> _decorations, _objects;  // the level's rows (_measureRows)
     double _objectDiagonal = 0;
+    std::vector<Support> _supports = supportsFor(_level);
     float _lastStep = 1;  // the last step along a line of things (_unevenStep)
 };
 }  // namespace

@@ -8,10 +8,9 @@
 namespace assetgen {
 namespace {
 
-// Things stand in a row when each follows the last by the same step, to within this share of
-// the step, and the step is between these many of their diagonals (farther apart they read as
-// scattered, not as a row).
-constexpr double kRowSlack = 0.15, kRowStepLeast = 0.25, kRowStepMost = 2.0;
+// Things stand in a row when the step is between these many of their diagonals (farther apart
+// they read as scattered, not as a row).
+constexpr double kRowStepLeast = 0.25, kRowStepMost = 2.0;
 
 // The things by the square of the plane they stand in, to find those near a point quickly.
 class Grid {
@@ -52,7 +51,7 @@ private:
 
 }  // namespace
 
-std::vector<size_t> longestEvenRun(const std::vector<SceneThing>& things) {
+std::vector<size_t> longestEvenRun(const std::vector<SceneThing>& things, double slack) {
     std::vector<size_t> longest;
     if (!things.empty()) {
         longest.push_back(0);
@@ -83,7 +82,7 @@ std::vector<size_t> longestEvenRun(const std::vector<SceneThing>& things) {
             for (;;) {
                 const double px = x + vx, py = y + vy;
                 size_t next = things.size();
-                double best = kRowSlack * step;
+                double best = slack * step;
                 grid.near(px, py, best, [&](size_t k) {
                     const double off = std::hypot(things[k].x - px, things[k].y - py);
                     if (!inRun[k] && (off < best || (off == best && k < next))) {

@@ -15,8 +15,10 @@ struct SceneThing {
 };
 
 // The most things each the same step on from the last along one line, and which: a run of
-// things evenly spaced, like goods on a shop shelf.
-std::vector<size_t> longestEvenRun(const std::vector<SceneThing>& things);
+// things evenly spaced, like goods on a shop shelf. Each follows the last by the same step to
+// within `slack` of the step (a wider slack errs on the side of seeing a run).
+inline constexpr double kRowSlack = 0.15;
+std::vector<size_t> longestEvenRun(const std::vector<SceneThing>& things, double slack = kRowSlack);
 
 // How often the pictures of things come back. Two things of one picture are apart by the
 // distance of their centres in diagonals: the larger of their own mean diagonal and

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include "tools/leveldesign/ObjectArt.h"
 #include "tools/leveldesign/StampedLook.h"
@@ -80,6 +82,7 @@ struct ScenePlacer::Slot {
 std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene,
                                                          const std::vector<FixedPlace>& fixed) {
     std::vector<Slot> slots;
+    _overlapping = 0;
     for (const std::string& name : scene.names) {
         const assetgen::ObjectArt* art = assetgen::findObjectArt(name);
         if (!art) {
@@ -119,9 +122,13 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
             constexpr int kMaxTries = 30000;
             double best = -std::numeric_limits<double>::infinity();
             int valid = 0;
-            // Where the scene is too full to keep the findable rows apart, the row may overlap
-            // another as far as the cover rule allows.
-            for (_apartRule = true;; _apartRule = false) {
+            // Where the scene is too full to keep the findable rows apart, the row may share
+            // more of its corner with another, then overlap it as far as the cover rule allows.
+            constexpr std::pair<int, bool> kRules[] = {
+                {0, true}, {6, true}, {6, false}, {-1, false}};
+            for (const auto& [apart, runs] : kRules) {
+                _apartShare = apart;
+                _runRule = runs;
                 for (int tries = 0; tries < kMaxTries && valid < kCandidates; ++tries) {
                     const std::optional<Candidate> c = _candidate(slot, supports);
                     if (!c || !_valid(slots, j, c->x, c->y, supports, obstacles))
@@ -134,10 +141,10 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
                         slot.row.y = c->y;
                     }
                 }
-                if (valid > 0 || !_apartRule)
+                if (valid > 0) {
+                    _overlapping += apart != 0;
                     break;
-                std::fprintf(stderr, "placement: level %d: \"%s\" overlaps another object\n",
-                             scene.level, slot.row.name.c_str());
+                }
             }
             if (valid == 0) {
                 std::fprintf(stderr, "placement: level %d: no place for \"%s\"\n", scene.level,
@@ -236,12 +243,36 @@ bool ScenePlacer::_valid(const std::vector<Slot>& slots, size_t index, int x, in
             if (left < b.right && left + size > b.left && top < b.bottom && top + size > b.top)
                 return false;
     }
-    return _fits(slots, index, x, y) && !(_apartRule && _makesEvenRun(slots, index, x, y));
+    return _fits(slots, index, x, y) && !(_runRule && _makesEvenRun(slots, index, x, y)) &&
+           !_nearTwin(slots, index, x, y);
+}
+
+bool ScenePlacer::_nearTwin(const std::vector<Slot>& slots, size_t index, int x, int y) {
+    const PlacedRow& row = slots[index].row;
+    if (row.isObject)
+        return false;
+    const assetgen::ObjectArt* art = assetgen::findObjectArt(row.name);
+    auto same = [&](const PlacedRow& other) {
+        const assetgen::ObjectArt* o = assetgen::findObjectArt(other.name);
+        return !other.isObject && o && std::string_view(o->emoji) == art->emoji &&
+               o->shape == art->shape && o->accent == art->accent;
+    };
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const PlacedRow& other = slots[i].row;
+        if (i == index || !(i < index || other.fixed) || !same(other))
+            continue;
+        // Centre to centre, in their squares' diagonals.
+        const double apart = std::hypot(other.x + other.size / 2.0 - (x + row.size / 2.0),
+                                        other.y - other.size / 2.0 - (y - row.size / 2.0));
+        if (apart < assetgen::kLeastRepeatApart * (row.size + other.size) / 2.0 * std::sqrt(2.0))
+            return true;
+    }
+    return false;
 }
 
 bool ScenePlacer::_makesEvenRun(const std::vector<Slot>& slots, size_t index, int x, int y) {
-    // A row by its square: the picture inside is a little smaller, so this errs on the side of
-    // seeing a run.
+    // A row by its square: the picture inside is a little smaller and not quite centred in it,
+    // so this errs on the side of seeing a run, with a wider slack too.
     auto thing = [](const PlacedRow& row, int left, int top) {
         const double size = row.size;
         return assetgen::SceneThing{row.name, left + size / 2, SceneBounds::height - top + size / 2,
@@ -252,7 +283,9 @@ bool ScenePlacer::_makesEvenRun(const std::vector<Slot>& slots, size_t index, in
         if (i != index && (i < index || slots[i].row.fixed))
             things.push_back(thing(slots[i].row, slots[i].row.x, slots[i].row.y));
     things.push_back(thing(slots[index].row, x, y));
-    return static_cast<int>(assetgen::longestEvenRun(things).size()) > assetgen::kLongestFairRun;
+    constexpr double kSlack = 0.25;
+    return static_cast<int>(assetgen::longestEvenRun(things, kSlack).size()) >
+           assetgen::kLongestFairRun;
 }
 
 bool ScenePlacer::_onShelf(const Slot& slot, int x, int y,
@@ -265,10 +298,16 @@ bool ScenePlacer::_onShelf(const Slot& slot, int x, int y,
 namespace {
 
 // Two findable objects hide behind scenery and props, never behind each other: their squares
-// share no more than their transparent corners.
-bool _apart(const Square& a, const Square& b) {
-    const long smaller = long(std::min(a.size, b.size)) * std::min(a.size, b.size);
-    return _overlapOf(a, b).area() * 6 <= smaller;
+// share no more than a strip of their transparent margins (`share` 0), else one `share`th of
+// the smaller square (any, for -1).
+bool _apart(const Square& a, const Square& b, int share) {
+    const int smaller = std::min(a.size, b.size);
+    const Overlap o = _overlapOf(a, b);
+    if (share == 0) {
+        constexpr double kMargin = 0.08;
+        return o.empty() || std::min(o.col1 - o.col0, o.row1 - o.row0) <= kMargin * smaller;
+    }
+    return share < 0 || o.area() * share <= long(smaller) * smaller;
 }
 
 }  // namespace
@@ -283,7 +322,7 @@ bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int
         const Overlap o = _overlapOf(earlier.square(), candidate);
         if (!o.empty() && !earlier.cover.allows(earlier.cover.countNew(o)))
             return false;
-        if (findable && _apartRule && !_apart(earlier.square(), candidate))
+        if (findable && !_apart(earlier.square(), candidate, _apartShare))
             return false;
     }
     if (!findable)
@@ -294,7 +333,7 @@ bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int
             const Overlap o = _overlapOf(candidate, slots[k].square());
             if (!o.empty())
                 own.mark(o);
-            if (slots[k].row.isObject && _apartRule && !_apart(candidate, slots[k].square()))
+            if (slots[k].row.isObject && !_apart(candidate, slots[k].square(), _apartShare))
                 return false;
         }
     return own.allows(0);

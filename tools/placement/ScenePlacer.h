@@ -29,7 +29,8 @@ struct PlacedRow {
 // prefers a kind's best support, some room from the neighbours and a little overlap with the
 // decorations, with enough chance in it that the scene does not look laid out on a grid. No two
 // findable rows overlap beyond their corners, and the wall's shelves hold at most a third of
-// them. No more than four rows stand evenly spaced on a line, as goods on a shop shelf.
+// them. No more than four rows stand evenly spaced on a line, as goods on a shop shelf, and
+// decorations of one picture keep two diagonals apart.
 class ScenePlacer {
 public:
     explicit ScenePlacer(unsigned seed) : _random(seed) {}
@@ -37,6 +38,9 @@ public:
     // Empty when a row has no picture size or no valid place was found.
     std::optional<std::vector<PlacedRow>> place(const LevelScene& scene,
                                                 const std::vector<FixedPlace>& fixed);
+    // How many rows of the last place() found room only overlapping a findable one by more than
+    // its margins.
+    int overlapping() const { return _overlapping; }
 
 private:
     struct Slot;
@@ -54,6 +58,9 @@ private:
     // Whether the row at (x, y) would stand in a run of more than four rows evenly spaced on a
     // line (StampedLook), with the rows placed so far and the fixed ones.
     static bool _makesEvenRun(const std::vector<Slot>& slots, size_t index, int x, int y);
+    // Whether a decoration at (x, y) would stand within two diagonals of another of its
+    // picture.
+    static bool _nearTwin(const std::vector<Slot>& slots, size_t index, int x, int y);
     double _score(const std::vector<Slot>& slots, size_t index, const Candidate& c,
                   const std::vector<assetgen::Support>& supports);
     static double _depthMismatch(const Slot& slot, const Candidate& c,
@@ -63,8 +70,10 @@ private:
                          const std::vector<assetgen::Support>& supports);
 
     std::mt19937 _random;
-    int _shelfRoom = 0;      // findable objects the wall's shelves may still take
-    bool _apartRule = true;  // findable rows keep apart
+    int _shelfRoom = 0;   // findable objects the wall's shelves may still take
+    int _apartShare = 0;  // how much findable rows may overlap (_apart)
+    bool _runRule = true;
+    int _overlapping = 0;  // no run of more than four rows evenly spaced
 };
 
 // The area of each findable row covered by the rows after it, against the rule: true when every
