@@ -1243,14 +1243,14 @@ Image Backgrounds::level(int level, double scale, ShadedEmoji& emoji) {
         _paintOutdoor(c, o, seed);
         _paintSupports(c, level, Color::rgb(110, 80, 50), _trunkColour(o));
         _vignette(c, kOutdoorVignette);
-        SceneLight::scaleChroma(img, SceneColour::kBackdropChroma);
+        SceneColour::enrichBackdrop(img);
         _paintProps(c, level, emoji);
     } else {
         const Room r = roomFor(level);
         _paintRoom(c, r, seed);
         _paintSupports(c, level, r.floorColor.shade(-0.25f), r.floorColor.shade(-0.6f));
         _lightRoom(c, r);
-        SceneLight::scaleChroma(img, SceneColour::kBackdropChroma);
+        SceneColour::enrichBackdrop(img);
         _paintProps(c, level, emoji);
     }
     return img;

@@ -4,9 +4,14 @@
 #include <cmath>
 
 #include "tools/assetgen/Lab.h"
+#include "tools/assetgen/SceneLight.h"
 
 namespace assetgen {
 namespace {
+
+// The mean chroma a painted scene is raised towards, and how much it is raised at least and at
+// most: a scene's own colours stay its own, only stronger.
+constexpr double kBackdropChroma = 28, kLeastRaise = 1.5, kMostRaise = 2.0;
 
 // The mean of `at(x, y)` over the cells of side `cell` whose centres lie between half and twice
 // the box's diagonal from its centre, outside the box, within a field of columns x rows.
@@ -35,6 +40,12 @@ double _ringMean(const Box& box, double cell, int columns, int rows, At at) {
 }
 
 }  // namespace
+
+void SceneColour::enrichBackdrop(Image& scene) {
+    const double chroma = SceneLight::meanChroma(scene);
+    SceneLight::scaleChroma(
+        scene, chroma > 0 ? std::clamp(kBackdropChroma / chroma, kLeastRaise, kMostRaise) : 1);
+}
 
 double SceneColour::paintedAround(const Image& scene, const Box& box) {
     return _ringMean(box, 1, scene.width(), scene.height(), [&](int x, int y) {

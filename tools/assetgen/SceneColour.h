@@ -14,6 +14,10 @@ namespace assetgen {
 // thumbnail.
 class SceneColour {
 public:
+    // The painted scene, before the props and the objects go on it, is muted beside the shaded
+    // pictures: its colours are raised (the greyer the scene, the more), so that the things on
+    // it are not the only colour.
+    static void enrichBackdrop(Image& scene);
     // Round a findable object, in the painted scene (props included) at one pixel per point.
     static double paintedAround(const Image& scene, const Box& box);
 
@@ -24,11 +28,8 @@ public:
     // How much more colourful than its surroundings a findable object may be in that level: a
     // little more in the first levels, a little less in the last.
     static double objectGain(int level) { return 1.2 - 0.025 * level; }
-    // The painted scene, before the props and the objects, is muted beside the shaded pictures:
-    // its colours are raised by this much, so that the things on it are not the only colour.
-    static constexpr double kBackdropChroma = 1.6;
     // Never so little that a red bow turns brown and is no longer the bow of its thumbnail.
-    static double leastObjectShare(int level) { return 0.72 - 0.005 * level; }
+    static double leastObjectShare(int level) { return 0.76 - 0.005 * level; }
 };
 
 }  // namespace assetgen

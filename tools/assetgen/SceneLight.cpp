@@ -16,7 +16,7 @@ constexpr float kShade = 0.11f, kDarken = 0.04f;
 constexpr float kDimming = 0.6f, kTint = 0.5f;
 // However the light falls, a colour keeps its hue to within this many degrees and this share
 // of its chroma; a pixel greyer than kGrey has no hue worth keeping.
-constexpr double kHueDrift = 8 * M_PI / 180, kLeastChroma = 0.85, kGrey = 4;
+constexpr double kHueDrift = 8 * M_PI / 180, kLeastChroma = 0.9, kGrey = 4;
 
 // The hue angle from a to b, in (-pi, pi].
 double _turn(double from, double to) {
