@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "tools/assetgen/Lab.h"
 #include "tools/assetgen/SceneLight.h"
@@ -43,8 +44,30 @@ double _ringMean(const Box& box, double cell, int columns, int rows, At at) {
 
 void SceneColour::enrichBackdrop(Image& scene) {
     const double chroma = SceneLight::meanChroma(scene);
-    SceneLight::scaleChroma(
-        scene, chroma > 0 ? std::clamp(kBackdropChroma / chroma, kLeastRaise, kMostRaise) : 1);
+    if (chroma <= 0) {
+        return;
+    }
+    const double raise = std::clamp(kBackdropChroma / chroma, kLeastRaise, kMostRaise);
+    // Each pixel drawn away from its grey, less where a channel would leave its range: clipped,
+    // a deep blue sky would turn cyan.
+    std::uint8_t* p = scene.data();
+    for (size_t i = 0, n = static_cast<size_t>(scene.width()) * scene.height(); i < n;
+         ++i, p += 4) {
+        const double grey = 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+        double factor = raise;
+        for (int c = 0; c < 3; ++c) {
+            const double away = p[c] - grey;
+            if (away > 0) {
+                factor = std::min(factor, (255 - grey) / away);
+            } else if (away < 0) {
+                factor = std::min(factor, grey / -away);
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            p[c] = static_cast<std::uint8_t>(std::clamp(grey + (p[c] - grey) * factor, 0.0, 255.0) +
+                                             0.5);
+        }
+    }
 }
 
 double SceneColour::paintedAround(const Image& scene, const Box& box) {
