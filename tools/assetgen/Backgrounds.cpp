@@ -9,6 +9,8 @@
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/Profile.h"
+#include "tools/assetgen/SceneColour.h"
+#include "tools/assetgen/SceneLight.h"
 #include "tools/assetgen/SceneProps.h"
 #include "tools/assetgen/TitleStyle.h"
 #include "tools/leveldesign/ScenePlan.h"
@@ -1241,12 +1243,14 @@ Image Backgrounds::level(int level, double scale, ShadedEmoji& emoji) {
         _paintOutdoor(c, o, seed);
         _paintSupports(c, level, Color::rgb(110, 80, 50), _trunkColour(o));
         _vignette(c, kOutdoorVignette);
+        SceneColour::enrichBackdrop(img);
         _paintProps(c, level, emoji);
     } else {
         const Room r = roomFor(level);
         _paintRoom(c, r, seed);
         _paintSupports(c, level, r.floorColor.shade(-0.25f), r.floorColor.shade(-0.6f));
         _lightRoom(c, r);
+        SceneColour::enrichBackdrop(img);
         _paintProps(c, level, emoji);
     }
     return img;

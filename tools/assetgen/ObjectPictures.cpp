@@ -470,6 +470,12 @@ Image _subject(const ObjectArt& art, int w, int h, double scale, ShadedEmoji& em
     return out;
 }
 
+// A lightness lifted (> 0) or lowered by that share of the way to white or black. The colour
+// keeps its chroma and hue: a red thing lifted from a dark ring stays red, not pink or beige.
+double _lifted(double l, float shade) {
+    return shade >= 0 ? l + (100 - l) * shade : l * (1 + shade);
+}
+
 // The level's painted scene at one pixel per point, painted once for every object's check.
 const Image& _paintedScene(int level, ShadedEmoji& emoji) {
     static std::array<std::once_flag, LevelTables::kLastLevel + 1> once;
@@ -498,7 +504,8 @@ ObjectPictures::Look ObjectPictures::_look(int level, const ObjectInfo& row, Sha
     return found.emplace(key, look).first->second;
 }
 
-// A thing no more colourful than what surrounds it, as the props (`SceneColour`). Then an
+// A findable object at most a little more colourful than what surrounds it, keeping most of its
+// colour (`SceneColour`); the table's decorations keep all of theirs, as the props. Then an
 // object as dark as what surrounds it, or as light, is camouflaged rather than hidden: it is
 // lightened or darkened, as little as makes it plain against the ring of scene round it.
 ObjectPictures::Look ObjectPictures::_findLook(int level, const ObjectInfo& row,
@@ -527,21 +534,22 @@ ObjectPictures::Look ObjectPictures::_findLook(int level, const ObjectInfo& row,
     }
     const Box box{static_cast<float>(left + boxLeft), static_cast<float>(left + boxRight),
                   static_cast<float>(top + boxTop), static_cast<float>(top + boxBottom)};
-    // The table's decorations are props of the scene.
-    look.chroma = SceneColour::keptShare(
-        row.isObject ? SceneColour::objectGain(level) : SceneColour::kPropGain,
-        SceneColour::paintedAround(scene, box), SceneLight::meanChroma(picture),
-        row.isObject ? SceneColour::leastObjectShare(level) : SceneColour::kLeastPropShare);
-    SceneLight::keepChroma(picture, look.chroma);
+    // The table's decorations are props of the scene, in their own full colours.
     if (!row.isObject) {
         return look;
     }
+    look.chroma = SceneColour::keptShare(
+        SceneColour::objectGain(level), SceneColour::paintedAround(scene, box),
+        SceneLight::meanChroma(picture), SceneColour::leastObjectShare(level));
+    SceneLight::scaleChroma(picture, look.chroma);
 
-    std::vector<Color> colours;
+    LabMean own;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            if (picture.data()[(static_cast<size_t>(y) * picture.width() + x) * 4 + 3] >= kOpaque) {
-                colours.push_back(picture.get(x, y));
+            const std::uint8_t* p =
+                picture.data() + (static_cast<size_t>(y) * picture.width() + x) * 4;
+            if (p[3] >= kOpaque) {
+                own.add(Lab::of(p));
             }
         }
     }
@@ -559,18 +567,11 @@ ObjectPictures::Look ObjectPictures::_findLook(int level, const ObjectInfo& row,
         }
     }
     const Lab around = ring.value();
+    const Lab colour = own.value();
     auto contrastAt = [&](float shade) {
-        LabMean mean;
-        for (const Color& c : colours) {
-            const Color s = c.shade(shade);
-            const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(s.r * 255 + 0.5f),
-                                         static_cast<std::uint8_t>(s.g * 255 + 0.5f),
-                                         static_cast<std::uint8_t>(s.b * 255 + 0.5f)};
-            mean.add(Lab::of(rgb));
-        }
-        return mean.value().distance(around);
+        return Lab{_lifted(colour.l, shade), colour.a, colour.b}.distance(around);
     };
-    if (colours.empty() || contrastAt(0) >= least) {
+    if (own.count == 0 || contrastAt(0) >= least) {
         return look;
     }
     const float direction = around.l < 55 ? 1.0f : -1.0f;
@@ -662,15 +663,15 @@ Image ObjectPictures::wholePicture(int level, const ObjectInfo& row, double scal
                                    ShadedEmoji& emoji) {
     Image out = footprint(level, row, scale, emoji);
     const Look look = _look(level, row, emoji);
-    SceneLight::keepChroma(out, look.chroma);
+    SceneLight::scaleChroma(out, look.chroma);
     if (look.shade != 0) {
-        const float lift = look.shade;
-        for (int y = 0; y < out.height(); ++y) {
-            for (int x = 0; x < out.width(); ++x) {
-                const Color c = out.get(x, y);
-                if (c.a > 0) {
-                    out.set(x, y, c.shade(lift).withAlpha(c.a));
-                }
+        std::uint8_t* p = out.data();
+        for (size_t i = 0, n = static_cast<size_t>(out.width()) * out.height(); i < n;
+             ++i, p += 4) {
+            if (p[3] > 0) {
+                Lab c = Lab::of(p);
+                c.l = _lifted(c.l, look.shade);
+                c.toRgb(p);
             }
         }
     }
@@ -690,7 +691,7 @@ Image ObjectPictures::scenePicture(int level, const ObjectInfo& row, double scal
             propTop + pixels(prop.height, scale) <= top) {
             continue;
         }
-        out.cutBehind(SceneProps::litPicture(level, prop, scale, emoji),
+        out.cutBehind(SceneProps::picture(level, prop, scale, emoji),
                       static_cast<int>(propLeft - left), static_cast<int>(propTop - top));
     }
     return out;

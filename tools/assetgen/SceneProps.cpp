@@ -7,7 +7,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <tuple>
 
 #include "game/level/LevelTables.h"
 #include "tools/assetgen/Backgrounds.h"
@@ -15,7 +14,6 @@
 #include "tools/assetgen/ObjectPictures.h"
 #include "tools/assetgen/OpaqueThing.h"
 #include "tools/assetgen/Profile.h"
-#include "tools/assetgen/SceneColour.h"
 #include "tools/assetgen/SceneLight.h"
 #include "tools/assetgen/ShadedEmoji.h"
 #include "tools/leveldesign/LookAlikes.h"
@@ -769,54 +767,17 @@ private:
 };
 }  // namespace
 
-namespace {
-// The level whose props this thread is laying out: their colour waits for the whole layout.
-thread_local int tLayingOut = 0;
-}  // namespace
-
 const std::vector<Prop>& SceneProps::forLevel(int level, ShadedEmoji& emoji) {
     static std::array<std::once_flag, LevelTables::kLastLevel + 1> once;
     static std::array<std::vector<Prop>, LevelTables::kLastLevel + 1> props;
     level = std::clamp(level, LevelTables::kFirstLevel, LevelTables::kLastLevel);
-    std::call_once(once[level], [&] {
-        tLayingOut = level;
-        props[level] = Layout(level, emoji).build();
-        tLayingOut = 0;
-    });
+    std::call_once(once[level], [&] { props[level] = Layout(level, emoji).build(); });
     return props[level];
 }
 
-Image SceneProps::litPicture(int level, const Prop& prop, double scale, ShadedEmoji& emoji) {
+Image SceneProps::picture(int level, const Prop& prop, double scale, ShadedEmoji& emoji) {
     Image picture = emoji.sized(prop.emoji, pixels(prop.width, scale), pixels(prop.height, scale));
     SceneLight::apply(picture, level, prop.left + prop.width / 2, prop.top + prop.height / 2);
-    return picture;
-}
-
-Image SceneProps::picture(int level, const Prop& prop, double scale, ShadedEmoji& emoji) {
-    Image picture = litPicture(level, prop, scale, emoji);
-    if (tLayingOut == level) {
-        return picture;
-    }
-    // Every profile's picture of a prop keeps the same share, found once.
-    static std::mutex mutex;
-    static std::map<std::tuple<int, float, float, std::string>, double> found;
-    const auto key = std::make_tuple(level, prop.left, prop.top, prop.emoji);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (const auto it = found.find(key); it != found.end()) {
-            SceneLight::keepChroma(picture, it->second);
-            return picture;
-        }
-    }
-    const Box box{prop.left, prop.left + prop.width, prop.top, prop.top + prop.height};
-    const double share = SceneColour::keptShare(
-        SceneColour::kPropGain, SceneColour::plannedAround(level, box, emoji),
-        SceneLight::meanChroma(litPicture(level, prop, 1.0, emoji)), SceneColour::kLeastPropShare);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        found.emplace(key, share);
-    }
-    SceneLight::keepChroma(picture, share);
     return picture;
 }
 

@@ -31,12 +31,9 @@ public:
     static const std::vector<Prop>& forLevel(int level, ShadedEmoji& emoji);
 
     // The prop's picture at `scale` pixels per point as the scene paints it: in the scene's
-    // light where it stands (`SceneLight`), as the objects, and giving up some colour where it
-    // outshines its surroundings by far (`SceneColour`).
+    // light where it stands (`SceneLight`), as the objects, and in its own full colours, so that
+    // the things round an object are as colourful as it is.
     static Image picture(int level, const Prop& prop, double scale, ShadedEmoji& emoji);
-    // The same picture before it gives up colour to its surroundings: all that the layout and
-    // the cuts behind props need, which look at its coverage only.
-    static Image litPicture(int level, const Prop& prop, double scale, ShadedEmoji& emoji);
 };
 
 }  // namespace assetgen

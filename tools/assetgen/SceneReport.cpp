@@ -26,6 +26,8 @@ constexpr double kScale = 1.0;
 // does not).
 constexpr std::uint8_t kOpaque = 128;
 constexpr double kDetailStep = 12;
+// A picture whose mean colour is greyer than this has no hue to keep.
+constexpr double kHuedChroma = 10;
 
 double _chroma(const Lab& c) {
     return std::hypot(c.a, c.b);
@@ -124,10 +126,11 @@ std::string _json(const ObjectMeasure& m) {
                   "{\"level\":%d,\"name\":\"%s\",\"visibleShare\":%.4f,\"nearby\":%d,"
                   "\"contrast\":%.3f,\"spread\":%.3f,\"salience\":%.4f,\"detail\":%.4f,"
                   "\"size\":%.1f,\"chromaRatio\":%.4f,\"coveredByFindable\":%.4f,"
-                  "\"ellipseCover\":%.4f,\"rectCover\":%.4f}\n",
+                  "\"ellipseCover\":%.4f,\"rectCover\":%.4f,\"colourKept\":%.4f,"
+                  "\"hueTurn\":%.2f}\n",
                   m.level, name.c_str(), m.visibleShare, m.nearby, m.contrast, m.spread, m.salience,
-                  m.detail, m.size, m.chromaRatio, m.coveredByFindable, m.ellipseCover,
-                  m.rectCover);
+                  m.detail, m.size, m.chromaRatio, m.coveredByFindable, m.ellipseCover, m.rectCover,
+                  m.colourKept, m.hueTurn);
     return line;
 }
 
@@ -163,6 +166,28 @@ std::vector<SceneThing> _things(const LevelComposition& composition,
 }
 
 }  // namespace
+
+PictureColour PictureColour::of(const Image& picture) {
+    PictureColour out;
+    long count = 0;
+    const std::uint8_t* p = picture.data();
+    for (size_t i = 0, n = static_cast<size_t>(picture.width()) * picture.height(); i < n;
+         ++i, p += 4) {
+        if (p[3] >= kOpaque) {
+            const Lab c = Lab::of(p);
+            out.chroma += c.chroma();
+            out.a += c.a;
+            out.b += c.b;
+            ++count;
+        }
+    }
+    if (count > 0) {
+        out.chroma /= count;
+        out.a /= count;
+        out.b /= count;
+    }
+    return out;
+}
 
 SilhouetteCover SilhouetteCover::of(const Image& picture) {
     std::vector<std::pair<double, double>> inside;
@@ -279,10 +304,20 @@ std::vector<ObjectMeasure> _measureObjects(const LevelComposition& composition,
         });
         m.visibleShare = whole ? static_cast<double>(visible) / whole : 0;
         m.coveredByFindable = whole ? static_cast<double>(underFindable) / whole : 0;
-        const SilhouetteCover silhouette = SilhouetteCover::of(
-            ObjectPictures::thumbnail(ObjectPictures::artFor(m.name), kScale, emoji));
+        const Image thumbnail =
+            ObjectPictures::thumbnail(ObjectPictures::artFor(m.name), kScale, emoji);
+        const SilhouetteCover silhouette = SilhouetteCover::of(thumbnail);
         m.ellipseCover = silhouette.ellipse;
         m.rectCover = silhouette.rect;
+        const PictureColour inScene = PictureColour::of(layer.whole),
+                            inStrip = PictureColour::of(thumbnail);
+        m.colourKept = inStrip.chroma > 0 ? inScene.chroma / inStrip.chroma : 1;
+        if (std::hypot(inStrip.a, inStrip.b) >= kHuedChroma) {
+            m.hueTurn = std::abs(std::remainder(
+                            std::atan2(inScene.b, inScene.a) - std::atan2(inStrip.b, inStrip.a),
+                            2 * M_PI)) *
+                        180 / M_PI;
+        }
         const double d = box.diagonal(), cx = box.centreX(), cy = box.centreY();
         m.size = std::max(box.right - box.left, box.bottom - box.top) / kScale;
 

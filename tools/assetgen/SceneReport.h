@@ -34,6 +34,12 @@ struct ObjectMeasure {
     // principal axes. A plain disc or rectangle is near 1 on one of them and says nothing.
     double ellipseCover = 0;
     double rectCover = 0;
+    // Its whole scene picture's colour beside its thumbnail's (their pixels more than half
+    // opaque): the mean CIELAB chroma of the one over the other's, and the degrees between the
+    // hues of their mean colours (0 where the thumbnail's mean colour is nearly grey and has no
+    // hue to keep). It is the thing of its thumbnail when it keeps its hue and most of its colour.
+    double colourKept = 0;
+    double hueTurn = 0;
 };
 
 // What makes a whole scene look stamped: the same prop picture over and over, or things in a
@@ -51,6 +57,13 @@ struct SceneMeasure {
     // their pictures and centres in order.
     int longestRow = 0;
     std::string row;
+};
+
+// The colour of one picture's pixels more than half opaque: their mean chroma, and their mean
+// colour's a and b.
+struct PictureColour {
+    double chroma = 0, a = 0, b = 0;
+    static PictureColour of(const Image& picture);
 };
 
 // The silhouette measures of one picture: its pixels more than half opaque.

@@ -18,6 +18,7 @@ struct Measure {
     double visibleShare, contrast, spread, salience, detail, size;
     int nearby;
     double chromaRatio, coveredByFindable, ellipseCover, rectCover;
+    double colourKept, hueTurn;
 };
 
 struct Scene {
@@ -62,7 +63,8 @@ protected:
                  d["contrast"].GetDouble(), d["spread"].GetDouble(), d["salience"].GetDouble(),
                  d["detail"].GetDouble(), d["size"].GetDouble(), d["nearby"].GetInt(),
                  d["chromaRatio"].GetDouble(), d["coveredByFindable"].GetDouble(),
-                 d["ellipseCover"].GetDouble(), d["rectCover"].GetDouble()});
+                 d["ellipseCover"].GetDouble(), d["rectCover"].GetDouble(),
+                 d["colourKept"].GetDouble(), d["hueTurn"].GetDouble()});
         }
     }
     static void TearDownTestSuite() {
@@ -159,6 +161,16 @@ TEST_F(SceneTargets, ObjectsTakeTheColourOfTheirSurroundings) {
             chroma.push_back(m->chromaRatio);
         EXPECT_GE(median(chroma), 0.8) << "level " << level;
         EXPECT_LE(median(chroma), 1.25) << "level " << level;
+    }
+}
+
+// The scene's light and colour hold never make an object another thing than its thumbnail: a
+// red bow stays red under the night light, not maroon-brown, and a red lantern never turns beige.
+TEST_F(SceneTargets, EveryObjectKeepsItsThumbnailsHueAndMostOfItsColour) {
+    for (const Measure& m : *measures) {
+        const std::string who = "level " + std::to_string(m.level) + " " + m.name;
+        EXPECT_GE(m.colourKept, 0.55) << who;
+        EXPECT_LE(m.hueTurn, 20) << who;
     }
 }
 
