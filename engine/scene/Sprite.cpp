@@ -4,9 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
-#include "engine/runtime/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/runtime/Director.h"
 
 namespace engine {
 
@@ -47,6 +47,7 @@ Ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     _frame = frame;
     _resourceName.clear();
+    _pixelsPerPoint = Vec2::ZERO;
     const float scale = Director::getInstance()->getContentScaleFactor();
     setContentSize(frame ? frame->getOriginalSizeInPixels() / scale : Size::ZERO);
 }
@@ -66,6 +67,18 @@ void Sprite::setTexture(Texture* texture) {
     setSpriteFrame(texture ? SpriteFrame::createWithTexture(texture).get() : nullptr);
 }
 
+void Sprite::setTextureKeepingSize(Texture* texture) {
+    const Size content = getContentSize();
+    if (!texture || content.width <= 0 || content.height <= 0)
+        return;
+    const std::string resource = _resourceName;
+    setTexture(texture);
+    _resourceName = resource;
+    setContentSize(content);
+    _pixelsPerPoint = {texture->getPixelsWide() / content.width,
+                       texture->getPixelsHigh() / content.height};
+}
+
 bool Sprite::setTexture(const std::string& file) {
     Texture* texture = TextureCache::getInstance()->addImage(file);
     if (!texture)
@@ -81,15 +94,17 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         return;
     const Texture* texture = _frame->getTexture();
     const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scaleX = _pixelsPerPoint.x > 0 ? _pixelsPerPoint.x : scale;
+    const float scaleY = _pixelsPerPoint.y > 0 ? _pixelsPerPoint.y : scale;
     const Rect& rect = _frame->getRectInPixels();
     const Size original = _frame->getOriginalSizeInPixels();
     const Vec2 offset = _frame->getOffsetInPixels();
 
     // The trimmed picture inside the original one, in points (y up).
-    float left = ((original.width - rect.size.width) * 0.5f + offset.x) / scale;
-    float bottom = ((original.height - rect.size.height) * 0.5f + offset.y) / scale;
-    float right = left + rect.size.width / scale;
-    float top = bottom + rect.size.height / scale;
+    float left = ((original.width - rect.size.width) * 0.5f + offset.x) / scaleX;
+    float bottom = ((original.height - rect.size.height) * 0.5f + offset.y) / scaleY;
+    float right = left + rect.size.width / scaleX;
+    float top = bottom + rect.size.height / scaleY;
     const Size& content = getContentSize();
     if (_flippedX)
         std::tie(left, right) = std::make_pair(content.width - left, content.width - right);

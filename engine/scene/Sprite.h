@@ -26,6 +26,9 @@ public:
     SpriteFrame* getSpriteFrame() const { return _frame.get(); }
     void setTexture(Texture* texture);  // the whole texture
     bool setTexture(const std::string& file);
+    // The whole of `texture` drawn over the sprite's content size, which stays as it is: a finer
+    // (or coarser) picture of the same thing in place of the one shown. Null is ignored.
+    void setTextureKeepingSize(Texture* texture);
     Texture* getTexture() const { return _frame ? _frame->getTexture() : nullptr; }
     // What the picture came from: the frame name or the file name given (empty otherwise).
     const std::string& getResourceName() const { return _resourceName; }
@@ -46,6 +49,8 @@ private:
     std::string _resourceName;
     BlendFunc _blend;
     bool _flippedX = false, _flippedY = false;
+    // The picture's pixels per point across and down; zero: the director's content scale.
+    Vec2 _pixelsPerPoint;
 };
 
 }  // namespace engine

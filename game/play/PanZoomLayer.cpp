@@ -14,6 +14,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/Files.h"
 #include "game/app/LuFramework.h"
 #include "game/app/ScreenLayout.h"
 #include "game/level/GameData.h"
@@ -84,15 +85,23 @@ void PanZoomLayer::_placeObjects() {
     const engine::Vec2 offset((layout::play::kPictureWidth - visible.width) * 0.5f,
                               (layout::play::kPictureHeight - visible.height) * 0.5f);
 
+    // Finer pictures for zooming in, where the resources hold the next profile up.
+    const std::string finer = ZoomArt::finerFolder(LuFramework::getInstance()->resolutionFolder);
+    const bool hasFiner = !finer.empty() && engine::Files::getInstance()->isFileExist(
+                                                finer + "/" + PlayPictures::backgroundPath(level));
+    zoomArt = engine::makeRef<ZoomArt>(hasFiner ? finer : std::string());
+
     if (auto background = engine::Sprite::create(PlayPictures::backgroundPath(level))) {
         background->setPosition(visible.width / 2, visible.height / 2);
         addChild(background);
+        zoomArt->add(background.get(), PlayPictures::backgroundPath(level));
     }
     for (const auto& object : objects) {
-        auto sprite =
-            engine::Sprite::create(PlayPictures::objectPath(level, object->getFilename()));
+        const std::string path = PlayPictures::objectPath(level, object->getFilename());
+        auto sprite = engine::Sprite::create(path);
         if (!sprite)
             continue;
+        zoomArt->add(sprite.get(), path);
         sprite->setPosition(engine::Vec2(object->getInitPosX(), object->getInitPosY()) - offset);
         sprite->setAnchorPoint({0, 1});  // the table gives the top-left corner
         sprite->setName(object->getName());
@@ -108,6 +117,11 @@ void PanZoomLayer::_placeObjects() {
     }
     // Later rows draw on top, so the hit test tries them first.
     std::reverse(hiddenSprites.begin(), hiddenSprites.end());
+}
+
+PanZoomLayer::~PanZoomLayer() {
+    if (zoomArt)
+        zoomArt->detach();
 }
 
 void PanZoomLayer::onEnter() {
@@ -255,6 +269,8 @@ void PanZoomLayer::onTouchesCancelled() {
 }
 
 void PanZoomLayer::update(float dt) {
+    // Every frame, for a pinch as for the actions that zoom back out.
+    zoomArt->scaleChanged(getScale());
     _checkWrongTaps();
     if (dt > kLongestGlideFrame)
         return;  // a slow frame would make the glide jump

@@ -5,6 +5,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/ColorLayer.h"
+#include "game/play/ZoomArt.h"
 
 namespace engine {
 class Sprite;
@@ -41,8 +42,12 @@ public:
     void onExit() override;
     void update(float dt) override;
 
+    // The finer pictures it swaps in when zoomed in.
+    const ZoomArt* getZoomArt() const { return zoomArt.get(); }
+
 protected:
     PanZoomLayer() = default;
+    ~PanZoomLayer() override;
     bool init() override;
 
 private:
@@ -72,4 +77,5 @@ private:
     std::vector<engine::Sprite*> objectSprites;  // table order
     std::vector<engine::Sprite*> hiddenSprites;  // the ten to find, top-most first
     engine::Vec2 touchBeganPosition;             // screen points
+    engine::Ptr<ZoomArt> zoomArt;                // sharp pictures when zoomed in
 };

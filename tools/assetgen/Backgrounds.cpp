@@ -9,6 +9,8 @@
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/Profile.h"
+#include "tools/assetgen/SceneColour.h"
+#include "tools/assetgen/SceneLight.h"
 #include "tools/assetgen/SceneProps.h"
 #include "tools/assetgen/TitleStyle.h"
 #include "tools/leveldesign/ScenePlan.h"
@@ -56,7 +58,7 @@ void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
     switch (r.wall) {
         case Wall::Stripes:
             for (float x = 0; x < W; x += 70) {
-                c.fill(Shape::rect(x, 0, 26, r.floorY), r.wallColor.shade(0.12f).withAlpha(0.6f));
+                c.fill(Shape::rect(x, 0, 26, r.floorY), r.wallColor.shade(0.2f).withAlpha(0.8f));
                 c.fill(Shape::rect(x + 30, 0, 3, r.floorY), line);
                 for (float y = 40 + std::fmod(x, 140.0f) / 2; y < r.floorY - 150; y += 70) {
                     c.fill(Shape::star(x + 13, y, 8, 3, 4, 0, 1), line.withAlpha(0.6f));
@@ -66,8 +68,9 @@ void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
         case Wall::Damask:
             for (float y = 30; y < r.floorY; y += 80) {
                 for (float x = (static_cast<int>(y / 80) % 2) * 45; x < W + 45; x += 90) {
-                    c.fill(Shape::star(x, y, 16, 7, 4, 0, 2), line);
-                    c.fill(Shape::circle(x, y, 4), r.wallColor.shade(0.12f));
+                    c.fill(Shape::star(x, y, 22, 8, 4, 0, 2), line);
+                    c.fill(Shape::star(x, y, 12, 4, 4, 0.785f, 1), r.wallColor.shade(0.2f));
+                    c.fill(Shape::circle(x, y, 4), r.wallColor.shade(0.3f));
                 }
             }
             break;
@@ -89,7 +92,7 @@ void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
                     // Glazed tiles, no two neighbours quite alike.
                     const bool odd = (static_cast<int>(x / 56) + static_cast<int>(y / 56)) % 2;
                     c.fill(Shape::rect(x + 2, y + 2, 52, 52, 5),
-                           r.wallColor.shade(odd ? 0.16f : -0.06f));
+                           r.wallColor.shade(odd ? 0.22f : -0.1f));
                     c.fill(Shape::rect(x + 2, y + 2, 52, 52, 5).outline(1.5f), line);
                 }
             }
@@ -100,7 +103,7 @@ void _paintWall(Canvas& c, const Room& r, std::uint32_t seed) {
                 float v = n.lattice(static_cast<int>(x), 1) - 0.5f;
                 Paint grain = [=](float px, float py) {
                     float g = std::sin((py * 0.05f + n.value(px * 0.05f, py * 0.004f) * 6.0f));
-                    return r.wallColor.shade(v * 0.35f + g * 0.08f);
+                    return r.wallColor.shade(v * 0.5f + g * 0.12f);
                 };
                 c.fill(Shape::rect(x + 1, 0, 62, r.floorY), grain);
                 c.fill(Shape::rect(x, 0, 2, r.floorY), line);
@@ -184,11 +187,13 @@ void _paintFloor(Canvas& c, const Room& r, std::uint32_t seed) {
             break;
         }
     }
-    // A rug in the middle of the room.
-    c.fill(Shape::ellipse(W / 2 + 60, (top + H) / 2 + 40, 360, 70),
-           r.light.shade(-0.55f).withAlpha(0.45f));
-    c.fill(Shape::ellipse(W / 2 + 60, (top + H) / 2 + 40, 340, 62).outline(5),
-           r.light.shade(-0.2f).withAlpha(0.35f));
+    // A rug where the room has one.
+    if (r.rug) {
+        const Point at = *r.rug;
+        c.fill(Shape::ellipse(at.x, at.y, 360, 70), r.light.shade(-0.55f).withAlpha(0.45f));
+        c.fill(Shape::ellipse(at.x, at.y, 340, 62).outline(5),
+               r.light.shade(-0.2f).withAlpha(0.35f));
+    }
 }
 
 void _books(Canvas& c, float x0, float x1, float bottom, float maxH, std::uint32_t seed) {
@@ -220,146 +225,531 @@ void _jars(Canvas& c, float x0, float x1, float bottom, const Color& tone, std::
     }
 }
 
-void _furniture(Canvas& c, const Room& r, Furniture kind, float cx, std::uint32_t seed) {
-    float f = r.floorY;
-    const FurnitureOutline outline = outlineOf(kind);
-    Color wood = r.floorColor.shade(-0.35f), dark = r.floorColor.shade(-0.6f);
-    Color shadow{0, 0, 0, 0.45f};
-    switch (kind) {
+// The colours a set piece is painted in: the room's or the scene's.
+struct Palette {
+    Color wood, dark, cloth, light, wall;
+};
+
+Palette _paletteOf(const Room& r) {
+    return {r.floorColor.shade(-0.35f), r.floorColor.shade(-0.6f), r.light.shade(-0.45f), r.light,
+            r.wallColor};
+}
+
+Palette _paletteOf(const Outdoor& o) {
+    return {Color::rgb(105, 78, 52), Color::rgb(60, 42, 30),
+            Color::mix(o.skyHorizon, Color::rgb(150, 40, 40), 0.6f).shade(-0.2f), o.skyHorizon,
+            Color::mix(o.ground, Color::rgb(130, 130, 140), 0.6f)};
+}
+
+// A set piece's own coordinates: dx from its centre and heights above its base, at its scale.
+struct PieceFrame {
+    float cx, base, k;
+    float x(float dx) const { return cx + dx * k; }
+    float y(float h) const { return base - h * k; }
+    // A box whose left edge is at dx and whose top is h above the base, w wide and d deep down.
+    Shape rect(float dx, float h, float w, float d, float radius = 0) const {
+        return Shape::rect(x(dx), y(h), w * k, d * k, radius * k);
+    }
+    Shape polygon(std::initializer_list<Point> local) const {
+        std::vector<Point> points;
+        for (Point p : local) {
+            points.push_back({x(p.x), y(p.y)});
+        }
+        return Shape::polygon(std::move(points));
+    }
+    Shape circle(float dx, float h, float r) const { return Shape::circle(x(dx), y(h), r * k); }
+    Shape ellipse(float dx, float h, float rx, float ry) const {
+        return Shape::ellipse(x(dx), y(h), rx * k, ry * k);
+    }
+    Shape line(float dx0, float h0, float dx1, float h1, float r) const {
+        return Shape::capsule(x(dx0), y(h0), x(dx1), y(h1), r * k);
+    }
+};
+
+// The seams between the boards of a wooden face (or the joints of a stone one), every `pitch`
+// points down the box whose left edge is at dx and top h above the base, and a knot here and
+// there: what a painter adds so that a plain face reads as made of something.
+void _boards(Canvas& c, const PieceFrame& P, float dx, float h, float w, float d, float pitch,
+             const Color& face, std::uint32_t seed) {
+    Random rnd(seed);
+    const Color seam = face.shade(-0.45f).withAlpha(0.8f);
+    for (float y = h - pitch; y > h - d + 4; y -= pitch) {
+        c.fill(P.rect(dx + 2, y, w - 4, 1.6f), seam);
+        // Boards end at staggered butt joints.
+        const float joint = dx + rnd.uniform(0.2f, 0.8f) * w;
+        c.fill(P.rect(joint, y + pitch, 1.6f, pitch), seam);
+        if (rnd.uniform() < 0.35f) {
+            c.fill(P.ellipse(dx + rnd.uniform(0.15f, 0.85f) * w, y + pitch / 2, 4, 2),
+                   face.shade(-0.35f));
+        }
+    }
+}
+
+void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floorY,
+                std::uint32_t seed) {
+    const PieceFrame P{piece.x, piece.base > 0 ? piece.base : floorY, piece.scale};
+    const float k = P.k;
+    const FurnitureOutline outline = outlineOf(piece.kind);
+    const Color wood = pal.wood, dark = pal.dark;
+    const Color shadow{0, 0, 0, 0.45f};
+    const Color brass = Color::rgb(200, 165, 80), iron = Color::rgb(45, 45, 52);
+    // Every piece stands on its own shadow.
+    c.fill(Shape::ellipse(P.cx, P.base - 2, outline.halfWidth * k * 1.05f, 10 * k),
+           Color{0.02f, 0.01f, 0.03f, 0.35f});
+    switch (piece.kind) {
         case Furniture::Bookcase: {
-            Shape body = Shape::rect(cx - 140, f - 520, 280, 540, 4);
+            Shape body = P.rect(-140, 520, 280, 540, 4);
             c.shadow(body, 10, 6, 14, shadow);
-            c.fill(body, Canvas::linear(cx - 140, 0, wood, cx + 140, 0, wood.shade(-0.3f)));
-            c.fill(Shape::rect(cx - 126, f - 500, 252, 500), dark);
+            c.fill(body, Canvas::linear(P.x(-140), 0, wood, P.x(140), 0, wood.shade(-0.3f)));
+            c.fill(P.rect(-126, 500, 252, 500), dark);
             for (size_t i = 1; i < outline.tops.size(); ++i) {
                 const FurnitureTop& board = outline.tops[i];
-                const float b = f - board.height;
-                _books(c, cx - 122, cx + 122, b, 80, seed + static_cast<std::uint32_t>(i - 1));
-                c.fill(Shape::rect(cx - board.halfWidth, b, 2 * board.halfWidth, 10),
+                _books(c, P.x(-122), P.x(122), P.y(board.height), 80 * k,
+                       seed + static_cast<std::uint32_t>(i - 1));
+                c.fill(P.rect(-board.halfWidth, board.height, 2 * board.halfWidth, 10),
                        wood.shade(0.1f));
             }
             const FurnitureTop& cap = outline.tops.front();
-            c.fill(Shape::rect(cx - cap.halfWidth, f - cap.height, 2 * cap.halfWidth, 26, 3),
-                   wood.shade(0.12f));
+            c.fill(P.rect(-cap.halfWidth, cap.height, 2 * cap.halfWidth, 26, 3), wood.shade(0.12f));
             break;
         }
         case Furniture::Cabinet: {
-            Shape body = Shape::rect(cx - 120, f - 220, 240, 230, 6);
+            Shape body = P.rect(-120, 220, 240, 230, 6);
             c.shadow(body, 8, 6, 12, shadow);
-            c.fill(body, Canvas::linear(0, f - 220, wood.shade(0.1f), 0, f, wood.shade(-0.2f)));
+            c.fill(body,
+                   Canvas::linear(0, P.y(220), wood.shade(0.1f), 0, P.base, wood.shade(-0.2f)));
+            _boards(c, P, -120, 220, 240, 230, 24, wood, seed);
             for (int i = 0; i < 2; ++i) {
-                c.fill(Shape::rect(cx - 108 + i * 112, f - 196, 104, 180, 5).outline(4), dark);
-                c.fill(Shape::circle(cx - 12 + i * 24, f - 110, 5), Color::rgb(200, 170, 90));
+                c.fill(P.rect(-108 + i * 112, 196, 104, 180, 5).outline(4 * k), dark);
+                c.fill(P.circle(-12 + i * 24, 110, 5), brass);
             }
             const FurnitureTop& top = outline.tops.front();
-            c.fill(Shape::rect(cx - top.halfWidth, f - top.height, 2 * top.halfWidth, 18, 4),
-                   wood.shade(0.2f));
-            _jars(c, cx - top.halfWidth + 5, cx + top.halfWidth - 5, f - top.height,
-                  r.wallColor.shade(0.2f), seed);
+            c.fill(P.rect(-top.halfWidth, top.height, 2 * top.halfWidth, 18, 4), wood.shade(0.2f));
             break;
         }
         case Furniture::Table: {
             const FurnitureTop& board = outline.tops.front();
-            Shape top =
-                Shape::rect(cx - board.halfWidth, f - board.height, 2 * board.halfWidth, 22, 5);
-            c.shadow(top, 0, 70, 20, shadow);
-            c.fill(Shape::rect(cx - 190, f - 112, 20, 150), dark);
-            c.fill(Shape::rect(cx + 170, f - 112, 20, 150), dark);
-            c.fill(Shape::rect(cx - 200, f - 110, 400, 24), wood.shade(-0.15f));
-            c.fill(top, Canvas::linear(0, f - 130, wood.shade(0.25f), 0, f - 108, wood));
-            c.fill(Shape::polygon({{cx - 230, f - 132},
-                                   {cx + 230, f - 132},
-                                   {cx + 200, f - 60},
-                                   {cx - 200, f - 60}}),
-                   r.light.shade(-0.1f).withAlpha(0.35f));
+            Shape top = P.rect(-board.halfWidth, board.height, 2 * board.halfWidth, 22, 5);
+            c.shadow(top, 0, 70 * k, 20 * k, shadow);
+            c.fill(P.rect(-190, 112, 20, 112), dark);
+            c.fill(P.rect(170, 112, 20, 112), dark);
+            c.fill(P.rect(-200, 110, 400, 24), wood.shade(-0.15f));
+            c.fill(top, Canvas::linear(0, P.y(130), wood.shade(0.25f), 0, P.y(108), wood));
             break;
         }
         case Furniture::Fireplace: {
-            Shape body = Shape::rect(cx - 190, f - 300, 380, 310, 4);
+            Shape body = P.rect(-190, 300, 380, 300, 4);
             c.shadow(body, 8, 6, 14, shadow);
             c.fill(body, _textured(Canvas::solid(Color::rgb(120, 110, 105)), seed, 10, 0.12f));
             const FurnitureTop& mantel = outline.tops.front();
-            c.fill(
-                Shape::rect(cx - mantel.halfWidth, f - mantel.height, 2 * mantel.halfWidth, 30, 4),
-                Color::rgb(90, 80, 78));
-            Shape mouth = Shape::rect(cx - 120, f - 200, 240, 200, 90)
-                              .intersected(Shape::rect(cx - 120, f - 200, 240, 200));
+            c.fill(P.rect(-mantel.halfWidth, mantel.height, 2 * mantel.halfWidth, 30, 4),
+                   Color::rgb(90, 80, 78));
+            Shape mouth = P.rect(-120, 200, 240, 200, 90).intersected(P.rect(-120, 200, 240, 200));
             c.fill(mouth, Color::rgb(25, 15, 12));
-            _lightPool(c, {cx, f - 40}, 150, Color::rgb(255, 150, 60, 0.8f));
+            _lightPool(c, {P.cx, P.y(40)}, 150 * k, Color::rgb(255, 150, 60, 0.8f));
             for (int i = 0; i < 5; ++i) {
-                float x = cx - 60 + i * 30;
-                c.fill(Shape::star(x, f - 50, 36 - std::abs(i - 2) * 8, 10, 3, 0, 4),
+                c.fill(Shape::star(P.x(-60 + i * 30), P.y(50), (36 - std::abs(i - 2) * 8) * k,
+                                   10 * k, 3, 0, 4 * k),
                        Color::rgb(255, 190 - i * 10, 70, 0.85f));
             }
-            c.fill(Shape::rect(cx - 90, f - 26, 180, 20, 8), Color::rgb(70, 40, 25));
+            c.fill(P.rect(-90, 26, 180, 20, 8), Color::rgb(70, 40, 25));
             break;
         }
         case Furniture::Armchair: {
-            Color cloth = r.light.shade(-0.45f);
-            Shape back = Shape::rect(cx - 110, f - 260, 220, 200, 60);
-            c.shadow(back, 10, 40, 16, shadow);
-            c.fill(back, Canvas::linear(0, f - 260, cloth.shade(0.15f), 0, f - 60, cloth));
+            const Color cloth = pal.cloth;
+            Shape back = P.rect(-110, 260, 220, 200, 60);
+            c.shadow(back, 10, 40 * k, 16, shadow);
+            c.fill(back, Canvas::linear(0, P.y(260), cloth.shade(0.15f), 0, P.y(60), cloth));
             const FurnitureTop& seat = outline.tops.front();
-            c.fill(Shape::rect(cx - seat.halfWidth, f - seat.height, 2 * seat.halfWidth, 90, 30),
+            c.fill(P.rect(-seat.halfWidth, seat.height, 2 * seat.halfWidth, 90, 30),
                    cloth.shade(-0.1f));
-            c.fill(Shape::rect(cx - 150, f - 160, 50, 130, 22), cloth.shade(0.05f));
-            c.fill(Shape::rect(cx + 100, f - 160, 50, 130, 22), cloth.shade(0.05f));
-            c.fill(Shape::rect(cx - 130, f - 40, 16, 40, 4), dark);
-            c.fill(Shape::rect(cx + 114, f - 40, 16, 40, 4), dark);
+            c.fill(P.rect(-150, 160, 50, 130, 22), cloth.shade(0.05f));
+            c.fill(P.rect(100, 160, 50, 130, 22), cloth.shade(0.05f));
+            c.fill(P.rect(-130, 40, 16, 40, 4), dark);
+            c.fill(P.rect(114, 40, 16, 40, 4), dark);
             break;
         }
         case Furniture::Barrels:
             for (const FurnitureTop& top : outline.tops) {
-                float x = cx + top.dx, y = f - 10;
-                Shape body = Shape::rect(x - top.halfWidth, f - top.height, 2 * top.halfWidth,
-                                         top.height - 10, 30);
+                Shape body = P.rect(top.dx - top.halfWidth, top.height, 2 * top.halfWidth,
+                                    top.height - 10, 30);
                 c.shadow(body, 6, 4, 10, shadow);
-                c.fill(body,
-                       Canvas::linear(x - 50, 0, wood.shade(-0.2f), x + 50, 0, wood.shade(0.1f)));
-                for (float h : {30.0f, 120.0f}) {
-                    c.fill(Shape::rect(x - 50, y - h - 5, 100, 9), Color::rgb(60, 60, 65));
+                c.fill(body, Canvas::linear(P.x(top.dx - 50), 0, wood.shade(-0.2f),
+                                            P.x(top.dx + 50), 0, wood.shade(0.1f)));
+                for (float h : {40.0f, 130.0f}) {
+                    c.fill(P.rect(top.dx - 50, h + 5, 100, 9), Color::rgb(60, 60, 65));
                 }
             }
             break;
         case Furniture::Arch: {
-            Shape door = Shape::rect(cx - 110, f - 380, 220, 390, 110)
-                             .intersected(Shape::rect(cx - 110, f - 380, 220, 380));
-            c.fill(door.grown(16), r.wallColor.shade(-0.4f));
-            c.fill(door, Canvas::linear(0, f - 380, Color::rgb(20, 18, 30), 0, f,
+            Shape door = P.rect(-110, 380, 220, 390, 110).intersected(P.rect(-110, 380, 220, 380));
+            c.fill(door.grown(16 * k), pal.wall.shade(-0.4f));
+            c.fill(door, Canvas::linear(0, P.y(380), Color::rgb(20, 18, 30), 0, P.base,
                                         Color::rgb(45, 35, 40)));
-            for (float y = f - 300; y < f; y += 46) {
-                c.fill(Shape::rect(cx - 100, y, 200, 3), Color{0, 0, 0, 0.4f});
-            }
             break;
         }
         case Furniture::Clock: {
-            Shape body = Shape::rect(cx - outline.halfWidth, f - outline.height,
-                                     2 * outline.halfWidth, outline.height + 10, 10);
+            Shape body = P.rect(-outline.halfWidth, outline.height, 2 * outline.halfWidth,
+                                outline.height + 10, 10);
             c.shadow(body, 8, 6, 12, shadow);
-            c.fill(body, Canvas::linear(cx - 50, 0, wood, cx + 50, 0, wood.shade(-0.3f)));
-            c.fill(Shape::circle(cx, f - 400, 38), Color::rgb(230, 220, 190));
-            c.fill(Shape::circle(cx, f - 400, 38).outline(4), Color::rgb(180, 150, 70));
-            c.fill(Shape::capsule(cx, f - 400, cx, f - 425, 2), dark);
-            c.fill(Shape::capsule(cx, f - 400, cx + 18, f - 392, 2), dark);
-            c.fill(Shape::rect(cx - 30, f - 330, 60, 250, 26), Color::rgb(30, 22, 20));
-            c.fill(Shape::circle(cx + 10, f - 130, 16), Color::rgb(200, 170, 80));
+            c.fill(body, Canvas::linear(P.x(-50), 0, wood, P.x(50), 0, wood.shade(-0.3f)));
+            c.fill(P.circle(0, 400, 38), Color::rgb(230, 220, 190));
+            c.fill(P.circle(0, 400, 38).outline(4 * k), brass);
+            c.fill(P.line(0, 400, 0, 425, 2), dark);
+            c.fill(P.line(0, 400, 18, 392, 2), dark);
+            c.fill(P.rect(-30, 330, 60, 250, 26), Color::rgb(30, 22, 20));
+            c.fill(P.circle(10, 130, 16), brass);
             break;
         }
         case Furniture::Curtains:
             for (int side : {-1, 1}) {
-                float x = cx + side * 150;
-                Color cloth = r.light.shade(-0.5f);
+                const float x = P.cx + side * 150 * k;
+                const Color cloth = pal.light.shade(-0.5f);
                 Paint folds = [=](float px, float py) {
                     return cloth.shade(std::sin(px * 0.22f) * 0.12f + (py / H) * -0.1f);
                 };
                 c.fill(Shape::polygon({{x - 70, 20},
                                        {x + 70, 20},
-                                       {x + 40 + side * 20, f - 40},
-                                       {x - 40 + side * 20, f - 40}}),
+                                       {x + 40 + side * 20, P.base - 40},
+                                       {x - 40 + side * 20, P.base - 40}}),
                        folds);
             }
-            c.fill(Shape::rect(cx - 260, 12, 520, 14, 7), Color::rgb(150, 120, 60));
+            c.fill(Shape::rect(P.cx - 260, 12, 520, 14, 7), Color::rgb(150, 120, 60));
             break;
+        case Furniture::Counter: {
+            // The pan rail on the wall, its pans and ladles hung on its hooks.
+            const FurnitureTop& rail = outline.pegs.front();
+            c.fill(P.rect(-rail.halfWidth - 20, rail.height + 4, 2 * rail.halfWidth + 40, 8, 4),
+                   iron);
+            Random rnd(seed);
+            for (float dx = -rail.halfWidth + 10; dx < rail.halfWidth; dx += rnd.uniform(70, 110)) {
+                if (rnd.uniform() < 0.45f) {
+                    continue;  // room on the rail for what the level hangs there
+                }
+                const float r = rnd.uniform(20, 30);
+                c.fill(P.line(dx, rail.height, dx, rail.height - 40, 2), iron);
+                c.fill(P.circle(dx, rail.height - 40 - r, r), Color::rgb(70, 60, 58));
+                c.fill(P.circle(dx - r * 0.2f, rail.height - 40 - r * 0.8f, r * 0.55f),
+                       Color::rgb(120, 100, 90, 0.5f));
+            }
+            Shape body = P.rect(-280, 200, 560, 200, 4);
+            c.shadow(body, 8, 6, 12, shadow);
+            c.fill(body,
+                   Canvas::linear(0, P.y(200), wood.shade(0.05f), 0, P.base, wood.shade(-0.25f)));
+            _boards(c, P, -280, 200, 560, 200, 20, wood, seed);
+            for (int i = 0; i < 4; ++i) {
+                c.fill(P.rect(-266 + i * 134, 160, 124, 56, 4).outline(3 * k), dark);
+                c.fill(P.rect(-226 + i * 134, 134, 44, 8, 4), brass);
+                c.fill(P.rect(-266 + i * 134, 92, 124, 82, 4).outline(3 * k), dark);
+            }
+            c.fill(P.rect(-290, 214, 580, 18, 3), Color::rgb(190, 185, 175));
+            break;
+        }
+        case Furniture::LongTable: {
+            // A white cloth over the board, hanging in folds at the front, and plates laid.
+            const Color cloth = Color::mix(Color::rgb(235, 230, 220), pal.light, 0.2f);
+            for (float dx : {-380.0f, 360.0f}) {
+                c.fill(P.rect(dx, 40, 20, 40), dark);
+            }
+            Shape top = P.rect(-420, 125, 840, 16, 4);
+            c.shadow(top, 0, 60 * k, 18 * k, shadow);
+            c.fill(P.polygon({{-424, 125}, {424, 125}, {432, 45}, {-432, 45}}),
+                   [=](float px, float py) {
+                       return cloth.shade(std::sin(px * 0.09f) * 0.08f -
+                                          0.2f * (py - (P.base - 125 * k)) / (80 * k));
+                   });
+            c.fill(top, cloth.shade(0.08f));
+            for (float dx = -360; dx <= 360; dx += 120) {
+                c.fill(P.ellipse(dx, 128, 30, 6), Color::rgb(245, 245, 240));
+                c.fill(P.ellipse(dx, 128, 19, 3.5f), Color::rgb(220, 215, 205));
+            }
+            break;
+        }
+        case Furniture::Sofa: {
+            const Color cloth = pal.cloth.shade(0.05f);
+            Shape back = P.rect(-200, 230, 400, 150, 40);
+            c.shadow(back, 10, 30 * k, 16, shadow);
+            c.fill(back, Canvas::linear(0, P.y(230), cloth.shade(0.15f), 0, P.y(80), cloth));
+            for (int i = 0; i < 3; ++i) {
+                c.fill(P.line(-130 + i * 130, 210, -130 + i * 130, 120, 1.5f),
+                       cloth.shade(-0.3f).withAlpha(0.6f));
+            }
+            c.fill(P.rect(-165, 105, 330, 70, 20), cloth.shade(-0.08f));
+            c.fill(P.rect(-220, 150, 58, 120, 24), cloth.shade(0.08f));
+            c.fill(P.rect(162, 150, 58, 120, 24), cloth.shade(0.08f));
+            for (float dx : {-190.0f, 176.0f}) {
+                c.fill(P.rect(dx, 30, 14, 30, 3), dark);
+            }
+            break;
+        }
+        case Furniture::Desk: {
+            Shape top = P.rect(-200, 150, 400, 20, 4);
+            c.shadow(P.rect(-190, 150, 380, 150), 8, 6, 12, shadow);
+            c.fill(P.rect(-190, 132, 120, 132, 3), wood.shade(-0.1f));
+            c.fill(P.rect(70, 132, 120, 132, 3), wood.shade(-0.1f));
+            _boards(c, P, -190, 132, 120, 132, 18, wood.shade(-0.1f), seed);
+            _boards(c, P, 70, 132, 120, 132, 18, wood.shade(-0.1f), seed + 1);
+            c.fill(P.rect(-70, 132, 140, 40, 2), wood.shade(-0.25f));
+            for (int side : {-1, 1}) {
+                for (int i = 0; i < 3; ++i) {
+                    c.fill(P.rect(side < 0 ? -182 : 78, 124 - i * 42, 104, 36, 3).outline(2.5f * k),
+                           dark);
+                    c.fill(P.circle(side < 0 ? -130 : 130, 106 - i * 42, 4), brass);
+                }
+            }
+            // The middle drawer pulled half out.
+            c.fill(P.rect(-62, 100, 124, 30, 2), wood.shade(0.05f));
+            c.fill(P.rect(-62, 100, 124, 5, 2), wood.shade(0.3f));
+            c.fill(top, Canvas::linear(0, P.y(150), wood.shade(0.25f), 0, P.y(130), wood));
+            break;
+        }
+        case Furniture::GlobeStand: {
+            c.fill(P.line(0, 10, 0, 120, 6), dark);
+            for (int side : {-1, 1}) {
+                c.fill(P.line(0, 20, side * 60, 0, 5), dark);
+            }
+            c.fill(P.circle(0, 170, 56),
+                   Canvas::radial(P.x(-18), P.y(188), 70 * k, Color::rgb(120, 170, 160),
+                                  Color::rgb(40, 80, 90)));
+            Noise land(seed);
+            c.fill(P.circle(0, 170, 54), [&](float x, float y) {
+                return Color::rgb(150, 130, 70,
+                                  land.fractal(x, y, 18 * k, 2) > 0.55f ? 0.8f : 0.0f);
+            });
+            c.fill(Shape::ellipse(P.x(0), P.y(170), 66 * k, 66 * k).outline(5 * k), brass);
+            break;
+        }
+        case Furniture::Telescope: {
+            for (float dx : {-60.0f, 0.0f, 60.0f}) {
+                c.fill(P.line(0, 150, dx, 0, 3.5f), dark);
+            }
+            // The tube on its mount, pointing up at the window, with its rings and eyepiece.
+            c.fill(P.line(0, 150, 0, 178, 4), iron);
+            c.fill(P.line(-75, 165, 85, 232, 8), brass);
+            c.fill(P.line(-75, 165, -45, 178, 10), brass.shade(-0.25f));
+            c.fill(P.line(55, 220, 88, 234, 11), brass.shade(0.15f));
+            c.fill(P.line(-95, 158, -75, 165, 4), iron);
+            c.fill(P.ellipse(90, 236, 4, 10), Color::rgb(30, 35, 45));
+            c.fill(P.circle(0, 178, 6), iron);
+            break;
+        }
+        case Furniture::Trunk: {
+            Shape body = P.rect(-125, 125, 250, 125, 10);
+            c.shadow(body, 6, 4, 10, shadow);
+            c.fill(body,
+                   Canvas::linear(0, P.y(125), wood.shade(0.1f), 0, P.base, wood.shade(-0.3f)));
+            _boards(c, P, -125, 95, 250, 95, 19, wood, seed);
+            c.fill(P.rect(-125, 125, 250, 30, 10), wood.shade(0.18f));
+            for (float dx : {-95.0f, 80.0f}) {
+                c.fill(P.rect(dx, 125, 15, 125, 3), iron);
+            }
+            c.fill(P.rect(-14, 100, 28, 30, 4), brass);
+            break;
+        }
+        case Furniture::WineRack: {
+            Shape body = P.rect(-155, 300, 310, 300, 3);
+            c.shadow(body, 8, 6, 12, shadow);
+            c.fill(body, dark);
+            for (float h = 40; h < 290; h += 42) {
+                for (float dx = -130; dx < 140; dx += 42) {
+                    c.fill(P.circle(dx + 4, h, 15), wood.shade(-0.4f));
+                    c.fill(P.circle(dx + 4, h, 11), Color::rgb(40, 70, 45));
+                    c.fill(P.circle(dx + 1, h + 3, 3.5f), Color{1, 1, 1, 0.35f});
+                }
+            }
+            c.fill(P.rect(-160, 300, 320, 16, 3), wood.shade(0.15f));
+            break;
+        }
+        case Furniture::Stair: {
+            // The stringer, then each tread and the riser under it.
+            c.fill(P.polygon({{-250, 380}, {-245, 0}, {250, 0}, {250, 20}}), dark);
+            for (const FurnitureTop& step : outline.tops) {
+                c.fill(P.rect(step.dx - step.halfWidth - 5, step.height, 2 * step.halfWidth + 10,
+                              step.height, 2),
+                       Canvas::linear(0, P.y(step.height), wood.shade(-0.1f), 0, P.base,
+                                      wood.shade(-0.45f)));
+                c.fill(P.rect(step.dx - step.halfWidth - 8, step.height, 2 * step.halfWidth + 16,
+                              10, 2),
+                       wood.shade(0.2f));
+            }
+            c.fill(P.line(-250, 470, 260, 150, 4), wood.shade(0.1f));
+            for (float dx = -200; dx <= 200; dx += 80) {
+                const float h = 470 - (dx + 250) * 320 / 510;
+                c.fill(P.line(dx, h, dx, h - 110, 2.5f), wood.shade(-0.1f));
+            }
+            break;
+        }
+        case Furniture::Crates: {
+            struct Crate {
+                float dx, h;
+            };
+            for (const Crate crate : {Crate{-60, 90}, Crate{62, 90}, Crate{-50, 180}}) {
+                const float half = crate.dx > 0 ? 52 : 57;
+                Shape box = P.rect(crate.dx - half, crate.h, 2 * half, 90, 3);
+                c.shadow(box, 5, 4, 8, shadow);
+                c.fill(box, wood.shade(0.15f));
+                for (float h = crate.h - 10; h > crate.h - 90; h -= 28) {
+                    c.fill(P.rect(crate.dx - half, h, 2 * half, 5), wood.shade(-0.25f));
+                }
+                c.fill(P.rect(crate.dx - half, crate.h, 10, 90), wood.shade(-0.1f));
+                c.fill(P.rect(crate.dx + half - 10, crate.h, 10, 90), wood.shade(-0.1f));
+            }
+            break;
+        }
+        case Furniture::Dresser: {
+            // The mirror on the wall over it.
+            Shape glass = P.ellipse(0, 260, 80, 90);
+            c.fill(glass.grown(10 * k), brass.shade(-0.2f));
+            c.fill(glass, Canvas::linear(P.x(-80), P.y(350), pal.wall.shade(0.35f), P.x(80),
+                                         P.y(170), pal.wall.shade(-0.3f)));
+            Shape body = P.rect(-150, 150, 300, 150, 5);
+            c.shadow(body, 8, 6, 12, shadow);
+            c.fill(body,
+                   Canvas::linear(0, P.y(150), wood.shade(0.1f), 0, P.base, wood.shade(-0.25f)));
+            _boards(c, P, -150, 150, 300, 150, 14, wood, seed);
+            for (int i = 0; i < 3; ++i) {
+                c.fill(P.rect(-136, 136 - i * 42, 272, 36, 3).outline(2.5f * k), dark);
+                for (float dx : {-60.0f, 60.0f}) {
+                    c.fill(P.circle(dx, 118 - i * 42, 4), brass);
+                }
+            }
+            c.fill(P.rect(-158, 150, 316, 14, 4), wood.shade(0.22f));
+            break;
+        }
+        case Furniture::CoatRack: {
+            c.fill(P.line(0, 8, 0, 320, 6), dark);
+            for (int side : {-1, 1}) {
+                c.fill(P.line(0, 12, side * 55, 0, 5), dark);
+            }
+            for (const FurnitureTop& peg : outline.pegs) {
+                c.fill(P.line(0, peg.height - 12, peg.dx, peg.height + 4, 3.5f), dark);
+                c.fill(P.circle(peg.dx, peg.height + 4, 5), brass);
+            }
+            c.fill(P.circle(0, 326, 9), brass);
+            break;
+        }
+        case Furniture::Stall: {
+            // Posts, the counter with its cloth, and the striped awning over it.
+            for (float dx : {-170.0f, 160.0f}) {
+                c.fill(P.rect(dx, 290, 10, 290), dark);
+            }
+            Shape counter = P.rect(-180, 110, 360, 110, 3);
+            c.shadow(counter, 6, 4, 10, shadow);
+            c.fill(counter, wood);
+            _boards(c, P, -180, 60, 360, 60, 15, wood, seed);
+            c.fill(P.polygon({{-180, 110}, {180, 110}, {170, 60}, {-170, 60}}),
+                   pal.cloth.shade(0.1f));
+            c.fill(P.rect(-185, 114, 370, 10, 2), wood.shade(0.25f));
+            const Color stripeA = Color::rgb(190, 60, 55), stripeB = Color::rgb(235, 225, 200);
+            for (int i = 0; i < 9; ++i) {
+                const float x0 = -185 + i * 41.1f;
+                c.fill(P.polygon({{x0, 300}, {x0 + 41.1f, 300}, {x0 + 41.1f, 268}, {x0, 268}}),
+                       (i % 2 ? stripeA : stripeB).shade(-0.15f));
+                c.fill(P.ellipse(x0 + 20.5f, 268, 20.5f, 9),
+                       (i % 2 ? stripeA : stripeB).shade(-0.25f));
+            }
+            c.fill(P.rect(-165, 262, 330, 5, 2), iron);
+            break;
+        }
+        case Furniture::Cart: {
+            Shape bed = P.rect(-150, 120, 300, 40, 3);
+            c.fill(P.line(150, 100, 250, 40, 5), wood.shade(-0.2f));
+            c.shadow(bed, 6, 6, 10, shadow);
+            c.fill(bed, wood.shade(0.1f));
+            _boards(c, P, -150, 120, 300, 40, 13, wood.shade(0.1f), seed);
+            c.fill(P.rect(-150, 120, 300, 6, 2), wood.shade(0.3f));
+            for (float dx : {-80.0f, 90.0f}) {
+                c.fill(P.circle(dx, 50, 48).outline(8 * k), dark);
+                for (int s = 0; s < 4; ++s) {
+                    const float a = static_cast<float>(M_PI) * s / 4;
+                    c.fill(P.line(dx - std::cos(a) * 44, 50 - std::sin(a) * 44,
+                                  dx + std::cos(a) * 44, 50 + std::sin(a) * 44, 2.5f),
+                           dark);
+                }
+                c.fill(P.circle(dx, 50, 8), iron);
+            }
+            break;
+        }
+        case Furniture::Doorstep: {
+            Shape door = P.rect(-80, 300, 160, 256, 80).intersected(P.rect(-80, 300, 160, 256));
+            c.fill(door.grown(12 * k), pal.wall.shade(-0.45f));
+            c.fill(door,
+                   Canvas::linear(0, P.y(300), wood.shade(-0.1f), 0, P.y(44), wood.shade(-0.4f)));
+            c.fill(P.circle(50, 160, 6), brass);
+            c.fill(P.rect(-100, 44, 200, 22, 2), Color::rgb(120, 115, 110));
+            c.fill(P.rect(-128, 22, 256, 22, 2), Color::rgb(105, 100, 98));
+            _lightPool(c, {P.x(0), P.y(200)}, 130 * k, Color::rgb(255, 200, 110, 0.25f));
+            break;
+        }
+        case Furniture::Bench: {
+            for (float dx : {-130.0f, 116.0f}) {
+                c.fill(P.rect(dx, 62, 14, 62), iron);
+            }
+            c.fill(P.rect(-150, 62, 300, 12, 3), wood.shade(0.15f));
+            for (float h : {110.0f, 88.0f}) {
+                c.fill(P.rect(-148, h, 296, 12, 3), wood);
+            }
+            for (float dx : {-126.0f, 112.0f}) {
+                c.fill(P.rect(dx, 112, 10, 52), iron);
+            }
+            break;
+        }
+        case Furniture::HayBales: {
+            const Color hay = Color::rgb(200, 170, 90);
+            Noise straw(seed);
+            Paint strawPaint = [=](float x, float y) {
+                return hay.shade((straw.fractal(x * 3, y, 6, 2) - 0.5f) * 0.5f - 0.15f);
+            };
+            for (const FurnitureTop& bale :
+                 {FurnitureTop{-65, 76, 65}, FurnitureTop{65, 76, 65}, FurnitureTop{0, 150, 65}}) {
+                Shape box =
+                    P.rect(bale.dx - bale.halfWidth, bale.height, 2 * bale.halfWidth, 74, 8);
+                c.shadow(box, 4, 4, 8, shadow);
+                c.fill(box, strawPaint);
+                for (float dx : {-30.0f, 30.0f}) {
+                    c.fill(P.rect(bale.dx + dx, bale.height, 4, 74), Color::rgb(120, 90, 50));
+                }
+            }
+            break;
+        }
+        case Furniture::Shed: {
+            Shape back = P.rect(-150, 300, 300, 300);
+            c.fill(back, dark.shade(-0.3f));
+            _boards(c, P, -150, 300, 300, 300, 30, dark.shade(-0.3f), seed);
+            c.fill(P.polygon({{-170, 300}, {170, 300}, {0, 350}}), wood.shade(-0.3f));
+            for (float dx : {-150.0f, 140.0f}) {
+                c.fill(P.rect(dx, 300, 10, 300), wood);
+            }
+            const FurnitureTop& shelf = outline.tops.front();
+            c.fill(P.rect(-shelf.halfWidth - 10, shelf.height, 2 * shelf.halfWidth + 20, 10, 2),
+                   wood.shade(0.2f));
+            const FurnitureTop& rail = outline.pegs.front();
+            c.fill(P.rect(-rail.halfWidth - 10, rail.height + 4, 2 * rail.halfWidth + 20, 8, 2),
+                   wood.shade(0.1f));
+            for (float dx = -rail.halfWidth; dx <= rail.halfWidth; dx += 55) {
+                c.fill(P.circle(dx, rail.height, 3.5f), iron);
+            }
+            break;
+        }
+        case Furniture::Crypt: {
+            Shape chest = P.rect(-150, 100, 300, 100, 4);
+            c.shadow(chest, 10, 4, 10, shadow);
+            c.fill(chest, _textured(Canvas::linear(P.x(-150), 0, Color::rgb(140, 140, 150),
+                                                   P.x(150), 0, Color::rgb(90, 90, 105)),
+                                    seed, 8, 0.14f));
+            c.fill(P.rect(-158, 115, 316, 18, 3), Color::rgb(125, 125, 135));
+            _boards(c, P, -150, 100, 300, 100, 33, Color::rgb(120, 120, 130), seed);
+            c.fill(P.rect(-40, 80, 80, 40, 4).outline(3 * k), Color::rgb(75, 75, 85));
+            break;
+        }
+        case Furniture::Wheelbarrow: {
+            c.fill(P.circle(85, 30, 30).outline(7 * k), dark);
+            c.fill(P.line(-100, 60, -130, 0, 4), iron);
+            c.fill(P.line(-40, 60, -50, 0, 4), iron);
+            c.fill(P.polygon({{-90, 95}, {60, 95}, {90, 55}, {-70, 45}}), Color::rgb(90, 110, 95));
+            c.fill(P.line(-90, 95, -200, 70, 4), wood);
+            break;
+        }
     }
 }
 
@@ -410,6 +800,30 @@ void _cobweb(Canvas& c, float x, float y, float size, int dir) {
     }
 }
 
+// Strings of pennants swinging across the room from wall to wall.
+void _bunting(Canvas& c, std::uint32_t seed) {
+    Random rnd(seed);
+    static const Color flags[] = {Color::rgb(220, 70, 90), Color::rgb(240, 200, 70),
+                                  Color::rgb(80, 170, 200), Color::rgb(130, 200, 110),
+                                  Color::rgb(200, 120, 220)};
+    for (const auto& [y0, sag] : {std::pair{40.0f, 70.0f}, std::pair{70.0f, 110.0f}}) {
+        auto at = [&](float x) {
+            const float t = x / W;
+            return y0 + sag * 4 * t * (1 - t);
+        };
+        for (float x = 0; x < W; x += 8) {
+            c.fill(Shape::capsule(x, at(x), x + 8, at(x + 8), 1.2f), Color::rgb(60, 50, 60));
+        }
+        for (float x = 20; x < W - 20; x += 46) {
+            const float y = at(x);
+            c.fill(
+                Shape::polygon(
+                    {{x - 15, y}, {x + 15, at(x + 30) - (at(x + 30) - y) * 0.5f}, {x + 2, y + 34}}),
+                flags[rnd.next() % 5].shade(-0.1f));
+        }
+    }
+}
+
 void _paintRoom(Canvas& c, const Room& r, std::uint32_t seed) {
     _paintWall(c, r, seed);
     if (r.beams) {
@@ -452,8 +866,12 @@ void _paintRoom(Canvas& c, const Room& r, std::uint32_t seed) {
                wood.shade(-0.2f));
     }
     _paintFloor(c, r, seed);
-    for (auto [kind, x] : r.furniture) {
-        _furniture(c, r, kind, x, seed + static_cast<std::uint32_t>(x));
+    if (r.bunting) {
+        _bunting(c, seed);
+    }
+    const Palette palette = _paletteOf(r);
+    for (const SetPiece& piece : r.furniture) {
+        _furniture(c, palette, piece, r.floorY, seed + static_cast<std::uint32_t>(piece.x));
     }
 }
 
@@ -603,11 +1021,9 @@ void _paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
     Color far = Color::mix(o.skyHorizon, o.ground, 0.45f).shade(-0.1f);
     Color mid = Color::mix(o.skyHorizon, o.ground, 0.7f).shade(-0.25f);
     _hills(c, o.horizon, 90, far, seed + 1);
-    if (o.land == Land::Street || o.land == Land::Garden) {
-        _house(c, 980, o.horizon + 20, 240, 200, mid.shade(-0.3f), seed + 5);
-        if (o.land == Land::Street) {
-            _house(c, 160, o.horizon + 30, 260, 240, mid.shade(-0.35f), seed + 6);
-        }
+    for (size_t i = 0; i < o.houses.size(); ++i) {
+        _house(c, o.houses[i], o.horizon + 20 + 10 * i, 240 + 20 * i, 200 + 40 * i,
+               mid.shade(-0.3f - 0.05f * i), seed + 5 + static_cast<std::uint32_t>(i));
     }
     _hills(c, o.horizon + 50, 60, mid, seed + 2);
     // Fog along the horizon.
@@ -643,8 +1059,8 @@ void _paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
     if (o.land != Land::Street) {
         _grassTufts(c, o, seed + 13);
     }
-    for (size_t i = 0; i < std::size(Outdoor::kTrees); ++i) {
-        const Outdoor::Tree& t = Outdoor::kTrees[i];
+    for (size_t i = 0; i < o.trees.size(); ++i) {
+        const Outdoor::Tree& t = o.trees[i];
         _tree(c, t.x, t.base, t.height, _trunkColour(o), seed + 20 + static_cast<std::uint32_t>(i));
     }
     switch (o.land) {
@@ -684,8 +1100,8 @@ void _paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
             }
             break;
         case Land::Street:
-            _lantern(c, 330, 380);
-            _lantern(c, 1100, 400);
+            _lantern(c, 640, 400);
+            _lantern(c, 1250, 420);
             break;
         case Land::Garden: {
             // Beds either side of the path, near and far, smaller with distance.
@@ -714,6 +1130,10 @@ void _paintOutdoor(Canvas& c, const Outdoor& o, std::uint32_t seed) {
             break;
         }
     }
+    const Palette palette = _paletteOf(o);
+    for (const SetPiece& piece : o.pieces) {
+        _furniture(c, palette, piece, o.horizon + 200, seed + static_cast<std::uint32_t>(piece.x));
+    }
 }
 
 // What holds up the objects that the level's table places on the wall or by a tree: a small
@@ -723,16 +1143,15 @@ void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) 
     const PlacedRows placed = placedRowsFor(level);
     for (const PlacedRow& p : placed.rows) {
         const ObjectInfo& row = *p.row;
-        const ObjectArt* art = p.art;
         const float size = p.size, left = p.left, top = p.top;
         const Support* support = p.support;
         // A row whose place the level fixes may rest on none of its kind's supports: indoors it
         // gets a shelf or a nail of its own where it is; outdoors it lies far off in the field.
-        const SupportType type = support                     ? support->type
-                                 : art->place == Place::Sky  ? SupportType::Air
-                                 : isOutdoor(level)          ? SupportType::Ground
-                                 : art->place == Place::Wall ? SupportType::Hook
-                                                             : SupportType::Bracket;
+        const SupportType type = support                  ? support->type
+                                 : p.place == Place::Sky  ? SupportType::Air
+                                 : isOutdoor(level)       ? SupportType::Ground
+                                 : p.place == Place::Wall ? SupportType::Hook
+                                                          : SupportType::Bracket;
         const Point at = anchorOf(type, left, top, size);
         switch (type) {
             case SupportType::Ground:
@@ -766,7 +1185,7 @@ void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) 
                 break;
             }
             case SupportType::Branch: {
-                const float trunk = nearestTree(at.x).x;
+                const float trunk = nearestTree(level, at.x).x;
                 const float dir = at.x > trunk ? 1.0f : -1.0f;
                 const float tip = at.x + dir * size * 0.6f;
                 c.fill(Shape::capsule(trunk, at.y + 14, at.x, at.y + 3, 5.5f), bark);
@@ -824,12 +1243,14 @@ Image Backgrounds::level(int level, double scale, ShadedEmoji& emoji) {
         _paintOutdoor(c, o, seed);
         _paintSupports(c, level, Color::rgb(110, 80, 50), _trunkColour(o));
         _vignette(c, kOutdoorVignette);
+        SceneColour::enrichBackdrop(img);
         _paintProps(c, level, emoji);
     } else {
         const Room r = roomFor(level);
         _paintRoom(c, r, seed);
         _paintSupports(c, level, r.floorColor.shade(-0.25f), r.floorColor.shade(-0.6f));
         _lightRoom(c, r);
+        SceneColour::enrichBackdrop(img);
         _paintProps(c, level, emoji);
     }
     return img;
@@ -843,7 +1264,8 @@ Image Backgrounds::menu(double scale) {
                     .skyHorizon = Color::rgb(120, 80, 130),
                     .ground = Color::rgb(55, 60, 70),
                     .horizon = 520,
-                    .moon = {1120, 170}};
+                    .moon = {1120, 170},
+                    .trees = {{120, 840, 620}, {1310, 860, 560}}};
     _paintOutdoor(c, o, 4242);
     _vignette(c, kOutdoorVignette);
     _house(c, 540, 560, 340, 260, Color::rgb(30, 25, 40), 77);

@@ -14,6 +14,8 @@
 #include "tools/assetgen/Codecs.h"
 #include "tools/assetgen/Lab.h"
 #include "tools/assetgen/Profile.h"
+#include "tools/assetgen/SceneColour.h"
+#include "tools/assetgen/SceneLight.h"
 #include "tools/assetgen/SceneProps.h"
 #include "tools/assetgen/ShadedEmoji.h"
 #include "tools/leveldesign/ScenePlan.h"
@@ -164,28 +166,301 @@ void _drawShape(Canvas& c, FallbackShape shape, const Color& col, float cx, floa
             c.fill(Shape::rect(cx - r * 0.5f, cy + r * 0.75f, r * 1.0f, r * 0.12f, r * 0.05f),
                    edge);
             break;
+        case FallbackShape::CrownCap:
+            draw(Shape::star(cx, cy, r * 0.97f, r * 0.72f, 14, 0, r * 0.05f));
+            c.fill(Shape::circle(cx, cy, r * 0.5f), col.shade(0.2f));
+            c.fill(Shape::circle(cx, cy, r * 0.5f).outline(r * 0.05f), edge.withAlpha(0.6f));
+            break;
+        case FallbackShape::Balls:
+            for (const auto& [dx, dy] : {std::pair{-0.42f, 0.3f}, {0.42f, 0.3f}, {0.0f, -0.38f}}) {
+                draw(Shape::circle(cx + dx * r, cy + dy * r, r * 0.45f));
+                c.fill(Shape::circle(cx + (dx - 0.14f) * r, cy + (dy - 0.14f) * r, r * 0.1f),
+                       Color{1, 1, 1, 0.35f});
+            }
+            break;
+        case FallbackShape::Gourd:
+            draw(Shape::circle(cx, cy + r * 0.4f, r * 0.5f)
+                     .united(Shape::capsule(cx, cy + r * 0.3f, cx, cy - r * 0.45f, r * 0.27f)));
+            c.fill(Shape::capsule(cx, cy - r * 0.68f, cx + r * 0.15f, cy - r * 0.92f, r * 0.07f),
+                   Color::rgb(90, 100, 45));
+            break;
+        case FallbackShape::Sack:
+            draw(Shape::ellipse(cx, cy + r * 0.25f, r * 0.72f, r * 0.62f)
+                     .united(Shape::polygon({{cx - r * 0.2f, cy - r * 0.3f},
+                                             {cx + r * 0.2f, cy - r * 0.3f},
+                                             {cx + r * 0.45f, cy - r * 0.85f},
+                                             {cx, cy - r * 0.65f},
+                                             {cx - r * 0.45f, cy - r * 0.85f}})));
+            c.fill(Shape::rect(cx - r * 0.25f, cy - r * 0.42f, r * 0.5f, r * 0.1f, r * 0.04f),
+                   edge);
+            break;
+        case FallbackShape::Cartridge:
+            draw(Shape::rect(cx - r * 0.26f, cy - r * 0.1f, r * 0.52f, r * 0.95f, r * 0.04f)
+                     .united(Shape::rect(cx - r * 0.32f, cy + r * 0.75f, r * 0.64f, r * 0.12f)));
+            c.fill(Shape::ellipse(cx, cy - r * 0.1f, r * 0.24f, r * 0.8f)
+                       .intersected(Shape::rect(cx - r, cy - r, r * 2, r * 0.9f)),
+                   Color::rgb(185, 110, 60));
+            break;
+        case FallbackShape::Whisk:
+            c.fill(Shape::capsule(cx, cy + r * 0.3f, cx, cy + r * 0.95f, r * 0.12f), edge);
+            c.fill(Shape::capsule(cx, cy + r * 0.3f, cx, cy + r * 0.95f, r * 0.08f),
+                   Color::rgb(150, 90, 50));
+            for (float k : {0.2f, 0.38f, 0.55f}) {
+                c.fill(Shape::ellipse(cx, cy - r * 0.3f, r * k, r * 0.62f).outline(r * 0.05f), lit);
+            }
+            break;
+        case FallbackShape::Matchbox:
+            c.fill(Shape::capsule(cx + r * 0.05f, cy - r * 0.05f, cx + r * 0.55f, cy - r * 0.85f,
+                                  r * 0.05f),
+                   Color::rgb(225, 200, 150));
+            c.fill(Shape::ellipse(cx + r * 0.57f, cy - r * 0.86f, r * 0.1f, r * 0.13f),
+                   Color::rgb(150, 30, 30));
+            draw(Shape::rect(cx - r * 0.85f, cy - r * 0.15f, r * 1.7f, r * 0.9f, r * 0.05f));
+            c.fill(Shape::rect(cx - r * 0.85f, cy - r * 0.15f, r * 0.12f, r * 0.9f),
+                   Color::rgb(90, 60, 45));
+            break;
+        case FallbackShape::CigarettePack:
+            for (float dx : {-0.3f, 0.0f, 0.28f}) {
+                const float rise = dx == 0.0f ? 0.95f : 0.72f;
+                c.fill(Shape::rect(cx + (dx - 0.09f) * r, cy - r * rise, r * 0.18f, r * 0.6f),
+                       Color::rgb(240, 235, 225));
+                c.fill(Shape::rect(cx + (dx - 0.09f) * r, cy - r * 0.35f, r * 0.18f, r * 0.12f),
+                       Color::rgb(210, 150, 80));
+            }
+            draw(Shape::rect(cx - r * 0.55f, cy - r * 0.3f, r * 1.1f, r * 1.2f, r * 0.05f));
+            c.fill(Shape::rect(cx - r * 0.55f, cy + r * 0.1f, r * 1.1f, r * 0.3f),
+                   Color{1, 1, 1, 0.8f});
+            break;
+        case FallbackShape::Stamp: {
+            Shape edgeCut = Shape::rect(cx - r * 0.75f, cy - r * 0.9f, r * 1.5f, r * 1.8f);
+            for (int i = 0; i <= 6; ++i) {
+                const float t = -0.9f + i * 0.3f;
+                edgeCut = edgeCut.minus(Shape::circle(cx - r * 0.75f, cy + t * r, r * 0.09f))
+                              .minus(Shape::circle(cx + r * 0.75f, cy + t * r, r * 0.09f));
+            }
+            for (int i = 0; i <= 5; ++i) {
+                const float t = -0.75f + i * 0.3f;
+                edgeCut = edgeCut.minus(Shape::circle(cx + t * r, cy - r * 0.9f, r * 0.09f))
+                              .minus(Shape::circle(cx + t * r, cy + r * 0.9f, r * 0.09f));
+            }
+            c.fill(edgeCut, Color::rgb(245, 240, 228));
+            c.fill(Shape::rect(cx - r * 0.55f, cy - r * 0.7f, r * 1.1f, r * 1.4f), lit);
+            c.fill(Shape::circle(cx, cy - r * 0.1f, r * 0.3f), col.shade(0.45f));
+            break;
+        }
+        case FallbackShape::Toaster: {
+            const Color toast = Color::rgb(205, 150, 85);
+            for (float dx : {-0.3f, 0.3f}) {
+                const Shape slice = Shape::rect(cx + (dx - 0.22f) * r, cy - r * 0.85f, r * 0.44f,
+                                                r * 0.6f, r * 0.12f);
+                c.fill(slice.grown(size * 0.025f), toast.shade(-0.5f));
+                c.fill(slice, toast);
+            }
+            draw(Shape::rect(cx - r * 0.85f, cy - r * 0.4f, r * 1.7f, r * 1.1f, r * 0.3f));
+            draw(Shape::rect(cx + r * 0.85f, cy - r * 0.1f, r * 0.15f, r * 0.12f, r * 0.04f));
+            c.fill(Shape::rect(cx - r * 0.7f, cy + r * 0.7f, r * 0.3f, r * 0.15f), edge);
+            c.fill(Shape::rect(cx + r * 0.4f, cy + r * 0.7f, r * 0.3f, r * 0.15f), edge);
+            break;
+        }
+        case FallbackShape::Cross:
+            draw(Shape::rect(cx - r * 0.13f, cy - r * 0.92f, r * 0.26f, r * 1.84f, r * 0.04f)
+                     .united(Shape::rect(cx - r * 0.55f, cy - r * 0.55f, r * 1.1f, r * 0.26f,
+                                         r * 0.04f)));
+            break;
+        case FallbackShape::Compact:
+            draw(Shape::ellipse(cx, cy - r * 0.42f, r * 0.82f, r * 0.48f));
+            c.fill(Shape::ellipse(cx, cy - r * 0.42f, r * 0.66f, r * 0.35f),
+                   Color::rgb(200, 215, 225));
+            draw(Shape::ellipse(cx, cy + r * 0.48f, r * 0.92f, r * 0.42f));
+            c.fill(Shape::ellipse(cx, cy + r * 0.4f, r * 0.7f, r * 0.25f), col.shade(0.4f));
+            break;
+        case FallbackShape::Mangosteen:
+            draw(Shape::circle(cx, cy + r * 0.15f, r * 0.72f));
+            for (float a : {-1.2f, -0.4f, 0.4f, 1.2f}) {
+                const float tipX = cx + std::sin(a) * r * 0.62f,
+                            tipY = cy - r * 0.42f - std::cos(a) * r * 0.3f;
+                c.fill(Shape::capsule(cx, cy - r * 0.5f, tipX, tipY, r * 0.14f),
+                       Color::rgb(80, 120, 50));
+            }
+            c.fill(Shape::capsule(cx, cy - r * 0.55f, cx + r * 0.05f, cy - r * 0.95f, r * 0.07f),
+                   Color::rgb(90, 90, 40));
+            break;
+        case FallbackShape::SwissRoll:
+            draw(Shape::capsule(cx - r * 0.5f, cy, cx + r * 0.45f, cy, r * 0.48f)
+                     .intersected(Shape::rect(cx - r, cy - r, r * 1.45f, r * 2)));
+            c.fill(Shape::ellipse(cx + r * 0.45f, cy, r * 0.3f, r * 0.48f), edge);
+            c.fill(Shape::ellipse(cx + r * 0.45f, cy, r * 0.26f, r * 0.44f),
+                   Color::rgb(245, 235, 215));
+            for (float k : {0.3f, 0.62f}) {
+                c.fill(Shape::ellipse(cx + r * 0.45f, cy, r * 0.26f * k, r * 0.44f * k)
+                           .outline(r * 0.06f),
+                       col);
+            }
+            c.fill(Shape::rect(cx - r * 0.9f, cy + r * 0.5f, r * 1.8f, r * 0.1f, r * 0.05f),
+                   Color::rgb(230, 230, 235));
+            break;
+    }
+}
+
+// The emoji fitted into the box (x, y, w, h) of `out` (pixels, aspect kept), centred across and
+// either centred or standing on the box's bottom edge, turned by `angle` radians about its
+// centre. False when the package has no such picture.
+bool _emojiInto(Image& out, const char* utf8, double x, double y, double w, double h, bool standing,
+                ShadedEmoji& emoji, double angle = 0) {
+    Image g = emoji.picture(utf8);
+    if (g.empty()) {
+        return false;
+    }
+    const double k = std::min(w / g.width(), h / g.height());
+    const int gw = std::max(1, static_cast<int>(g.width() * k)),
+              gh = std::max(1, static_cast<int>(g.height() * k));
+    const Image sized = emoji.sized(utf8, gw, gh);
+    const double left = x + (w - gw) / 2, top = standing ? y + h - gh : y + (h - gh) / 2;
+    if (angle == 0) {
+        out.composite(sized, static_cast<int>(left), static_cast<int>(top));
+        return true;
+    }
+    // Destination pixel -> source, about the two centres.
+    const double cx = left + gw / 2.0, cy = top + gh / 2.0, cs = std::cos(angle),
+                 sn = std::sin(angle);
+    out.drawMapped(sized, gw / 2.0 - cs * cx - sn * cy, gh / 2.0 + sn * cx - cs * cy, cs, -sn, sn,
+                   cs, 1.0f);
+    return true;
+}
+
+// What the accent adds round the emoji in a box of w x h pixels (see `Accent`), and the box the
+// emoji itself takes (x, y, w, h).
+struct AccentLayout {
+    double x, y, w, h;
+};
+AccentLayout _accentLayout(Accent accent, double w, double h) {
+    switch (accent) {
+        case Accent::Stand:
+            return {w * 0.1, 0, w * 0.72, h * 0.72};
+        case Accent::EggCup:
+            return {w * 0.2, 0, w * 0.6, h * 0.7};
+        case Accent::Fanned:
+            return {w * 0.3, h * 0.3, w * 0.7, h * 0.7};
+        case Accent::Bow:
+            return {0, h * 0.22, w, h * 0.78};
+        case Accent::Tassel:
+            return {w * 0.1, 0, w * 0.8, h * 0.7};
+        case Accent::Nerve:
+            return {0, 0, w * 0.72, h * 0.72};
+        case Accent::None:
+            break;
+    }
+    return {0, 0, w, h};
+}
+
+// Draws the accent's own parts behind (`front` false) or before the emoji in its box.
+void _drawAccent(Canvas& c, Accent accent, const AccentLayout& box, double scale, bool front) {
+    const float x = static_cast<float>(box.x / scale), y = static_cast<float>(box.y / scale),
+                w = static_cast<float>(box.w / scale), h = static_cast<float>(box.h / scale);
+    const float cx = x + w / 2, bottom = y + h;
+    switch (accent) {
+        case Accent::Stand: {
+            // A brass meridian round the globe, on a stem and a foot.
+            const Color brass = Color::rgb(190, 150, 70), dark = Color::rgb(90, 60, 35);
+            if (!front) {
+                c.fill(Shape::rect(cx - w * 0.06f, bottom - h * 0.05f, w * 0.12f, h * 0.3f), brass);
+                c.fill(Shape::ellipse(cx, bottom + h * 0.3f, w * 0.42f, h * 0.08f), dark);
+            } else {
+                c.fill(Shape::circle(cx, y + h / 2, w * 0.56f)
+                           .outline(w * 0.06f)
+                           .intersected(Shape::rect(cx, y - h, w * 2, h * 3)),
+                       brass);
+            }
+            break;
+        }
+        case Accent::EggCup:
+            if (front) {
+                // A porcelain cup holding the egg's lower third, on a stem and foot.
+                const Color china = Color::rgb(90, 125, 190);
+                const Shape cup =
+                    Shape::polygon({{x - w * 0.05f, bottom - h * 0.32f},
+                                    {x + w * 1.05f, bottom - h * 0.32f},
+                                    {x + w * 0.8f, bottom + h * 0.08f},
+                                    {x + w * 0.2f, bottom + h * 0.08f}})
+                        .united(Shape::rect(cx - w * 0.12f, bottom, w * 0.24f, h * 0.2f))
+                        .united(Shape::ellipse(cx, bottom + h * 0.3f, w * 0.5f, h * 0.1f));
+                c.fill(cup.grown(w * 0.03f), china.shade(-0.5f));
+                c.fill(cup, Canvas::linear(x, y, china.shade(0.3f), x + w, bottom, china));
+            }
+            break;
+        case Accent::Bow:
+            if (front) {
+                const Color ribbon = Color::rgb(150, 35, 45);
+                const float knotY = y - h * 0.14f;
+                c.fill(Shape::polygon({{cx, knotY},
+                                       {cx - w * 0.22f, knotY - h * 0.13f},
+                                       {cx - w * 0.22f, knotY + h * 0.13f}})
+                           .united(Shape::polygon({{cx, knotY},
+                                                   {cx + w * 0.22f, knotY - h * 0.13f},
+                                                   {cx + w * 0.22f, knotY + h * 0.13f}}))
+                           .united(Shape::rect(cx - w * 0.04f, knotY, w * 0.08f, h * 0.16f)),
+                       ribbon);
+                c.fill(Shape::circle(cx, knotY, w * 0.05f), ribbon.shade(-0.3f));
+            }
+            break;
+        case Accent::Tassel:
+            if (!front) {
+                const Color thread = Color::rgb(150, 40, 50);
+                c.fill(Shape::capsule(cx, bottom - h * 0.1f, cx, bottom + h * 0.2f, w * 0.03f),
+                       thread);
+                c.fill(Shape::polygon({{cx - w * 0.05f, bottom + h * 0.18f},
+                                       {cx + w * 0.05f, bottom + h * 0.18f},
+                                       {cx + w * 0.14f, bottom + h * 0.42f},
+                                       {cx - w * 0.14f, bottom + h * 0.42f}}),
+                       thread);
+                c.fill(Shape::circle(cx, bottom + h * 0.16f, w * 0.06f), Color::rgb(215, 175, 70));
+            }
+            break;
+        case Accent::Nerve:
+            if (!front) {
+                const Color nerve = Color::rgb(190, 70, 75);
+                c.fill(Shape::capsule(x + w * 0.7f, y + h * 0.7f, x + w * 1.0f, y + h * 1.05f,
+                                      w * 0.11f),
+                       nerve);
+                c.fill(Shape::capsule(x + w * 1.0f, y + h * 1.05f, x + w * 1.3f, y + h * 1.3f,
+                                      w * 0.07f),
+                       nerve.shade(-0.15f));
+            }
+            break;
+        case Accent::Fanned:
+        case Accent::None:
+            break;
     }
 }
 
 // The object alone, upright, fitted into a box of w x h pixels (aspect kept), centred across
-// and either centred or standing on the box's bottom edge.
+// and either centred or standing on the box's bottom edge, with what its accent draws round it.
 Image _subject(const ObjectArt& art, int w, int h, double scale, ShadedEmoji& emoji,
                bool standing = false) {
     Image out(w, h);
     if (art.emoji && art.emoji[0] != '\0') {
-        Image g = emoji.picture(art.emoji);
-        if (!g.empty()) {
-            double k =
-                std::min(static_cast<double>(w) / g.width(), static_cast<double>(h) / g.height());
-            int gw = std::max(1, static_cast<int>(g.width() * k)),
-                gh = std::max(1, static_cast<int>(g.height() * k));
-            out.composite(emoji.sized(art.emoji, gw, gh), (w - gw) / 2,
-                          standing ? h - gh : (h - gh) / 2);
+        const AccentLayout box = _accentLayout(art.accent, w, h);
+        Image behind(w, h);
+        {
+            Canvas c(behind, scale);
+            _drawAccent(c, art.accent, box, scale, false);
+        }
+        out.composite(behind, 0, 0);
+        if (art.accent == Accent::Fanned) {
+            // A second one behind, turned and up to the left.
+            _emojiInto(out, art.emoji, 0, 0, box.w, box.h, false, emoji, -0.35);
+        }
+        if (_emojiInto(out, art.emoji, box.x, box.y, box.w, box.h,
+                       standing && art.accent == Accent::None, emoji,
+                       art.accent == Accent::Fanned ? 0.12 : 0)) {
+            Canvas c(out, scale);
+            _drawAccent(c, art.accent, box, scale, true);
             return out;
         }
         std::fprintf(stderr,
                      "assetgen: the shaded emoji have no picture for \"%s\"; drawing a shape\n",
                      art.name);
+        out = Image(w, h);
     }
     Canvas c(out, scale);
     float size = static_cast<float>(std::min(w, h) / scale);
@@ -193,6 +468,12 @@ Image _subject(const ObjectArt& art, int w, int h, double scale, ShadedEmoji& em
                Color::rgb(art.colour.red, art.colour.green, art.colour.blue),
                static_cast<float>(w / scale / 2), static_cast<float>(h / scale / 2), size);
     return out;
+}
+
+// A lightness lifted (> 0) or lowered by that share of the way to white or black. The colour
+// keeps its chroma and hue: a red thing lifted from a dark ring stays red, not pink or beige.
+double _lifted(double l, float shade) {
+    return shade >= 0 ? l + (100 - l) * shade : l * (1 + shade);
 }
 
 // The level's painted scene at one pixel per point, painted once for every object's check.
@@ -206,12 +487,11 @@ const Image& _paintedScene(int level, ShadedEmoji& emoji) {
 
 }  // namespace
 
-// An object as dark as what surrounds it, or as light, is camouflaged rather than hidden: it is
-// lightened or darkened, as little as makes it plain against the ring of scene round it.
-float ObjectPictures::_readableShade(int level, const ObjectInfo& row, ShadedEmoji& emoji) {
-    // Every profile's picture of a row takes the same shade, found once.
+// How a row's picture is made to sit in its scene once the scene is painted, the same on every
+// profile and so found once.
+ObjectPictures::Look ObjectPictures::_look(int level, const ObjectInfo& row, ShadedEmoji& emoji) {
     static std::mutex mutex;
-    static std::map<std::pair<int, std::string>, float> found;
+    static std::map<std::pair<int, std::string>, Look> found;
     const auto key = std::make_pair(level, std::string(row.name));
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -219,61 +499,90 @@ float ObjectPictures::_readableShade(int level, const ObjectInfo& row, ShadedEmo
             return it->second;
         }
     }
-    const float shade = _findReadableShade(level, row, emoji);
+    const Look look = _findLook(level, row, emoji);
     std::lock_guard<std::mutex> lock(mutex);
-    return found.emplace(key, shade).first->second;
+    return found.emplace(key, look).first->second;
 }
 
-float ObjectPictures::_findReadableShade(int level, const ObjectInfo& row, ShadedEmoji& emoji) {
-    constexpr double kLeast = 14;
+// A findable object at most a little more colourful than what surrounds it, keeping most of its
+// colour (`SceneColour`); the table's decorations keep all of theirs, as the props. Then an
+// object as dark as what surrounds it, or as light, is camouflaged rather than hidden: it is
+// lightened or darkened, as little as makes it plain against the ring of scene round it.
+ObjectPictures::Look ObjectPictures::_findLook(int level, const ObjectInfo& row,
+                                               ShadedEmoji& emoji) {
+    // The least contrast to its ring, a little less from level to level.
+    const double least = 15 - 0.35 * level;
     constexpr std::uint8_t kOpaque = 128;
-    const Image picture = footprint(level, row, 1.0, emoji);
+    Image picture = footprint(level, row, 1.0, emoji);
     const Image& scene = _paintedScene(level, emoji);
     const int left = static_cast<int>(std::lround(row.x)),
               top = static_cast<int>(std::lround(Backgrounds::kHeight - row.y));
-    std::vector<Color> own;
+    int boxLeft = picture.width(), boxTop = picture.height(), boxRight = -1, boxBottom = -1;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             if (picture.data()[(static_cast<size_t>(y) * picture.width() + x) * 4 + 3] >= kOpaque) {
-                own.push_back(picture.get(x, y));
+                boxLeft = std::min(boxLeft, x);
+                boxTop = std::min(boxTop, y);
+                boxRight = std::max(boxRight, x + 1);
+                boxBottom = std::max(boxBottom, y + 1);
             }
         }
     }
-    const double cx = left + picture.width() / 2.0, cy = top + picture.height() / 2.0;
+    Look look;
+    if (boxRight < 0) {
+        return look;
+    }
+    const Box box{static_cast<float>(left + boxLeft), static_cast<float>(left + boxRight),
+                  static_cast<float>(top + boxTop), static_cast<float>(top + boxBottom)};
+    // The table's decorations are props of the scene, in their own full colours.
+    if (!row.isObject) {
+        return look;
+    }
+    look.chroma = SceneColour::keptShare(
+        SceneColour::objectGain(level), SceneColour::paintedAround(scene, box),
+        SceneLight::meanChroma(picture), SceneColour::leastObjectShare(level));
+    SceneLight::scaleChroma(picture, look.chroma);
+
+    LabMean own;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const std::uint8_t* p =
+                picture.data() + (static_cast<size_t>(y) * picture.width() + x) * 4;
+            if (p[3] >= kOpaque) {
+                own.add(Lab::of(p));
+            }
+        }
+    }
     const double d = picture.width() * 1.2;
+    const double pictureX = left + picture.width() / 2.0, pictureY = top + picture.height() / 2.0;
     LabMean ring;
-    for (int y = std::max(0, static_cast<int>(cy - d)); y < std::min<int>(scene.height(), cy + d);
-         ++y) {
-        for (int x = std::max(0, static_cast<int>(cx - d));
-             x < std::min<int>(scene.width(), cx + d); ++x) {
-            const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+    for (int y = std::max(0, static_cast<int>(pictureY - d));
+         y < std::min<int>(scene.height(), pictureY + d); ++y) {
+        for (int x = std::max(0, static_cast<int>(pictureX - d));
+             x < std::min<int>(scene.width(), pictureX + d); ++x) {
+            const double r = std::hypot(x + 0.5 - pictureX, y + 0.5 - pictureY);
             if (r >= d / 2 && r <= d) {
                 ring.add(Lab::of(scene.data() + (static_cast<size_t>(y) * scene.width() + x) * 4));
             }
         }
     }
     const Lab around = ring.value();
+    const Lab colour = own.value();
     auto contrastAt = [&](float shade) {
-        LabMean mean;
-        for (const Color& c : own) {
-            const Color s = c.shade(shade);
-            const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(s.r * 255 + 0.5f),
-                                         static_cast<std::uint8_t>(s.g * 255 + 0.5f),
-                                         static_cast<std::uint8_t>(s.b * 255 + 0.5f)};
-            mean.add(Lab::of(rgb));
-        }
-        return mean.value().distance(around);
+        return Lab{_lifted(colour.l, shade), colour.a, colour.b}.distance(around);
     };
-    if (own.empty() || contrastAt(0) >= kLeast) {
-        return 0;
+    if (own.count == 0 || contrastAt(0) >= least) {
+        return look;
     }
     const float direction = around.l < 55 ? 1.0f : -1.0f;
     for (float step = 0.08f; step <= 0.56f; step += 0.08f) {
-        if (contrastAt(direction * step) >= kLeast) {
-            return direction * step;
+        if (contrastAt(direction * step) >= least) {
+            look.shade = direction * step;
+            return look;
         }
     }
-    return direction * 0.56f;
+    look.shade = direction * 0.56f;
+    return look;
 }
 
 ObjectArt ObjectPictures::artFor(const std::string& name) {
@@ -284,12 +593,25 @@ ObjectArt ObjectPictures::artFor(const std::string& name) {
     return {"", "", FallbackShape::Box, {150, 150, 150}, 60, Place::Surface};
 }
 
+std::string ObjectPictures::pictureName(const std::string& name) {
+    const ObjectArt art = artFor(name);
+    // What is drawn round it changes its outline: a pair of pumpkins is not one pumpkin.
+    const std::string accent =
+        art.accent == Accent::None ? "" : " accent " + std::to_string(static_cast<int>(art.accent));
+    return (art.emoji && art.emoji[0] ? std::string(art.emoji)
+                                      : "shape " + std::to_string(static_cast<int>(art.shape))) +
+           accent;
+}
+
 Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
                                 ShadedEmoji& emoji) {
     const ObjectArt art = artFor(row.name);
     const int size = sizeInLevel(art, level);
     const int side = pixels(size, scale);
-    const bool standing = art.place != Place::Wall && art.place != Place::Sky;
+    // Where this scene puts it, which may not be its usual kind of place (a feather in an
+    // inkwell stands; it does not fly).
+    const Place place = placeIn(level, art);
+    const bool standing = place != Place::Wall && place != Place::Sky;
     std::uint32_t h = _hashName(art.name);
     // About +-7.5 degrees for what hangs or flies; things that stand lean much less.
     double tilt = ((h % 1000) / 1000.0 - 0.5) * (standing ? 0.08 : 0.26);
@@ -301,21 +623,27 @@ Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
     // at the square's foot, so that no screen cuts it (the tables fix some such places).
     const double cutOff = Backgrounds::kHeight - placement::StartView::safeArea().top -
                           (Backgrounds::kHeight - row.y);
-    const bool lowered = art.place == Place::Sky && cutOff > 0 && cutOff < size * 0.6;
+    const bool lowered = place == Place::Sky && cutOff > 0 && cutOff < size * 0.6;
     if (lowered) {
         innerPx = std::max(1, static_cast<int>(innerPx * (1 - cutOff / size)));
     }
     Image upright = _subject(art, innerPx, innerPx, scale, emoji, standing);
     // The scene's light where the thing sits.
-    SceneProps::light(upright, level, row.x + size / 2.0f,
-                      Backgrounds::kHeight - row.y + size / 2.0f,
-                      row.isObject ? SceneProps::objectMuted(level) : SceneProps::kPropMuted);
+    SceneLight::apply(upright, level, row.x + size / 2.0f,
+                      Backgrounds::kHeight - row.y + size / 2.0f);
     Image out(side, side);
     double cs = std::cos(tilt), sn = std::sin(tilt);
     double half = side / 2.0, centre = innerPx / 2.0;
     // The lowered picture's centre sits that much lower in the square.
     const double drop = lowered ? (side - innerPx) / 2.0 - margin : 0;
-    double shadowDx = size * 0.03 * scale, shadowDy = size * (standing ? 0.015 : 0.045) * scale;
+    // The shadow falls away from the scene's light, and onto what the thing stands on or
+    // hangs against.
+    const Point source = lightSource(level);
+    const float awayX = row.x + size / 2.0f - source.x,
+                awayY = Backgrounds::kHeight - row.y + size / 2.0f - source.y;
+    const float away = std::max(1.0f, std::hypot(awayX, awayY));
+    double shadowDx = size * 0.035 * scale * awayX / away,
+           shadowDy = size * (standing ? 0.015 : 0.045) * scale;
     // Destination pixel -> source: rotate back about the centres.
     auto mapped = [&](Image& target, double dx, double dy, float opacity) {
         double ox = centre - cs * (half + dx) - sn * (half + drop + dy);
@@ -334,14 +662,16 @@ Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
 Image ObjectPictures::wholePicture(int level, const ObjectInfo& row, double scale,
                                    ShadedEmoji& emoji) {
     Image out = footprint(level, row, scale, emoji);
-    if (row.isObject) {
-        const float lift = _readableShade(level, row, emoji);
-        for (int y = 0; y < out.height(); ++y) {
-            for (int x = 0; x < out.width(); ++x) {
-                const Color c = out.get(x, y);
-                if (c.a > 0) {
-                    out.set(x, y, c.shade(lift).withAlpha(c.a));
-                }
+    const Look look = _look(level, row, emoji);
+    SceneLight::scaleChroma(out, look.chroma);
+    if (look.shade != 0) {
+        std::uint8_t* p = out.data();
+        for (size_t i = 0, n = static_cast<size_t>(out.width()) * out.height(); i < n;
+             ++i, p += 4) {
+            if (p[3] > 0) {
+                Lab c = Lab::of(p);
+                c.l = _lifted(c.l, look.shade);
+                c.toRgb(p);
             }
         }
     }

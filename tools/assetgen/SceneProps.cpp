@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <set>
+#include <string>
 
 #include "game/level/LevelTables.h"
 #include "tools/assetgen/Backgrounds.h"
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/ObjectPictures.h"
+#include "tools/assetgen/OpaqueThing.h"
 #include "tools/assetgen/Profile.h"
+#include "tools/assetgen/SceneLight.h"
 #include "tools/assetgen/ShadedEmoji.h"
 #include "tools/leveldesign/LookAlikes.h"
 #include "tools/leveldesign/ObjectArt.h"
@@ -22,87 +26,40 @@ namespace {
 constexpr float W = Backgrounds::kWidth;
 constexpr float H = Backgrounds::kHeight;
 
-// What each scene would hold, as a painter would fill it: no people, faces, hands, flags,
-// signs or symbols. Small things go on shelves and tables, the larger on the floor or ground.
-struct Theme {
-    std::vector<const char*> small;
-    std::vector<const char*> large;
-    std::vector<const char*> hung = {};  // on the wall's nails, the fence or a house's wall
-};
-
-Theme _theme(int level) {
-    switch (level) {
-        case 2:  // the witch's kitchen
-            return {{"🫙", "🧄", "🧅", "🍋", "🍐", "🍊", "🥫", "🍯", "🧂", "🥛", "🫖",
-                     "🥣", "🌶", "🍶", "🌰", "🥚", "🍳", "🫕"},
-                    {"🧺", "🪣", "🪵", "🥔", "🥕", "🍲", "🫙", "🍾", "🍉", "🥬", "🍆"},
-                    {"🍳", "🧄", "🌶", "🧺", "🌿", "🥄"}};
-        case 3:  // the dusty attic
-            return {{"📦", "🕰", "🧸", "📚", "🏺", "🧵", "🧶", "🪞", "🪀", "📻", "🪔",
-                     "🗃", "🧦"},
-                    {"📦", "🧳", "🪑", "🧺", "🪣", "🗄", "🪵", "🧸", "📦"},
-                    {"🖼", "🧣", "🪢", "🕸", "🪁"}};
-        case 4:  // the candlelit parlour
-            return {{"🕯", "🏺", "💐", "🥀", "📚", "🕰", "🫖", "🪞", "🎁", "🔮", "🪔",
-                     "🌷", "📖"},
-                    {"🪴", "🏺", "🎁", "🧺", "🪑", "💐"},
-                    {"🖼", "🕰", "🧣", "🎀", "🗝", "🥀"}};
-        case 5:  // the stone cellar
-            return {{"🍾", "🫙", "🕯", "🧀", "🥔", "🧅", "🍄", "🕷", "🪔", "🍶", "🔧",
-                     "🔩", "🪨", "🍷", "🍇", "🥒", "🪣"},
-                    {"🛢", "📦", "🪵", "🪨", "🪣", "🧱", "🧺"},
-                    {"🪢", "🕸", "🪔", "🧄", "⛓"}};
-        case 6:  // the scholar's study
-            return {{"📚", "📕", "📗", "📘", "📙", "📜", "🕰", "⏳", "🔬", "🔭", "🧮", "🕯", "🗃",
-                     "🧪", "📓", "🗺", "🪔"},
-                    {"📚", "🗄", "🪴", "📦", "🧺", "🗃", "🪑", "🧳", "🪜"},
-                    {"🖼", "🗺", "🕰", "📜"}};
-        case 7:  // the moonlit garden
-            return {{"🌿", "🌱", "🍀", "🍂", "🍃", "🍄", "🪨", "🐌", "🐞", "🌷", "🌻", "🌾"},
-                    {"🪴", "🪨", "🪵", "🧺", "🌿", "🌾", "🍄", "🥬"},
-                    {"🧺", "🪴", "🏮"}};
-        case 8:  // the party hall
-            return {{"🎁", "🧁", "🍬", "🍭", "🥂", "🍾", "🎀", "🍓",    "🍒",    "🍪", "🍿",
-                     "🎊", "🕯", "🍇", "🍩", "🍫",    "🍮",    "🍡", "🥤", "🧃", "🍷", "🥧"},
-                    {"🎁", "🎈", "🪅", "🧺", "🪑", "🪴", "🧸", "🎂"},
-                    {"🎏", "🖼", "🎀"}};
-        case 9:  // the pumpkin patch at dusk
-            return {{"🍂", "🍁", "🌽", "🍎", "🍄", "🪨", "🌾", "🥕", "🌰", "🍃", "🌻"},
-                    {"🌾", "🧺", "🪵", "🪨", "🌽", "🌻", "🥔", "🍂", "🥬", "🍎"},
-                    {"🌽", "🌾", "🧅", "🧄"}};
-        case 10:  // the old pantry
-            return {{"🫙", "🥫", "🍶",    "🍞",    "🧀", "🍐",    "🍊",    "🍋",    "🥔",
-                     "🧅", "🧄", "🥦", "🌽",    "🥚", "🍯",    "🧂", "🥛", "🧈",
-                     "🥐", "🍅",    "🍆",    "🫑", "🍇",    "🫐", "🥒"},
-                    {"🧺", "🪣", "🥔", "🫙", "🍾", "🪵", "📦"},
-                    {"🧄", "🌶", "🧅", "🍳", "🧺", "🌿"}};
-        case 11:  // the graveyard
-            return {{"🪨", "🍂", "🍁", "🍃", "🕯", "🥀", "🍄", "🦴", "🕸", "🌿", "🌾"},
-                    {"🪨", "🪵", "🪦", "🥀", "🍂", "🌲", "🌿", "🌾", "🕯"},
-                    {"🕸", "🥀", "🏮", "🔔", "🌿"}};
-        case 12:  // the lantern street
-            return {{"🍂", "🪴", "🍾", "📦", "🗞", "🥫", "🪨", "🌿", "🍃", "🧺", "🪣"},
-                    {"📦", "🪴", "🚲", "🪑", "🪵", "🧺", "🪨"},
-                    {"🏮", "🪴"}};
-        default:  // 1: the haunted library
-            return {{"📚", "📕", "📗", "📘", "🕯", "🫙", "🕰", "📦", "📜", "⏳", "🔮", "🏺", "🪔",
-                     "🗃", "🧪"},
-                    {"📚", "📦", "🏺", "🪴", "🧺", "🗃", "🕯"},
-                    {"🖼", "🕰", "🕸", "🗝", "🗺", "🎻"}};
-    }
-}
-
-// The theme without anything that looks like one of the level's own rows: a prop that passes
-// for an object to find (or for a decoration) is a trap, not clutter.
-std::vector<const char*> _usable(const std::vector<const char*>& list,
-                                 const std::set<std::string>& taken, ShadedEmoji& emoji) {
-    std::vector<const char*> out;
-    for (const char* e : list) {
-        if (!taken.count(lookAlikeClassOf(e)) && !emoji.picture(e).empty()) {
-            out.push_back(e);
+// The scene's props without anything that looks like one of the level's own rows: a prop that
+// passes for an object to find (or for a decoration) is a trap, not clutter.
+std::vector<PropKind> _usable(const std::vector<PropKind>& list, const std::set<std::string>& taken,
+                              ShadedEmoji& emoji) {
+    std::vector<PropKind> out;
+    for (const PropKind& kind : list) {
+        if (!taken.count(lookAlikeClassOf(kind.emoji)) && !emoji.picture(kind.emoji).empty()) {
+            out.push_back(kind);
         }
     }
     return out;
+}
+
+// The mean colour of a picture's opaque pixels.
+Color _meanColour(const Image& picture) {
+    double sum[3] = {0, 0, 0};
+    long n = 0;
+    const std::uint8_t* p = picture.data();
+    for (size_t i = 0, count = size_t(picture.width()) * picture.height(); i < count; ++i, p += 4) {
+        if (p[3] >= 128) {
+            for (int c = 0; c < 3; ++c) {
+                sum[c] += p[c];
+            }
+            ++n;
+        }
+    }
+    if (n == 0) {
+        return {0.5f, 0.5f, 0.5f, 1};
+    }
+    return {float(sum[0] / n / 255), float(sum[1] / n / 255), float(sum[2] / n / 255), 1};
+}
+
+float _colourDistance(const Color& a, const Color& b) {
+    return std::hypot(a.r - b.r, a.g - b.g, a.b - b.b);
 }
 
 // What hides each findable row of a level at one pixel per point: the rows drawn after it,
@@ -197,31 +154,53 @@ public:
                 taken.insert(lookAlikeClass(*art));
             }
         }
-        const Theme theme = _theme(level);
+        const PropTheme& theme = sceneDesign(level).props;
         _small = _usable(theme.small, taken, emoji);
         _large = _usable(theme.large, taken, emoji);
         _hung = _usable(theme.hung, taken, emoji);
         if (isOutdoor(level)) {
-            _leaves = _usable({"🍂", "🍃", "🍁"}, taken, emoji);
+            _leaves = _usable({{"🍂", 28}, {"🍃", 28}, {"🍁", 28}}, taken, emoji);
+        }
+        _any = _small;
+        _any.insert(_any.end(), _large.begin(), _large.end());
+        for (const auto* list : {&_small, &_large, &_hung, &_leaves}) {
+            for (const PropKind& kind : *list) {
+                _colours.emplace(kind.emoji, _meanColour(emoji.picture(kind.emoji)));
+            }
         }
     }
 
     std::vector<Prop> build() {
         if (!_small.empty() && !_large.empty()) {
+            // Company and the things in front of the objects first, so that each object gets
+            // what it needs before the groups use up the pictures.
+            _surround();
+            _tuck();
             for (const Support& s : supportsFor(_level)) {
                 if (s.type == SupportType::Ledge) {
-                    _fillLedge(s);
+                    _groupLedge(s);
                 }
             }
             if (isOutdoor(_level)) {
-                _fillOutdoorGround(outdoorFor(_level));
+                _groundGroups(outdoorFor(_level));
                 _fillTrees();
             } else {
-                _fillWall();
-                _fillRoomFloor(roomFor(_level));
+                _wallKeepsakes(roomFor(_level));
+                _floorGroups(roomFor(_level));
             }
-            _surround();
-            _tuck();
+            _measureRows();
+            // Stepping aside may bring twins together, and a new picture sits a little
+            // differently: a few rounds of both settle it.
+            for (int round = 0; round < 4; ++round) {
+                _breakEvenRuns();
+                _spreadRepeats();
+            }
+            // Painted from the back to the front, so that nearer things stand over further
+            // ones.
+            std::stable_sort(_props.begin(), _props.end(), [](const Prop& a, const Prop& b) {
+                return a.top + a.height < b.top + b.height;
+            });
+            _props.insert(_props.end(), _front.begin(), _front.end());
         }
         return std::move(_props);
     }
@@ -238,19 +217,83 @@ private:
 
     enum class Rest { Stands, Hangs, Grows };
 
-    // A thing of the list standing, hanging or growing with its foot at (cx, foot). A hung
-    // thing or a leaf is left out where only its own twin would fit beside it: a wall of one
-    // keepsake over and over reads as wallpaper.
-    void _add(const std::vector<const char*>& list, float cx, float foot, float size,
-              Rest rest = Rest::Stands) {
-        const Pick pick = _pick(list, cx, foot);
-        Prop prop = _prop(pick.emoji, cx, foot, size, false);
+    // How big a thing is drawn where its foot is: real size at the front of the scene, smaller
+    // towards the back wall or the horizon.
+    float _depth(float foot) const {
+        if (isOutdoor(_level)) {
+            const float horizon = outdoorFor(_level).horizon;
+            return std::clamp(0.45f + 0.65f * (foot - horizon) / (H - horizon), 0.4f, 1.1f);
+        }
+        const float floorY = roomFor(_level).floorY;
+        return foot <= floorY
+                   ? 0.9f
+                   : std::clamp(0.8f + 0.35f * (foot - floorY) / (H - floorY), 0.8f, 1.15f);
+    }
+
+    // A thing of the list for a spot at (x, y), drawn `factor` times its real size: never a
+    // picture used three times already, nor one whose twin stands within two diagonals; of a
+    // few tries, the one of a colour like `lure` when given (a red thing among red things),
+    // else any.
+    struct Pick {
+        const PropKind* kind = nullptr;
+        float size = 0;
+    };
+    static constexpr int kMostUses = 3;
+    // Two diagonals of a findable object (of 60 to 90 points) or of the thing itself.
+    static float _twinDistance(float size) { return 2 * 1.4142f * std::clamp(size, 60.0f, 90.0f); }
+    Pick _pick(const std::vector<PropKind>& list, float x, float y, float factor,
+               const Color* lure = nullptr) {
+        Pick best;
+        float bestScore = -1e9f;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const PropKind& kind =
+                list[std::min(list.size() - 1, size_t(_random.uniform() * list.size()))];
+            // Never a speck: far back, a thing still reads as what it is.
+            constexpr float kLeast = 20;
+            const float size = std::max(kLeast, kind.size * factor * _random.uniform(0.88f, 1.1f));
+            if (_uses[kind.emoji] >= kMostUses) {
+                continue;
+            }
+            auto twin = [&](const Prop& p) {
+                return p.emoji == kind.emoji &&
+                       std::hypot(p.left + p.width / 2 - x, p.top + p.height - y) <
+                           _twinDistance(std::max(size, std::max(p.width, p.height)));
+            };
+            const bool twinNear = std::any_of(_props.begin(), _props.end(), twin) ||
+                                  std::any_of(_front.begin(), _front.end(), twin);
+            if (twinNear) {
+                continue;
+            }
+            // Near the lure's colour, but not so near that the object melts into it.
+            constexpr float kLureDistance = 0.25f;
+            const float score =
+                _random.uniform() -
+                (lure
+                     ? 3 * std::abs(_colourDistance(_colours.at(kind.emoji), *lure) - kLureDistance)
+                     : 0);
+            if (score > bestScore) {
+                bestScore = score;
+                best = {&kind, size};
+            }
+        }
+        return best;
+    }
+
+    // Puts a picked thing with its foot at (cx, foot); a hung thing or a leaf only where it
+    // keeps clear of the other hung things. False when nothing was put.
+    bool _add(const Pick& pick, float cx, float foot, Rest rest = Rest::Stands) {
+        if (!pick.kind) {
+            return false;
+        }
+        Prop prop = _prop(pick.kind->emoji, cx, foot, pick.size, false);
         prop.hung = rest == Rest::Hangs;
         prop.grows = rest == Rest::Grows;
-        if (rest == Rest::Stands ||
-            (pick.twinDistance >= std::min(kApart, size * kTwinApart) && !_overlapsHung(prop))) {
-            _props.push_back(prop);
+        if (rest != Rest::Stands && _overlapsHung(prop)) {
+            return false;
         }
+        ++_uses[pick.kind->emoji];
+        _props.push_back(prop);
+        return true;
     }
 
     // Hung things and leaves keep apart, as on a wall of keepsakes: none covers much of
@@ -263,70 +306,306 @@ private:
         });
     }
 
-    // A thing of the list for a spot at (x, y), unlike whatever stands close by where the list
-    // allows: a painter does not stamp the same thing twice side by side. Of a few tries, the
-    // one whose nearest twin is farthest away (up to kApart).
-    struct Pick {
-        const char* emoji;
-        float twinDistance;
-    };
-    static constexpr float kApart = 110, kTwinApart = 1.6f;
-    Pick _pick(const std::vector<const char*>& list, float x, float y) {
-        Pick best{nullptr, -1};
-        for (int attempt = 0; attempt < 6 && best.twinDistance < kApart; ++attempt) {
-            const char* e = list[_random.next() % list.size()];
-            float nearest = kApart;
-            for (const Prop& p : _props) {
-                if (p.emoji == e) {
-                    nearest = std::min(nearest,
-                                       std::hypot(p.left + p.width / 2 - x, p.top + p.height - y));
-                }
-            }
-            if (nearest > best.twinDistance) {
-                best = {e, nearest};
-            }
-        }
-        return best;
-    }
-
-    // Shelves, tables, sills and mantels full from end to end, each thing a little in front of
-    // the one before.
-    void _fillLedge(const Support& s) {
-        const float room = isOutdoor(_level) ? 40 : 46;
-        for (float x = s.left + _random.uniform(0, 8); x < s.right - 14;) {
-            const float size = _random.uniform(26, room);
-            if (x + size > s.right + 4) {
+    // A group of two to four things standing close, each a little over the one before, with its
+    // first foot at (x, foot); returns where the group ends.
+    float _group(const std::vector<PropKind>& list, float x, float foot, float limit, int count) {
+        const float factor = _depth(foot);
+        for (int k = 0; k < count; ++k) {
+            const Pick pick = _pick(list, x, foot, factor);
+            if (!pick.kind || x + pick.size > limit) {
                 break;
             }
-            _add(_small, x + size / 2, s.top + 1, size);
-            x += size * _random.uniform(0.6f, 0.95f);
+            _add(pick, x + pick.size / 2, foot + (k % 2 ? _random.uniform(1, 4) : 0));
+            x += _unevenStep(pick.size * _random.uniform(0.45f, 0.8f));
+        }
+        return x;
+    }
+
+    // The level's rows as the eye takes them in, decorations and findable objects, and the
+    // diagonal of its median findable object.
+    void _measureRows() {
+        std::vector<double> diagonals;
+        for (const ObjectInfo& row : LevelTables::rowsForLevel(_level)) {
+            const auto thing = opaqueThing(ObjectPictures::pictureName(row.name),
+                                           ObjectPictures::footprint(_level, row, 1.0, _emoji),
+                                           std::lround(row.x), std::lround(H - row.y));
+            if (!thing) {
+                continue;
+            }
+            if (row.isObject) {
+                diagonals.push_back(thing->diagonal);
+                _objects.push_back(*thing);
+            } else {
+                _decorations.push_back(*thing);
+            }
+        }
+        std::sort(diagonals.begin(), diagonals.end());
+        const size_t n = diagonals.size();
+        _objectDiagonal = n == 0  ? 0
+                          : n % 2 ? diagonals[n / 2]
+                                  : (diagonals[n / 2 - 1] + diagonals[n / 2]) / 2;
+    }
+
+    // Every prop, the front ones last, as the eye takes them in.
+    std::vector<SceneThing> _propThings() const {
+        std::vector<SceneThing> out;
+        for (const auto* list : {&_props, &_front}) {
+            for (const Prop& p : *list) {
+                out.push_back({p.emoji, p.left + p.width / 2.0, p.top + p.height / 2.0,
+                               std::hypot(p.width, p.height)});
+            }
+        }
+        return out;
+    }
+
+    // Takes away the prop of index `k` of _propThings.
+    void _drop(size_t k) {
+        auto& list = k < _props.size() ? _props : _front;
+        const size_t at = k < _props.size() ? k : k - _props.size();
+        --_uses[list[at].emoji];
+        list.erase(list.begin() + static_cast<long>(at));
+    }
+
+    // Gives the prop of index `k` of _props another picture of its list, of its size and on its
+    // foot, one used less than three times and with no twin within two diagonals; where none
+    // comes up in a few tries it goes.
+    void _repicture(size_t k, const std::vector<SceneThing>& others) {
+        const Prop old = _props[k];
+        const bool large = std::any_of(_large.begin(), _large.end(), [&](const PropKind& kind) {
+            return old.emoji == kind.emoji;
+        });
+        const auto& list = old.hung ? _hung : old.grows ? _leaves : large ? _large : _small;
+        const float cx = old.left + old.width / 2, foot = old.top + old.height;
+        for (int attempt = 0; attempt < 8 && !list.empty(); ++attempt) {
+            const PropKind& kind =
+                list[std::min(list.size() - 1, size_t(_random.uniform() * list.size()))];
+            if (kind.emoji == old.emoji || _uses[kind.emoji] >= kMostUses) {
+                continue;
+            }
+            Prop p = _prop(kind.emoji, cx, foot, std::max(old.width, old.height), false);
+            p.hung = old.hung;
+            p.grows = old.grows;
+            const SceneThing self{p.emoji, p.left + p.width / 2.0, p.top + p.height / 2.0,
+                                  std::hypot(p.width, p.height)};
+            const bool twin = std::any_of(others.begin(), others.end(), [&](const SceneThing& t) {
+                return t.picture == self.picture &&
+                       std::hypot(t.x - self.x, t.y - self.y) <
+                           kLeastRepeatApart *
+                               std::max(_objectDiagonal, (t.diagonal + self.diagonal) / 2);
+            });
+            if (!twin) {
+                --_uses[old.emoji];
+                ++_uses[p.emoji];
+                _props[k] = p;
+                return;
+            }
+        }
+        _drop(k);
+    }
+
+    // Whatever put them there, no picture among the props and the decorations comes back more
+    // than three times, nor twice within two diagonals: the later of two twins takes another
+    // picture (one not tucked in front of an object, nor a decoration of the table).
+    void _spreadRepeats() {
+        for (;;) {
+            std::vector<SceneThing> things = _propThings();
+            const size_t props = _props.size();
+            things.insert(things.end(), _decorations.begin(), _decorations.end());
+            const Repeats r = repeatsOf(things, _objectDiagonal);
+            if (r.most > kMostRepeats) {
+                size_t last = props;
+                for (size_t k = 0; k < props; ++k) {
+                    if (things[k].picture == r.mostPicture) {
+                        last = k;
+                    }
+                }
+                if (last < props) {
+                    _repicture(last, things);
+                    continue;
+                }
+            }
+            if (r.most <= 1 || r.closest >= kLeastRepeatApart) {
+                return;
+            }
+            const size_t k = r.second < props ? r.second : r.first;
+            if (k >= props) {
+                return;
+            }
+            _repicture(k, things);
         }
     }
 
-    // Things hung on the wall between the furniture, the windows and the shelves, spaced as
-    // a wall of keepsakes is.
-    void _fillWall() {
+    // Whether a thing with its foot at (x, foot) stands on something: a top, the floor, the
+    // ground.
+    bool _standsOn(float x, float foot) const {
+        constexpr float kAbove = 6, kBelow = 14;
+        return std::any_of(_supports.begin(), _supports.end(), [&](const Support& s) {
+            return (s.type == SupportType::Ledge || s.type == SupportType::Ground) && x >= s.left &&
+                   x <= s.right && foot >= s.top - kAbove && foot <= s.bottom + kBelow;
+        });
+    }
+
+    // Moves the prop of index `k` of _props along what it stands or hangs on, by a third of a
+    // run's step either way, where it still rests there. False where it cannot move.
+    bool _stepAside(size_t k, double step) {
+        Prop& p = _props[k];
+        if (p.grows) {
+            return false;
+        }
+        const float cx = p.left + p.width / 2, foot = p.top + p.height;
+        for (const float side : {1.0f, -1.0f}) {
+            const float shift = std::round(side * 0.33f * static_cast<float>(step));
+            if (cx + shift < 20 || cx + shift > W - 20 ||
+                (!p.hung && !_standsOn(cx + shift, foot))) {
+                continue;
+            }
+            p.left += shift;
+            return true;
+        }
+        return false;
+    }
+
+    // Where more than four things drawn (props, decorations, findable objects) stand evenly
+    // spaced on a line, whatever put them there, a prop of the run steps aside along what it
+    // rests on, the fifth or the one nearest it; where none can, one goes, one in front of an
+    // object only where the run has no other: a run like that reads as a shop shelf.
+    void _breakEvenRuns() {
+        constexpr int kMostSteps = 400;
+        for (int steps = 0;; ++steps) {
+            std::vector<SceneThing> things = _propThings();
+            const size_t props = _props.size();
+            things.insert(things.end(), _decorations.begin(), _decorations.end());
+            things.insert(things.end(), _objects.begin(), _objects.end());
+            const std::vector<size_t> run = longestEvenRun(things);
+            if (static_cast<int>(run.size()) <= kLongestFairRun) {
+                return;
+            }
+            const double step = std::hypot(things[run[1]].x - things[run[0]].x,
+                                           things[run[1]].y - things[run[0]].y);
+            // The run's members from the fifth outwards.
+            std::vector<size_t> order;
+            for (size_t off = 0; off < run.size(); ++off) {
+                for (const long at :
+                     {long(kLongestFairRun) - long(off), long(kLongestFairRun) + long(off)}) {
+                    if (at >= 0 && at < long(run.size()) &&
+                        std::find(order.begin(), order.end(), run[at]) == order.end()) {
+                        order.push_back(run[at]);
+                    }
+                }
+            }
+            const bool moved =
+                steps < kMostSteps && std::any_of(order.begin(), order.end(), [&](size_t k) {
+                    return k < props && _stepAside(k, step);
+                });
+            if (moved) {
+                continue;
+            }
+            const auto drop =
+                std::find_if(order.begin(), order.end(), [&](size_t k) { return k < props; });
+            const auto last = std::find_if(order.begin(), order.end(),
+                                           [&](size_t k) { return k < props + _front.size(); });
+            if (drop != order.end()) {
+                _drop(*drop);
+            } else if (last != order.end()) {
+                _drop(*last);
+            } else {
+                return;
+            }
+        }
+    }
+
+    // A step along a line that differs from the one before by a fifth at least, so that no run
+    // of things stands evenly spaced.
+    float _unevenStep(float step) {
+        if (std::abs(step - _lastStep) < 0.2f * _lastStep) {
+            step = _lastStep * (_random.uniform() < 0.5f ? 0.7f : 1.35f);
+        }
+        _lastStep = step;
+        return step;
+    }
+
+    // Tables, mantels, sills and shelves hold groups with bare board between them, not a row
+    // from end to end.
+    void _groupLedge(const Support& s) {
+        for (float x = s.left + _random.uniform(0, 40); x < s.right - 30;) {
+            x = _group(_small, x, s.top + 1, s.right + 4, _random.range(2, 4));
+            x += _unevenStep(_random.uniform(25, 110));
+        }
+    }
+
+    // A few things hung on the wall between the furniture, the windows and the shelves, each on
+    // its nail, far apart.
+    void _wallKeepsakes(const Room& r) {
         if (_hung.empty()) {
             return;
         }
         std::vector<Box> clear = obstaclesFor(_level);
-        for (const Room::Shelf& shelf : roomFor(_level).shelves) {
+        for (const Room::Shelf& shelf : r.shelves) {
             clear.push_back({shelf.centre - shelf.halfWidth - 10,
                              shelf.centre + shelf.halfWidth + 10, shelf.y - 70, shelf.y + 50});
         }
-        const Room r = roomFor(_level);
-        for (float y = 120; y < r.floorY - 200; y += _random.uniform(95, 120)) {
-            for (float x = 70 + _random.uniform(0, 60); x < W - 70; x += _random.uniform(90, 140)) {
-                const float size = _random.uniform(34, 52);
-                const Box box{x - size / 2, x + size / 2, y - size / 2, y + size / 2};
-                const bool blocked = std::any_of(clear.begin(), clear.end(), [&](const Box& b) {
-                    return box.left < b.right && box.right > b.left && box.top < b.bottom &&
-                           box.bottom > b.top;
-                });
-                if (!blocked) {
-                    _add(_hung, x, y + size / 2, size, Rest::Hangs);
-                }
+        for (int i = 0, put = 0; i < 40 && put < 5; ++i) {
+            const float x = _random.uniform(80, W - 80), y = _random.uniform(110, r.floorY - 230);
+            const Pick pick = _pick(_hung, x, y, 1.0f);
+            if (!pick.kind) {
+                continue;
             }
+            const float size = pick.size;
+            const Box box{x - size / 2 - 30, x + size / 2 + 30, y - size / 2 - 20,
+                          y + size / 2 + 20};
+            const bool blocked = std::any_of(clear.begin(), clear.end(), [&](const Box& b) {
+                return box.left < b.right && box.right > b.left && box.top < b.bottom &&
+                       box.bottom > b.top;
+            });
+            if (!blocked && _add(pick, x, y + size / 2, Rest::Hangs)) {
+                clear.push_back(box);
+                ++put;
+            }
+        }
+    }
+
+    // Things gather at the feet of the set pieces and in a few groups out on the floor, at any
+    // depth, little near the bottom edge where the strip of objects to find is.
+    void _floorGroups(const Room& r) {
+        for (const SetPiece& piece : r.furniture) {
+            const FurnitureOutline outline = outlineOf(piece.kind);
+            const float base = piece.base > 0 ? piece.base : r.floorY;
+            const float side = _random.uniform() < 0.5f ? -1.0f : 1.0f;
+            const float x = piece.x + side * (outline.halfWidth * piece.scale + 10) - 40;
+            _group(_large, x, base + _random.uniform(4, 14), W - 20, _random.range(1, 3));
+        }
+        for (int i = 0; i < 10; ++i) {
+            const float x = _random.uniform(60, W - 200);
+            const float foot = _random.uniform(r.floorY + 40, H - 130);
+            _group(_random.uniform() < 0.6f ? _large : _small, x, foot, W - 20,
+                   _random.range(2, 3));
+        }
+    }
+
+    // Outdoors things gather at the feet of the set pieces and the trees, in groups along the
+    // fence or railing with open ground between, and in clumps across the ground to the front.
+    void _groundGroups(const Outdoor& o) {
+        for (const SetPiece& piece : o.pieces) {
+            const FurnitureOutline outline = outlineOf(piece.kind);
+            const float side = _random.uniform() < 0.5f ? -1.0f : 1.0f;
+            const float x = piece.x + side * (outline.halfWidth * piece.scale + 10) - 30;
+            _group(_large, x, piece.base + _random.uniform(2, 10), W - 20, _random.range(1, 3));
+        }
+        for (const Outdoor::Tree& tree : o.trees) {
+            _group(_small, tree.x - 70, std::min(H - 150, tree.base) - _random.uniform(0, 15),
+                   W - 20, _random.range(2, 3));
+        }
+        const float back = o.horizon + 120;
+        for (float x = 40 + _random.uniform(0, 60); x < W - 80;) {
+            x = _group(_random.uniform() < 0.5f ? _large : _small, x,
+                       back + _random.uniform(-6, 18), W - 20, _random.range(1, 3));
+            x += _unevenStep(_random.uniform(90, 240));
+        }
+        constexpr int kClumps = 7;
+        for (int i = 0; i < kClumps; ++i) {
+            const float cx = 110 + (W - 220) * (i + _random.uniform(0.1f, 0.9f)) / kClumps;
+            const float foot = _random.uniform(back + 70, H - 60);
+            _group(i % 2 ? _large : _small, cx - 40, foot, W - 20, _random.range(1, 3));
         }
     }
 
@@ -338,119 +617,73 @@ private:
         }
         const PlacedRows placed = placedRowsFor(_level);
         for (const PlacedRow& p : placed.rows) {
-            const float size = p.size, left = p.left, top = p.top;
             if (!p.support || p.support->type != SupportType::Branch) {
                 continue;
             }
-            const Point foot = anchorOf(SupportType::Branch, left, top, size);
-            const float trunk = nearestTree(foot.x).x;
-            for (int i = 0; i < 5; ++i) {
+            const Point foot = anchorOf(SupportType::Branch, p.left, p.top, p.size);
+            const float trunk = nearestTree(_level, foot.x).x;
+            for (int i = 0; i < 3; ++i) {
                 // Along the branch, which rises from the trunk to the foot.
                 const float t = _random.uniform(0.25f, 1.15f);
                 const float x = trunk + (foot.x - trunk) * t;
-                const float y = foot.y + 14 - 11 * std::min(t, 1.0f);
-                _add(_leaves, x, y + _random.uniform(-2, 6), _random.uniform(22, 32), Rest::Grows);
+                const float y = foot.y + 14 - 11 * std::min(t, 1.0f) + _random.uniform(-2, 6);
+                _add(_pick(_leaves, x, y, 0.9f), x, y, Rest::Grows);
             }
         }
     }
 
-    // A crowd along the wall's foot, fewer things out on the open floor, and little near the
-    // bottom edge, where the strip of objects to find is.
-    void _fillRoomFloor(const Room& r) {
-        for (float x = 40 + _random.uniform(0, 20); x < W - 50;) {
-            const float size = _random.uniform(38, 62);
-            _add(_random.uniform() < 0.6f ? _large : _small, x, r.floorY + _random.uniform(6, 26),
-                 size);
-            x += size * _random.uniform(0.7f, 1.2f);
-        }
-        for (int i = 0; i < 10; ++i) {
-            _add(_large, _random.uniform(80, W - 80), _random.uniform(r.floorY + 70, H - 150),
-                 _random.uniform(46, 66));
-        }
-    }
-
-    // Outdoors the ground gathers things along the fence or railing and round the trees' feet;
-    // the open ground holds small clumps all the way to the front, larger nearer the eye, as a
-    // lawn or a field has, instead of one heavy band with bare grass below it.
-    void _fillOutdoorGround(const Outdoor& o) {
-        const float back = o.horizon + 120;
-        for (float x = 30 + _random.uniform(0, 20); x < W - 40;) {
-            const float size = _random.uniform(30, 50);
-            _add(_random.uniform() < 0.5f ? _large : _small, x, back + _random.uniform(-6, 18),
-                 size);
-            // Groups with grass between them, not one unbroken band.
-            x += size * _random.uniform(0.8f, 1.4f) +
-                 (_random.uniform() < 0.22f ? _random.uniform(50, 130) : 0);
-        }
-        for (const Outdoor::Tree& tree : Outdoor::kTrees) {
-            for (int i = 0; i < 6; ++i) {
-                _add(_small, tree.x + _random.uniform(-90, 90),
-                     std::min(H - 150, tree.base) - _random.uniform(0, 20),
-                     _random.uniform(30, 50));
-            }
-        }
-        constexpr int kClumps = 9;
-        for (int i = 0; i < kClumps; ++i) {
-            // Spread across the width in turn, at any depth down to near the bottom edge.
-            const float cx = 110 + (W - 220) * (i + _random.uniform(0.1f, 0.9f)) / kClumps;
-            const float cy = _random.uniform(back + 70, H - 40);
-            const float depth = (cy - back) / (H - back);
-            for (int k = 0, n = _random.range(2, 4); k < n; ++k) {
-                _add(k == 0 ? _large : _small, cx + _random.uniform(-45, 45),
-                     cy + _random.uniform(-10, 10),
-                     (30 + 26 * depth) * _random.uniform(0.8f, 1.1f));
-            }
-        }
-    }
-
-    // Gives every findable object company: things beside it on what it stands on, things hung
-    // round what hangs, until a few stand close by.
+    // Gives every findable object company of a colour like its own, never of its outline:
+    // things beside it and behind it on what it stands on, a thing hung either side of what
+    // hangs.
     void _surround() {
-        // A house front or a fence holds fewer hung things than a room's wall of keepsakes.
-        const int kCompany = isOutdoor(_level) ? 12 : 18, kHungCompany = isOutdoor(_level) ? 3 : 7;
         const PlacedRows placed = placedRowsFor(_level);
         for (const PlacedRow& p : placed.rows) {
-            if (!p.row->isObject) {
+            if (!p.row->isObject || !p.support) {
                 continue;
             }
-            const float size = p.size, left = p.left, top = p.top;
-            const float cx = left + size / 2, cy = top + size / 2;
-            const SupportType type = p.support ? p.support->type : SupportType::Air;
-            auto near = [&] {
-                return std::count_if(_props.begin(), _props.end(), [&](const Prop& p) {
-                    return std::hypot(p.left + p.width / 2 - cx, p.top + p.height / 2 - cy) <
-                           size * 1.1f;
-                });
-            };
-            // Nothing blows about the sky, and what perches has the leaves of its branch
-            // (_fillTrees); what hangs has a few hung things round it, spaced as keepsakes are.
+            const SupportType type = p.support->type;
             if (type == SupportType::Air || type == SupportType::Branch) {
                 continue;
             }
-            const int company = type == SupportType::Hook ? kHungCompany : kCompany;
-            for (int attempt = 0; attempt < 18 && near() < company; ++attempt) {
-                const float side = attempt % 2 ? 1.0f : -1.0f;
-                if (type != SupportType::Hook) {
-                    const float reach = type == SupportType::Bracket ? 0.85f : 1.0f;
-                    const auto& list = type == SupportType::Ground ? _large : _small;
-                    _add(list, cx + side * size * _random.uniform(0.35f, reach),
-                         top + size - footInset(size) - _random.uniform(0, 3),
-                         size * _random.uniform(0.5f, 0.85f));
-                } else {
-                    if (_hung.empty()) {
-                        break;
-                    }
-                    const float angle = _random.uniform(0, 6.2832f);
-                    const float r = size * _random.uniform(0.7f, 1.0f);
-                    const float side2 = size * _random.uniform(0.45f, 0.65f);
-                    const float x = cx + std::cos(angle) * r, y = cy + std::sin(angle) * r;
-                    // Hung things stay on the wall or fence that holds the object.
-                    if (x < p.support->left || x > p.support->right ||
-                        y < p.support->top - size / 2 || y > p.support->bottom + size / 2) {
-                        continue;
-                    }
-                    _add(_hung, x, y + side2 / 2, side2, Rest::Hangs);
+            const Color lure = p.art->emoji[0] ? _meanColour(_emoji.picture(p.art->emoji))
+                                               : Color::rgb(p.art->colour.red, p.art->colour.green,
+                                                            p.art->colour.blue);
+            const float cx = p.left + p.size / 2, foot = p.top + p.size - footInset(p.size);
+            if (type == SupportType::Hook) {
+                if (_hung.empty()) {
+                    continue;
                 }
+                for (const float side : {-1.0f, 1.0f}) {
+                    const float x = cx + side * p.size * _random.uniform(0.8f, 1.0f);
+                    const float y = p.top + p.size * _random.uniform(0.3f, 0.8f);
+                    if (x > p.support->left - p.size && x < p.support->right + p.size) {
+                        _add(_pick(_hung, x, y, 0.9f, &lure), x, y, Rest::Hangs);
+                    }
+                }
+                continue;
+            }
+            const auto& list = type == SupportType::Ground ? _large : _small;
+            // Beside it on its own line, and two behind it, a little taller: further back on
+            // the floor or the ground, on the same board on a top.
+            const int count = _random.range(4, 6);
+            for (int k = 0; k < count + 2; ++k) {
+                const bool behind = k >= count;
+                const float side = (k + (_random.next() & 1)) % 2 ? 1.0f : -1.0f;
+                const float x =
+                    cx + side * p.size *
+                             (behind ? _random.uniform(0, 0.4f) : _random.uniform(0.35f, 1.1f));
+                if (type == SupportType::Ledge && (x < p.support->left || x > p.support->right)) {
+                    continue;
+                }
+                // On a top, what stands behind it stands on the same board and shows over it.
+                const float at = behind && type == SupportType::Ground
+                                     ? foot - p.size * _random.uniform(0.2f, 0.35f)
+                                     : foot - _random.uniform(0, 3);
+                Pick pick = _pick(list, x, at, _depth(at), &lure);
+                // Neighbours keep to their real sizes, near enough.
+                pick.size = std::clamp(pick.size, p.size * (behind ? 1.05f : 0.5f),
+                                       p.size * (behind ? 1.3f : 1.5f));
+                _add(pick, x, at);
             }
         }
     }
@@ -463,7 +696,7 @@ private:
         const float share = _level <= 3 ? 0.22f + 0.06f * (_level - 1)
                                         : std::min(0.8f, 0.5f + 0.03f * (_level - 4));
         const float most = 0.18f + 0.012f * _level;
-        const std::vector<Support> supports = supportsFor(_level);
+        const PlacedRows placed = placedRowsFor(_level);
         std::vector<size_t> order;
         for (size_t i = 0; i < cover.rows(); ++i) {
             if (cover.row(i).isObject) {
@@ -477,30 +710,40 @@ private:
         size_t tucked = 0;
         for (size_t i : order) {
             const ObjectInfo& row = cover.row(i);
-            const ObjectArt* art = findObjectArt(row.name);
-            if (tucked >= wanted || !art) {
+            const auto at =
+                std::find_if(placed.rows.begin(), placed.rows.end(), [&](const PlacedRow& p) {
+                    return std::string_view(p.row->name) == row.name && p.row->x == row.x &&
+                           p.row->y == row.y;
+                });
+            if (tucked >= wanted || at == placed.rows.end()) {
                 continue;
             }
-            const float size = static_cast<float>(sizeInLevel(*art, _level));
-            const float left = row.x, top = H - row.y;
-            const Support* support = restingSupport(supports, art->place, left, top, size);
+            const float size = at->size, left = at->left, top = at->top;
+            const Support* support = at->support;
             if (!support || support->type == SupportType::Hook ||
                 support->type == SupportType::Air || support->type == SupportType::Branch) {
                 continue;
             }
-            const auto& list = support->type == SupportType::Ground ? _large : _small;
+            // Drawn at a share of the object's size, so anything of the scene will do.
+            const auto& list = _any;
+
             const float foot = top + size - footInset(size);
             for (int attempt = 0; attempt < 12; ++attempt) {
                 const bool rightSide = _random.uniform() < 0.5f;
-                const float propSize = size * _random.uniform(0.45f, 0.75f);
                 const float cx = rightSide ? left + size * _random.uniform(0.75f, 0.95f)
                                            : left + size * _random.uniform(0.05f, 0.25f);
+                Pick pick = _pick(list, cx, foot, 1.0f);
+                if (!pick.kind) {
+                    continue;
+                }
+                pick.size = size * _random.uniform(0.45f, 0.75f);
                 const Prop candidate =
-                    _prop(_pick(list, cx, foot).emoji, cx,
-                          foot + (support->type == SupportType::Ground ? 6 : 1), propSize, true);
+                    _prop(pick.kind->emoji, cx,
+                          foot + (support->type == SupportType::Ground ? 6 : 1), pick.size, true);
                 if (cover.tryAdd(SceneProps::picture(_level, candidate, 1.0, _emoji),
                                  candidate.left, candidate.top, i, 0.12f, most)) {
-                    _props.push_back(candidate);
+                    ++_uses[pick.kind->emoji];
+                    _front.push_back(candidate);
                     ++tucked;
                     break;
                 }
@@ -511,11 +754,17 @@ private:
     int _level;
     ShadedEmoji& _emoji;
     Random _random;
-    std::vector<const char*> _small, _large, _hung;
-    std::vector<const char*> _leaves;  // on the trees' branches, outdoors
+    std::vector<PropKind> _small, _large, _hung, _any;
+    std::vector<PropKind> _leaves;  // on the trees' branches, outdoors
+    std::map<std::string, Color> _colours;
+    std::map<std::string, int> _uses;
     std::vector<Prop> _props;
+    std::vector<Prop> _front;                        // in front of findable objects, painted last
+    std::vector<SceneThing> _decorations, _objects;  // the level's rows (_measureRows)
+    double _objectDiagonal = 0;
+    std::vector<Support> _supports = supportsFor(_level);
+    float _lastStep = 1;  // the last step along a line of things (_unevenStep)
 };
-
 }  // namespace
 
 const std::vector<Prop>& SceneProps::forLevel(int level, ShadedEmoji& emoji) {
@@ -526,41 +775,9 @@ const std::vector<Prop>& SceneProps::forLevel(int level, ShadedEmoji& emoji) {
     return props[level];
 }
 
-void SceneProps::light(Image& picture, int level, float x, float y, float muted) {
-    // How far every picture is drawn towards the scene's colour: the shaded emoji are brighter
-    // than any painted room, and would stand out as stickers.
-    constexpr float kToned = 0.08f;
-    const Color light = lightOn(level, x, y);
-    const Color tone = isOutdoor(level) ? outdoorFor(level).skyHorizon : roomFor(level).light;
-    const float span = static_cast<float>(picture.width() + picture.height());
-    std::uint8_t* p = picture.data();
-    for (int py = 0; py < picture.height(); ++py) {
-        for (int px = 0; px < picture.width(); ++px, p += 4) {
-            if (p[3] == 0) {
-                continue;
-            }
-            // Lit from the top left, and drawn a little towards the scene's own colour.
-            const float shade = 0.06f - (px + py) / span * 0.2f;
-            float rgb[3];
-            for (int i = 0; i < 3; ++i) {
-                const float v = p[i] / 255.0f;
-                rgb[i] = shade >= 0 ? v + (1 - v) * shade : v * (1 + shade);
-            }
-            const float grey = 0.3f * rgb[0] + 0.59f * rgb[1] + 0.11f * rgb[2];
-            const float toneOf[3] = {tone.r, tone.g, tone.b},
-                        lightOf[3] = {light.r, light.g, light.b};
-            for (int i = 0; i < 3; ++i) {
-                const float v = rgb[i] + (grey - rgb[i]) * muted;
-                const float lit = (v + (toneOf[i] - v) * kToned) * lightOf[i];
-                p[i] = static_cast<std::uint8_t>(std::clamp(lit, 0.0f, 1.0f) * 255.0f + 0.5f);
-            }
-        }
-    }
-}
-
 Image SceneProps::picture(int level, const Prop& prop, double scale, ShadedEmoji& emoji) {
     Image picture = emoji.sized(prop.emoji, pixels(prop.width, scale), pixels(prop.height, scale));
-    light(picture, level, prop.left + prop.width / 2, prop.top + prop.height / 2, kPropMuted);
+    SceneLight::apply(picture, level, prop.left + prop.width / 2, prop.top + prop.height / 2);
     return picture;
 }
 

@@ -30,18 +30,10 @@ public:
     // The level's props in painting order (the front props last), the same on every run.
     static const std::vector<Prop>& forLevel(int level, ShadedEmoji& emoji);
 
-    // The prop's picture at `scale` pixels per point, lit and tinted by the scene's light where
-    // it stands.
+    // The prop's picture at `scale` pixels per point as the scene paints it: in the scene's
+    // light where it stands (`SceneLight`), as the objects, and in its own full colours, so that
+    // the things round an object are as colourful as it is.
     static Image picture(int level, const Prop& prop, double scale, ShadedEmoji& emoji);
-
-    // Makes a picture of a thing at (x, y) of the level's scene take the scene's light and
-    // palette, the same for the objects and the props, so that they look of one kind; `muted`
-    // draws its colours that far towards grey. The findable objects are a little more muted
-    // than the props round them, so that the clutter, not the answer, catches the eye; more so
-    // from level to level, the first being the gentlest.
-    static constexpr float kPropMuted = 0.0f;
-    static float objectMuted(int level) { return 0.15f + 0.02f * level; }
-    static void light(Image& picture, int level, float x, float y, float muted);
 };
 
 }  // namespace assetgen

@@ -12,8 +12,10 @@
 #include "tools/assetgen/Codecs.h"
 #include "tools/assetgen/Lab.h"
 #include "tools/assetgen/LevelComposition.h"
+#include "tools/assetgen/ObjectPictures.h"
 #include "tools/assetgen/SceneProps.h"
 #include "tools/assetgen/TaskPool.h"
+#include "tools/leveldesign/StampedLook.h"
 
 namespace assetgen {
 namespace {
@@ -24,6 +26,12 @@ constexpr double kScale = 1.0;
 // does not).
 constexpr std::uint8_t kOpaque = 128;
 constexpr double kDetailStep = 12;
+// A picture whose mean colour is greyer than this has no hue to keep.
+constexpr double kHuedChroma = 10;
+
+double _chroma(const Lab& c) {
+    return std::hypot(c.a, c.b);
+}
 
 // Pixel boxes of the scene, right and bottom exclusive.
 struct PixelBox {
@@ -117,16 +125,135 @@ std::string _json(const ObjectMeasure& m) {
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"name\":\"%s\",\"visibleShare\":%.4f,\"nearby\":%d,"
                   "\"contrast\":%.3f,\"spread\":%.3f,\"salience\":%.4f,\"detail\":%.4f,"
-                  "\"size\":%.1f}\n",
+                  "\"size\":%.1f,\"chromaRatio\":%.4f,\"coveredByFindable\":%.4f,"
+                  "\"ellipseCover\":%.4f,\"rectCover\":%.4f,\"colourKept\":%.4f,"
+                  "\"hueTurn\":%.2f}\n",
                   m.level, name.c_str(), m.visibleShare, m.nearby, m.contrast, m.spread, m.salience,
-                  m.detail, m.size);
+                  m.detail, m.size, m.chromaRatio, m.coveredByFindable, m.ellipseCover, m.rectCover,
+                  m.colourKept, m.hueTurn);
     return line;
+}
+
+std::string _json(const SceneMeasure& m) {
+    char line[2048];
+    std::snprintf(line, sizeof line,
+                  "{\"scene\":%d,\"propRepeats\":%d,\"mostRepeated\":\"%s\","
+                  "\"closestRepeat\":%.3f,\"closestPicture\":\"%s\",\"longestRow\":%d,"
+                  "\"row\":\"%s\"}\n",
+                  m.level, m.propRepeats, m.mostRepeated.c_str(), m.closestRepeat,
+                  m.closestPicture.c_str(), m.longestRow, m.row.c_str());
+    return line;
+}
+
+// What the scene draws, as the eye takes it in: every painted prop, then every row of the
+// level (decorations and findable objects alike), each with its picture and its opaque box.
+std::vector<SceneThing> _things(const LevelComposition& composition,
+                                const std::vector<PixelBox>& boxes, ShadedEmoji& emoji) {
+    std::vector<SceneThing> out;
+    for (const Prop& prop : SceneProps::forLevel(composition.level(), emoji)) {
+        out.push_back({prop.emoji, (prop.left + prop.width / 2) * kScale,
+                       (prop.top + prop.height / 2) * kScale,
+                       std::hypot(prop.width, prop.height) * kScale});
+    }
+    const auto& layers = composition.layers();
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (!boxes[i].empty()) {
+            out.push_back({ObjectPictures::pictureName(layers[i].row.name), boxes[i].centreX(),
+                           boxes[i].centreY(), boxes[i].diagonal()});
+        }
+    }
+    return out;
 }
 
 }  // namespace
 
-std::vector<ObjectMeasure> SceneReport::measureLevel(int level, ShadedEmoji& emoji) {
-    const LevelComposition composition(level, kScale, emoji);
+PictureColour PictureColour::of(const Image& picture) {
+    PictureColour out;
+    long count = 0;
+    const std::uint8_t* p = picture.data();
+    for (size_t i = 0, n = static_cast<size_t>(picture.width()) * picture.height(); i < n;
+         ++i, p += 4) {
+        if (p[3] >= kOpaque) {
+            const Lab c = Lab::of(p);
+            out.chroma += c.chroma();
+            out.a += c.a;
+            out.b += c.b;
+            ++count;
+        }
+    }
+    if (count > 0) {
+        out.chroma /= count;
+        out.a /= count;
+        out.b /= count;
+    }
+    return out;
+}
+
+SilhouetteCover SilhouetteCover::of(const Image& picture) {
+    std::vector<std::pair<double, double>> inside;
+    double mx = 0, my = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.data()[(static_cast<size_t>(y) * picture.width() + x) * 4 + 3] >= kOpaque) {
+                inside.push_back({x + 0.5, y + 0.5});
+                mx += x + 0.5;
+                my += y + 0.5;
+            }
+        }
+    }
+    if (inside.empty()) {
+        return {};
+    }
+    const double n = static_cast<double>(inside.size());
+    mx /= n;
+    my /= n;
+    double sxx = 0, syy = 0, sxy = 0;
+    for (const auto& [x, y] : inside) {
+        sxx += (x - mx) * (x - mx);
+        syy += (y - my) * (y - my);
+        sxy += (x - mx) * (y - my);
+    }
+    sxx /= n;
+    syy /= n;
+    sxy /= n;
+    // The principal axes; a filled ellipse with half axes a, b has the variances a²/4, b²/4
+    // along them (a pixel's own spread, 1/12, added back).
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    const double mean = (sxx + syy) / 2, half = std::hypot((sxx - syy) / 2, sxy);
+    const double a = 2 * std::sqrt(mean + half + 1.0 / 12),
+                 b = 2 * std::sqrt(mean - half + 1.0 / 12);
+    long both = 0;
+    double minU = 1e9, maxU = -1e9, minV = 1e9, maxV = -1e9;
+    for (const auto& [x, y] : inside) {
+        const double u = (x - mx) * ux + (y - my) * uy, v = -(x - mx) * uy + (y - my) * ux;
+        both += (u * u) / (a * a) + (v * v) / (b * b) <= 1;
+        minU = std::min(minU, u);
+        maxU = std::max(maxU, u);
+        minV = std::min(minV, v);
+        maxV = std::max(maxV, v);
+    }
+    const double ellipseArea = 3.14159265358979 * a * b;
+    SilhouetteCover out;
+    out.ellipse = both / (n + ellipseArea - both);
+    // Each extreme pixel reaches half a pixel further.
+    out.rect = n / ((maxU - minU + 1) * (maxV - minV + 1));
+    return out;
+}
+
+namespace {
+
+std::vector<PixelBox> _boxes(const LevelComposition& composition) {
+    std::vector<PixelBox> boxes;
+    for (const LevelComposition::Layer& layer : composition.layers()) {
+        boxes.push_back(_opaqueBox(layer.whole, layer.left, layer.top));
+    }
+    return boxes;
+}
+
+std::vector<ObjectMeasure> _measureObjects(const LevelComposition& composition,
+                                           ShadedEmoji& emoji) {
+    const int level = composition.level();
     const Image& scene = composition.scene();
     const int w = scene.width(), h = scene.height();
     std::vector<Lab> lab(static_cast<size_t>(w) * h);
@@ -137,10 +264,7 @@ std::vector<ObjectMeasure> SceneReport::measureLevel(int level, ShadedEmoji& emo
     }
     const Coverage coverage(composition);
     const auto& layers = composition.layers();
-    std::vector<PixelBox> boxes;
-    for (const LevelComposition::Layer& layer : layers) {
-        boxes.push_back(_opaqueBox(layer.whole, layer.left, layer.top));
-    }
+    const std::vector<PixelBox> boxes = _boxes(composition);
     std::vector<std::pair<double, double>> centres;
     for (const PixelBox& box : boxes) {
         if (!box.empty()) {
@@ -163,25 +287,45 @@ std::vector<ObjectMeasure> SceneReport::measureLevel(int level, ShadedEmoji& emo
         m.level = level;
         m.name = layer.row.name;
         std::vector<bool> own(lab.size(), false);
-        long whole = 0, visible = 0;
+        long whole = 0, visible = 0, underFindable = 0;
         LabMean object;
+        double objectChroma = 0;
         coverage.forOpaque(layer.whole, layer.left, layer.top, [&](size_t at) {
             own[at] = true;
             ++whole;
-            if (coverage.owner(static_cast<int>(at % w), static_cast<int>(at / w)) ==
-                static_cast<int>(i)) {
+            const int owner = coverage.owner(static_cast<int>(at % w), static_cast<int>(at / w));
+            if (owner == static_cast<int>(i)) {
                 ++visible;
                 object.add(lab[at]);
+                objectChroma += _chroma(lab[at]);
+            } else if (owner >= 0 && layers[owner].row.isObject) {
+                ++underFindable;
             }
         });
         m.visibleShare = whole ? static_cast<double>(visible) / whole : 0;
+        m.coveredByFindable = whole ? static_cast<double>(underFindable) / whole : 0;
+        const Image thumbnail =
+            ObjectPictures::thumbnail(ObjectPictures::artFor(m.name), kScale, emoji);
+        const SilhouetteCover silhouette = SilhouetteCover::of(thumbnail);
+        m.ellipseCover = silhouette.ellipse;
+        m.rectCover = silhouette.rect;
+        const PictureColour inScene = PictureColour::of(layer.whole),
+                            inStrip = PictureColour::of(thumbnail);
+        m.colourKept = inStrip.chroma > 0 ? inScene.chroma / inStrip.chroma : 1;
+        if (std::hypot(inStrip.a, inStrip.b) >= kHuedChroma) {
+            m.hueTurn = std::abs(std::remainder(
+                            std::atan2(inScene.b, inScene.a) - std::atan2(inStrip.b, inStrip.a),
+                            2 * M_PI)) *
+                        180 / M_PI;
+        }
         const double d = box.diagonal(), cx = box.centreX(), cy = box.centreY();
         m.size = std::max(box.right - box.left, box.bottom - box.top) / kScale;
 
         LabMean ring;
         std::vector<size_t> ringPixels;
-        long detailed = 0, around = 0;
-        const int reach = static_cast<int>(std::ceil(1.5 * d));
+        long detailed = 0, around = 0, wide = 0;
+        double wideChroma = 0;
+        const int reach = static_cast<int>(std::ceil(2 * d));
         for (int y = std::max(0, static_cast<int>(cy) - reach);
              y < std::min(h, static_cast<int>(cy) + reach + 1); ++y) {
             for (int x = std::max(0, static_cast<int>(cx) - reach);
@@ -194,6 +338,10 @@ std::vector<ObjectMeasure> SceneReport::measureLevel(int level, ShadedEmoji& emo
                 if (r >= d / 2 && r <= d) {
                     ring.add(lab[at]);
                     ringPixels.push_back(at);
+                }
+                if (r >= d / 2 && r <= 2 * d) {
+                    ++wide;
+                    wideChroma += _chroma(lab[at]);
                 }
                 if (r <= 1.5 * d) {
                     ++around;
@@ -214,6 +362,8 @@ std::vector<ObjectMeasure> SceneReport::measureLevel(int level, ShadedEmoji& emo
         m.contrast = object.value().distance(ringMean);
         m.salience = m.contrast / std::max(1.0, m.spread);
         m.detail = around ? static_cast<double>(detailed) / around : 0;
+        const double aroundChroma = wide ? wideChroma / wide : 0;
+        m.chromaRatio = visible ? objectChroma / visible / std::max(1.0, aroundChroma) : 0;
         for (const auto& [ox, oy] : centres) {
             if ((ox != cx || oy != cy) && std::hypot(ox - cx, oy - cy) <= 1.5 * d) {
                 ++m.nearby;
@@ -224,54 +374,120 @@ std::vector<ObjectMeasure> SceneReport::measureLevel(int level, ShadedEmoji& emo
     return out;
 }
 
-std::string SceneReport::summary(const std::vector<ObjectMeasure>& measures) {
+SceneMeasure _measureScene(const LevelComposition& composition, ShadedEmoji& emoji) {
+    const std::vector<PixelBox> boxes = _boxes(composition);
+    const std::vector<SceneThing> all = _things(composition, boxes, emoji);
+    // The prop pictures: the props and the decorations, not the objects to find.
+    std::vector<SceneThing> props;
+    std::vector<double> objectDiagonals;
+    const auto& layers = composition.layers();
+    size_t at = SceneProps::forLevel(composition.level(), emoji).size();
+    props.assign(all.begin(), all.begin() + static_cast<long>(at));
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (boxes[i].empty()) {
+            continue;
+        }
+        if (layers[i].row.isObject) {
+            objectDiagonals.push_back(all[at].diagonal);
+        } else {
+            props.push_back(all[at]);
+        }
+        ++at;
+    }
+    const Repeats repeats = repeatsOf(props, _median(objectDiagonals));
+    SceneMeasure m;
+    m.level = composition.level();
+    m.propRepeats = repeats.most;
+    m.mostRepeated = repeats.mostPicture;
+    m.closestRepeat = repeats.closest;
+    m.closestPicture = repeats.closestPicture;
+    for (size_t k : longestEvenRun(all)) {
+        char where[96];
+        std::snprintf(where, sizeof where, "%s%s (%.0f, %.0f)", m.row.empty() ? "" : " ",
+                      all[k].picture.c_str(), all[k].x, all[k].y);
+        m.row += where;
+        ++m.longestRow;
+    }
+    return m;
+}
+
+}  // namespace
+
+std::vector<ObjectMeasure> SceneReport::measureLevel(int level, ShadedEmoji& emoji) {
+    return _measureObjects(LevelComposition(level, kScale, emoji), emoji);
+}
+
+SceneMeasure SceneReport::measureScene(int level, ShadedEmoji& emoji) {
+    return _measureScene(LevelComposition(level, kScale, emoji), emoji);
+}
+
+std::string SceneReport::summary(const std::vector<ObjectMeasure>& measures,
+                                 const std::vector<SceneMeasure>& scenes) {
     std::map<int, std::vector<const ObjectMeasure*>> byLevel;
     for (const ObjectMeasure& m : measures) {
         byLevel[m.level].push_back(&m);
         byLevel[0].push_back(&m);
     }
+    std::map<int, const SceneMeasure*> sceneOf;
+    for (const SceneMeasure& s : scenes) {
+        sceneOf[s.level] = &s;
+    }
     std::ostringstream out;
     out << "level objects salience contrast-min spread detail nearby tucked-10-40% over-40% "
-           "size-min visible-min\n";
-    auto row = [&](const std::string& label, const std::vector<const ObjectMeasure*>& ms) {
-        std::vector<double> salience, spread, detail, nearby;
-        double contrastMin = 1e9, sizeMin = 1e9, visibleMin = 1;
+           "size-min visible-min chroma under-findable repeats closest row\n";
+    auto row = [&](const std::string& label, const std::vector<const ObjectMeasure*>& ms,
+                   const SceneMeasure* scene) {
+        std::vector<double> salience, spread, detail, nearby, chroma;
+        double contrastMin = 1e9, sizeMin = 1e9, visibleMin = 1, underMost = 0;
         int tucked = 0, over = 0;
         for (const ObjectMeasure* m : ms) {
             salience.push_back(m->salience);
             spread.push_back(m->spread);
             detail.push_back(m->detail);
             nearby.push_back(m->nearby);
+            chroma.push_back(m->chromaRatio);
             contrastMin = std::min(contrastMin, m->contrast);
             sizeMin = std::min(sizeMin, m->size);
             visibleMin = std::min(visibleMin, m->visibleShare);
+            underMost = std::max(underMost, m->coveredByFindable);
             const double covered = 1 - m->visibleShare;
             tucked += covered >= 0.10 && covered <= 0.40;
             over += covered > 0.40;
         }
-        char line[256];
-        std::snprintf(line, sizeof line,
-                      "%-5s %7zu %8.2f %12.1f %6.1f %6.3f %6.1f %12.0f%% %8d %8.0f %11.2f\n",
-                      label.c_str(), ms.size(), _median(salience), contrastMin, _median(spread),
-                      _median(detail), _median(nearby),
-                      100.0 * tucked / std::max<size_t>(1, ms.size()), over, sizeMin, visibleMin);
-        out << line;
+        char line[320];
+        const int written = std::snprintf(
+            line, sizeof line,
+            "%-5s %7zu %8.2f %12.1f %6.1f %6.3f %6.1f %12.0f%% %8d %8.0f %11.2f %6.2f %14.2f",
+            label.c_str(), ms.size(), _median(salience), contrastMin, _median(spread),
+            _median(detail), _median(nearby), 100.0 * tucked / std::max<size_t>(1, ms.size()), over,
+            sizeMin, visibleMin, _median(chroma), underMost);
+        out << std::string(line, std::min<size_t>(written, sizeof line - 1));
+        if (scene) {
+            std::snprintf(line, sizeof line, " %7d %7.2f %3d", scene->propRepeats,
+                          scene->closestRepeat, scene->longestRow);
+            out << line;
+        }
+        out << "\n";
     };
     for (const auto& [level, ms] : byLevel) {
         if (level > 0) {
-            row(std::to_string(level), ms);
+            const auto it = sceneOf.find(level);
+            row(std::to_string(level), ms, it == sceneOf.end() ? nullptr : it->second);
         }
     }
-    row("all", byLevel[0]);
+    row("all", byLevel[0], nullptr);
     return out.str();
 }
 
 bool SceneReport::write(const std::string& path, ShadedEmoji& emoji, unsigned threads) {
     std::vector<std::vector<ObjectMeasure>> levels(Backgrounds::kLevels);
+    std::vector<SceneMeasure> scenes(Backgrounds::kLevels);
     std::vector<TaskPool::Job> jobs;
     for (int level = 1; level <= Backgrounds::kLevels; ++level) {
         jobs.push_back({"scene report " + std::to_string(level), [&, level] {
-                            levels[level - 1] = measureLevel(level, emoji);
+                            const LevelComposition composition(level, kScale, emoji);
+                            levels[level - 1] = _measureObjects(composition, emoji);
+                            scenes[level - 1] = _measureScene(composition, emoji);
                             return !levels[level - 1].empty();
                         }});
     }
@@ -286,7 +502,10 @@ bool SceneReport::write(const std::string& path, ShadedEmoji& emoji, unsigned th
             all.push_back(m);
         }
     }
-    std::fputs(summary(all).c_str(), stdout);
+    for (const SceneMeasure& scene : scenes) {
+        text += _json(scene);
+    }
+    std::fputs(summary(all, scenes).c_str(), stdout);
     return writeText(text, path);
 }
 

@@ -52,9 +52,16 @@ std::string lookAlikeClass(const ObjectArt& art) {
     if (art.emoji && art.emoji[0] != '\0') {
         return lookAlikeClassOf(art.emoji);
     }
+    // In the order of FallbackShape.
     static constexpr const char* kShapes[] = {
-        "none",  "circle",  "oval", "box", "star", "bottle",  "ring",  "triangle",    "candle",
-        "stick", "pumpkin", "cage", "hat", "puff", "grinder", "fence", "toffee apple"};
+        "none",      "circle",       "oval",      "box",      "star",
+        "bottle",    "ring",         "triangle",  "candle",   "stick",
+        "pumpkin",   "cage",         "hat",       "puff",     "grinder",
+        "fence",     "toffee apple", "crown cap", "balls",    "gourd",
+        "sack",      "cartridge",    "whisk",     "matchbox", "cigarette pack",
+        "stamp",     "toaster",      "cross",     "compact",  "mangosteen",
+        "swiss roll"};
+    static_assert(std::size(kShapes) == static_cast<size_t>(FallbackShape::SwissRoll) + 1);
     const auto index = static_cast<size_t>(art.shape);
     return std::string("drawn ") + (index < std::size(kShapes) ? kShapes[index] : "shape");
 }

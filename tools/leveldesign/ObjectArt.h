@@ -30,8 +30,27 @@ enum class FallbackShape {
     Puff,
     Grinder,
     Fence,
-    ToffeeApple
+    ToffeeApple,
+    CrownCap,       // a bottle cap's crimped rim
+    Balls,          // a heap of three sweets
+    Gourd,          // a long pumpkin, narrow at the top, with its stem
+    Sack,           // a sack tied at the neck
+    Cartridge,      // a bullet in its case
+    Whisk,          // a handle and its loops of wire
+    Matchbox,       // a box with a match leaning out
+    CigarettePack,  // a pack with cigarettes standing out of it
+    Stamp,          // a stamp's perforated edge round a picture
+    Toaster,        // two slices standing out of it, a lever at its side
+    Cross,          // a standing cross, longer below its arms
+    Compact,        // a round powder box with its mirror lid open
+    Mangosteen,     // a round fruit under its leafy cap
+    SwissRoll       // a roll lying on its side, its spiral at one end
 };
+
+// What is drawn round the picture so that its outline says what it is, where the picture
+// alone is a plain disc or box: a globe's stand, an egg's cup, a second one fanned behind (coins,
+// cards, cookies), a bow it hangs from, a tassel under it, an eyeball's trailing nerve.
+enum class Accent { None, Stand, EggCup, Fanned, Bow, Tassel, Nerve };
 
 // Where a thing belongs in a scene: small things stand on a surface (a shelf, a table, a sill;
 // the ground outdoors), large or heavy ones on the floor or the ground, some hang on a wall,
@@ -62,6 +81,7 @@ struct ObjectArt {
     Rgb colour;           // the fallback shape's colour; unused for emoji
     int size;
     Place place;
+    Accent accent = Accent::None;
 };
 
 // The side of the thing's picture in one level's scene: its size, a little larger or smaller

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/level/LevelTables.h"
+#include "tools/leveldesign/scenes/Scenes.h"
 
 namespace assetgen {
 namespace {
@@ -19,29 +20,40 @@ Support _area(SupportType type, float left, float right, float top, float bottom
     return {type, left, right, top, bottom};
 }
 
-// The painted tops of one piece of furniture, a little narrower than the boards so that a
-// thing's foot stays on them, and the part of the wall it hides.
-void _addFurniture(Furniture kind, float cx, float f, std::vector<Support>& tops,
-                   std::vector<Box>& hidden) {
-    const FurnitureOutline outline = outlineOf(kind);
-    for (const FurnitureTop& top : outline.tops) {
-        tops.push_back(_ledge(cx + top.dx - top.halfWidth + 5, cx + top.dx + top.halfWidth - 5,
-                              f - top.height));
-    }
-    hidden.push_back({cx - outline.halfWidth, cx + outline.halfWidth, f - outline.height, f});
-}
-
 struct Plan {
     std::vector<Support> supports;
     std::vector<Box> obstacles;
 };
 
+// The painted tops and pegs of one set piece where it stands, the tops a little narrower than
+// the boards so that a thing's foot stays on them, and the part of the picture it hides.
+void _addPiece(const SetPiece& piece, float floorY, Plan& plan) {
+    const FurnitureOutline outline = outlineOf(piece.kind);
+    const float base = piece.base > 0 ? piece.base : floorY, k = piece.scale, cx = piece.x;
+    for (const FurnitureTop& top : outline.tops) {
+        Support ledge = _ledge(cx + (top.dx - top.halfWidth) * k + 5,
+                               cx + (top.dx + top.halfWidth) * k - 5, base - top.height * k);
+        ledge.shelf = outline.shelves;
+        plan.supports.push_back(ledge);
+    }
+    for (const FurnitureTop& peg : outline.pegs) {
+        // A hung thing's centre lies a little under its peg, by how big it is.
+        const float y = base - peg.height * k;
+        Support hook = _area(SupportType::Hook, cx + (peg.dx - peg.halfWidth) * k,
+                             cx + (peg.dx + peg.halfWidth) * k, y + 24, y + 44);
+        hook.peg = true;
+        plan.supports.push_back(hook);
+    }
+    plan.obstacles.push_back(
+        {cx - outline.halfWidth * k, cx + outline.halfWidth * k, base - outline.height * k, base});
+}
+
 Plan _planRoom(const Room& r) {
     Plan plan;
     const float f = r.floorY;
     plan.supports.push_back(_area(SupportType::Ground, 30, W - 30, f + 25, H - 10));
-    for (auto [kind, cx] : r.furniture) {
-        _addFurniture(kind, cx, f, plan.supports, plan.obstacles);
+    for (const SetPiece& piece : r.furniture) {
+        _addPiece(piece, f, plan);
     }
     for (float cx : r.windows) {
         const float half = Room::kWindowWidth / 2;
@@ -51,13 +63,16 @@ Plan _planRoom(const Room& r) {
                                   Room::kWindowTop + Room::kWindowHeight + 18});
     }
     for (const Room::Shelf& shelf : r.shelves) {
-        plan.supports.push_back(_ledge(shelf.centre - shelf.halfWidth + 5,
-                                       shelf.centre + shelf.halfWidth - 5, shelf.y));
+        Support board =
+            _ledge(shelf.centre - shelf.halfWidth + 5, shelf.centre + shelf.halfWidth - 5, shelf.y);
+        board.shelf = true;
+        plan.supports.push_back(board);
     }
-    // The wall above the skirting, where small shelves and nails can go; and the air under the
+    // Nails on the bare wall, where the room is one with pictures; and the air under the
     // ceiling.
-    plan.supports.push_back(_area(SupportType::Bracket, 60, W - 60, 170, f - 175));
-    plan.supports.push_back(_area(SupportType::Hook, 60, W - 60, 90, f - 210));
+    if (r.wallHooks) {
+        plan.supports.push_back(_area(SupportType::Hook, 60, W - 60, 90, f - 210));
+    }
     plan.supports.push_back(_area(SupportType::Air, 80, W - 80, 80, 250));
     return plan;
 }
@@ -65,8 +80,17 @@ Plan _planRoom(const Room& r) {
 Plan _planOutdoor(const Outdoor& o) {
     Plan plan;
     plan.supports.push_back(_area(SupportType::Ground, 30, W - 30, o.horizon + 110, H - 10));
-    plan.supports.push_back(_area(SupportType::Air, 60, W - 60, 60, o.horizon - 60));
-    for (const Outdoor::Tree& tree : Outdoor::kTrees) {
+    // What flies stays by the crowns of the trees and over the roofs, not out in the open sky.
+    for (const Outdoor::Tree& tree : o.trees) {
+        plan.supports.push_back(_area(SupportType::Air, std::max(60.0f, tree.x - 320),
+                                      std::min(W - 60, tree.x + 320), tree.base - tree.height,
+                                      std::min(o.horizon - 40, tree.base - tree.height * 0.55f)));
+    }
+    for (float x : o.houses) {
+        plan.supports.push_back(
+            _area(SupportType::Air, x - 20, x + 280, o.horizon - 260, o.horizon - 90));
+    }
+    for (const Outdoor::Tree& tree : o.trees) {
         const float reach = 330;
         const float left = tree.x < W / 2 ? tree.x + 30 : tree.x - reach;
         const float right = tree.x < W / 2 ? tree.x + reach : tree.x - 30;
@@ -74,20 +98,23 @@ Plan _planOutdoor(const Outdoor& o) {
                                       tree.base - tree.height * 0.95f,
                                       tree.base - tree.height * 0.45f));
     }
+    for (const SetPiece& piece : o.pieces) {
+        _addPiece(piece, o.horizon + 200, plan);
+    }
     switch (o.land) {
         case Land::Field:
             // Things hang on the fence that runs across the field.
             plan.supports.push_back(
                 _area(SupportType::Hook, 40, W - 40, o.horizon + 45, o.horizon + 75));
             break;
-        case Land::Street:
         case Land::Garden:
+            // The house is far off: what hangs, hangs in the shed.
+            break;
+        case Land::Street:
             // The house walls under their roofs.
-            plan.supports.push_back(
-                _area(SupportType::Hook, 1010, 1190, o.horizon - 110, o.horizon - 20));
-            if (o.land == Land::Street) {
+            for (float x : o.houses) {
                 plan.supports.push_back(
-                    _area(SupportType::Hook, 190, 390, o.horizon - 140, o.horizon - 10));
+                    _area(SupportType::Hook, x + 30, x + 210, o.horizon - 110, o.horizon - 20));
             }
             break;
         case Land::Graveyard:
@@ -127,7 +154,9 @@ FurnitureOutline outlineOf(Furniture kind) {
                      {0, 310, 130},
                      {0, 212, 130},
                      {0, 114, 130},
-                     {0, 16, 130}}};
+                     {0, 16, 130}},
+                    {},
+                    true};
         case Furniture::Cabinet:
             return {236, 135, {{0, 236, 135}}};
         case Furniture::Table:
@@ -144,6 +173,55 @@ FurnitureOutline outlineOf(Furniture kind) {
             return {470, 50, {{0, 470, 50}}};
         case Furniture::Curtains:
             return {638, 260, {}};
+        case Furniture::Counter:
+            // The worktop, and the rail of pans high over it.
+            return {210, 280, {{0, 210, 280}}, {{0, 420, 230}}};
+        case Furniture::LongTable:
+            return {125, 420, {{0, 125, 420}}};
+        case Furniture::Sofa:
+            return {230, 220, {{0, 105, 160}}};
+        case Furniture::Desk:
+            return {150, 200, {{0, 150, 200}}};
+        case Furniture::GlobeStand:
+            return {220, 75, {}};
+        case Furniture::Telescope:
+            return {270, 90, {}};
+        case Furniture::Trunk:
+            return {125, 125, {{0, 125, 120}}};
+        case Furniture::WineRack:
+            return {300, 155, {{0, 300, 155}}};
+        case Furniture::Stair:
+            // Six steps down from the left, the highest first.
+            return {370,
+                    250,
+                    {{-200, 360, 45},
+                     {-120, 300, 45},
+                     {-40, 240, 45},
+                     {40, 180, 45},
+                     {120, 120, 45},
+                     {200, 60, 45}}};
+        case Furniture::Crates:
+            return {180, 120, {{-50, 180, 55}, {62, 90, 52}}};
+        case Furniture::Dresser:
+            return {150, 150, {{0, 150, 150}}};
+        case Furniture::CoatRack:
+            return {330, 12, {}, {{-50, 305, 18}, {50, 305, 18}, {-44, 225, 14}, {44, 225, 14}}};
+        case Furniture::Stall:
+            return {300, 185, {{0, 110, 175}}, {{0, 262, 150}}};
+        case Furniture::Cart:
+            return {130, 160, {{10, 105, 130}}};
+        case Furniture::Doorstep:
+            return {300, 130, {{0, 44, 100}, {0, 22, 128}}};
+        case Furniture::Bench:
+            return {110, 150, {{0, 62, 140}}};
+        case Furniture::HayBales:
+            return {150, 135, {{0, 150, 62}, {-100, 76, 32}, {100, 76, 32}}};
+        case Furniture::Shed:
+            return {330, 150, {{0, 170, 120}}, {{0, 290, 110}}};
+        case Furniture::Crypt:
+            return {115, 155, {{0, 115, 155}}};
+        case Furniture::Wheelbarrow:
+            return {100, 120, {{-10, 92, 72}}};
     }
     return {0, 0, {}};
 }
@@ -175,9 +253,29 @@ Color lightOn(int level, float x, float y) {
     return {colour.r * k, colour.g * k, colour.b * k, 1};
 }
 
-const Outdoor::Tree& nearestTree(float x) {
-    const Outdoor::Tree* nearest = &Outdoor::kTrees[0];
-    for (const Outdoor::Tree& t : Outdoor::kTrees) {
+Point lightSource(int level) {
+    return isOutdoor(level) ? outdoorFor(level).moon : roomFor(level).lamp;
+}
+
+Color surfaceOn(int level, float x, float y) {
+    Color surface;
+    if (isOutdoor(level)) {
+        const Outdoor o = outdoorFor(level);
+        surface = y < o.horizon ? o.skyHorizon : o.ground;
+    } else {
+        const Room r = roomFor(level);
+        surface = y < r.floorY ? r.wallColor : r.floorColor;
+    }
+    const Color light = lightOn(level, x, y);
+    return {std::min(1.0f, surface.r * light.r), std::min(1.0f, surface.g * light.g),
+            std::min(1.0f, surface.b * light.b), 1};
+}
+
+const Outdoor::Tree& nearestTree(int level, float x) {
+    static const Outdoor::Tree kNone{0, H, 0};
+    const std::vector<Outdoor::Tree>& trees = sceneDesign(level).outdoor->trees;
+    const Outdoor::Tree* nearest = trees.empty() ? &kNone : &trees.front();
+    for (const Outdoor::Tree& t : trees) {
         if (std::abs(t.x - x) < std::abs(nearest->x - x)) {
             nearest = &t;
         }
@@ -185,150 +283,35 @@ const Outdoor::Tree& nearestTree(float x) {
     return *nearest;
 }
 
+const SceneDesign& sceneDesign(int level) {
+    static const std::vector<SceneDesign> designs = {
+        scenes::library(),      scenes::kitchen(), scenes::attic(),     scenes::parlour(),
+        scenes::cellar(),       scenes::study(),   scenes::garden(),    scenes::partyHall(),
+        scenes::pumpkinPatch(), scenes::pantry(),  scenes::graveyard(), scenes::lanternStreet()};
+    return designs[static_cast<size_t>(std::clamp(level, 1, 12) - 1)];
+}
+
 bool isOutdoor(int level) {
-    return level == 7 || level == 9 || level == 11 || level == 12;
+    return sceneDesign(level).outdoor.has_value();
 }
 
 Room roomFor(int level) {
-    using F = Furniture;
-    switch (level) {
-        case 2:  // the witch's kitchen
-            return {.wall = Wall::Tiles,
-                    .wallColor = Color::rgb(120, 140, 120),
-                    .floor = Floor::Checker,
-                    .floorColor = Color::rgb(170, 150, 120),
-                    .floorY = 640,
-                    .furniture = {{F::Fireplace, 710}, {F::Cabinet, 250}, {F::Table, 1140}},
-                    .shelves = {{190, 140, 250},
-                                {300, 140, 250},
-                                {230, 190, 1150},
-                                {380, 190, 1150},
-                                {190, 150, 710}},
-                    .lamp = {710, 560},
-                    .light = Color::rgb(255, 170, 90)};
-        case 3:  // the dusty attic
-            return {.wall = Wall::Planks,
-                    .wallColor = Color::rgb(150, 115, 85),
-                    .floor = Floor::Planks,
-                    .floorColor = Color::rgb(150, 110, 75),
-                    .floorY = 660,
-                    .furniture = {{F::Barrels, 1120}, {F::Armchair, 330}},
-                    .windows = {710},
-                    .shelves = {{300, 120, 420}, {260, 140, 1040}, {400, 140, 1040}},
-                    .lamp = {710, 250},
-                    .light = Color::rgb(255, 220, 160),
-                    .beams = true};
-        case 4:  // the candlelit parlour
-            return {
-                .wall = Wall::Damask,
-                .wallColor = Color::rgb(135, 70, 80),
-                .floor = Floor::Planks,
-                .floorColor = Color::rgb(140, 95, 65),
-                .floorY = 650,
-                .furniture = {{F::Curtains, 710}, {F::Armchair, 250}, {F::Clock, 1180}},
-                .windows = {710},
-                .shelves = {{230, 130, 300}, {360, 130, 300}, {240, 120, 1060}, {380, 90, 1040}},
-                .lamp = {400, 400},
-                .light = Color::rgb(255, 200, 130)};
-        case 5:  // the stone cellar
-            return {
-                .wall = Wall::Bricks,
-                .wallColor = Color::rgb(130, 100, 85),
-                .floor = Floor::Stone,
-                .floorColor = Color::rgb(120, 110, 100),
-                .floorY = 640,
-                .furniture = {{F::Arch, 710}, {F::Barrels, 260}, {F::Barrels, 1150}},
-                .shelves = {{200, 200, 330}, {330, 200, 330}, {200, 200, 1090}, {330, 200, 1090}},
-                .lamp = {710, 200},
-                .light = Color::rgb(255, 190, 110)};
-        case 6:  // the scholar's study
-            return {.wall = Wall::Planks,
-                    .wallColor = Color::rgb(110, 80, 60),
-                    .floor = Floor::Planks,
-                    .floorColor = Color::rgb(120, 85, 60),
-                    .floorY = 650,
-                    .furniture = {{F::Bookcase, 230}, {F::Bookcase, 1190}, {F::Table, 700}},
-                    .windows = {700},
-                    .shelves = {{220, 90, 490}, {380, 90, 490}, {220, 90, 930}, {380, 90, 930}},
-                    .lamp = {700, 300},
-                    .light = Color::rgb(255, 215, 150)};
-        case 8:  // the party hall
-            return {
-                .wall = Wall::Stripes,
-                .wallColor = Color::rgb(90, 70, 120),
-                .floor = Floor::Checker,
-                .floorColor = Color::rgb(150, 130, 150),
-                .floorY = 650,
-                .furniture = {{F::Table, 710}, {F::Cabinet, 220}, {F::Cabinet, 1200}},
-                .windows = {420, 1000},
-                .shelves = {{200, 170, 710}, {330, 170, 710}, {250, 120, 180}, {250, 120, 1240}},
-                .lamp = {710, 350},
-                .light = Color::rgb(255, 170, 220)};
-        case 10:  // the old pantry
-            return {.wall = Wall::Tiles,
-                    .wallColor = Color::rgb(160, 150, 115),
-                    .floor = Floor::Checker,
-                    .floorColor = Color::rgb(140, 120, 100),
-                    .floorY = 650,
-                    .furniture = {{F::Cabinet, 260}, {F::Table, 760}, {F::Cabinet, 1180}},
-                    .windows = {760},
-                    .shelves = {{180, 190, 330},
-                                {290, 190, 330},
-                                {180, 190, 1190},
-                                {290, 190, 1190},
-                                {400, 130, 540}},
-                    .lamp = {760, 250},
-                    .light = Color::rgb(255, 230, 170)};
-        default:  // 1: the haunted library
-            return {.wall = Wall::Stripes,
-                    .wallColor = Color::rgb(95, 85, 120),
-                    .floor = Floor::Planks,
-                    .floorColor = Color::rgb(130, 90, 60),
-                    .floorY = 650,
-                    .furniture = {{F::Bookcase, 180}, {F::Fireplace, 710}, {F::Bookcase, 1240}},
-                    .shelves = {{230, 75, 418},
-                                {400, 75, 418},
-                                {230, 75, 1002},
-                                {400, 75, 1002},
-                                {190, 150, 710}},
-                    .lamp = {710, 420},
-                    .light = Color::rgb(255, 190, 120)};
-    }
+    const SceneDesign& d = sceneDesign(level);
+    return d.room ? *d.room : *sceneDesign(1).room;
 }
 
 Outdoor outdoorFor(int level) {
-    switch (level) {
-        case 9:  // the pumpkin patch at dusk
-            return {.land = Land::Field,
-                    .skyTop = Color::rgb(60, 40, 90),
-                    .skyHorizon = Color::rgb(230, 130, 90),
-                    .ground = Color::rgb(110, 120, 60),
-                    .horizon = 420,
-                    .moon = {1050, 170}};
-        case 11:  // the graveyard
-            return {.land = Land::Graveyard,
-                    .skyTop = Color::rgb(15, 20, 45),
-                    .skyHorizon = Color::rgb(70, 90, 120),
-                    .ground = Color::rgb(70, 90, 75),
-                    .horizon = 430,
-                    // The level's "Background 1" is the moon; the sky only glows round it.
-                    .moon = {548, 66},
-                    .moonDisc = false};
-        case 12:  // the lantern street
-            return {.land = Land::Street,
-                    .skyTop = Color::rgb(30, 25, 60),
-                    .skyHorizon = Color::rgb(140, 90, 130),
-                    .ground = Color::rgb(90, 85, 95),
-                    .horizon = 440,
-                    .moon = {1150, 140}};
-        default:  // 7: the moonlit garden
-            return {.land = Land::Garden,
-                    .skyTop = Color::rgb(20, 35, 70),
-                    .skyHorizon = Color::rgb(90, 120, 150),
-                    .ground = Color::rgb(80, 120, 70),
-                    .horizon = 420,
-                    .moon = {420, 140}};
+    const SceneDesign& d = sceneDesign(level);
+    return d.outdoor ? *d.outdoor : *sceneDesign(7).outdoor;
+}
+
+Place placeIn(int level, const ObjectArt& art) {
+    for (const auto& [name, place] : sceneDesign(level).places) {
+        if (name == art.name) {
+            return place;
+        }
     }
+    return art.place;
 }
 
 std::vector<SupportType> supportTypesFor(Place place) {
@@ -341,7 +324,7 @@ std::vector<SupportType> supportTypesFor(Place place) {
         case Place::Wall:
             return {T::Hook, T::Bracket, T::Ground};
         case Place::Perch:
-            return {T::Branch, T::Ledge, T::Bracket};
+            return {T::Branch, T::Ledge, T::Ground};
         case Place::Sky:
             return {T::Air};
     }
@@ -391,8 +374,9 @@ PlacedRows placedRowsFor(int level) {
         }
         const float size = static_cast<float>(sizeInLevel(*art, level));
         const float left = row.x, top = H - row.y;
+        const Place place = placeIn(level, *art);
         placed.rows.push_back({&row, art, size, left, top,
-                               restingSupport(placed.supports, art->place, left, top, size)});
+                               restingSupport(placed.supports, place, left, top, size), place});
     }
     return placed;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace assetgen {
 
 enum class Wall { Stripes, Damask, Bricks, Tiles, Planks, Plaster };
 enum class Floor { Planks, Checker, Stone };
+// The large set pieces a scene is built round, indoors and out.
 enum class Furniture {
     Bookcase,
     Cabinet,
@@ -25,36 +28,71 @@ enum class Furniture {
     Barrels,
     Arch,
     Clock,
-    Curtains
+    Curtains,
+    Counter,     // a kitchen counter with drawers and a rail of hanging pans over it
+    LongTable,   // a long table under a cloth, laid
+    Sofa,        // a three-seat sofa
+    Desk,        // a writing desk with a drawer half open
+    GlobeStand,  // a globe on a turned stand
+    Telescope,   // a brass telescope on a tripod
+    Trunk,       // a travelling trunk with its lid shut
+    WineRack,    // a free-standing rack of bottles with a board on top
+    Stair,       // steps coming down from the left, each a ledge
+    Crates,      // stacked crates
+    Dresser,     // a low chest of drawers with a mirror over it
+    CoatRack,    // a stand with pegs that things hang on
+    Stall,       // a market stall: a counter under a striped awning
+    Cart,        // a hand cart with its bed to stand things on
+    Doorstep,    // a front door with two steps
+    Bench,       // a park bench
+    HayBales,    // a stack of three bales
+    Shed,        // a garden shed, open, with a shelf and a peg rail
+    Crypt,       // a small stone tomb with a slab on top
+    Wheelbarrow
 };
 
-// What the placement needs of a piece of furniture, as the painter paints it (heights above the
-// floor line, half widths about the piece's centre): the tops that things stand on, the
-// highest first, and the whole piece, which hanging things keep clear of.
+// What the placement needs of a piece of furniture, as the painter paints it at scale 1
+// (heights above the piece's base, half widths about its centre): the tops that things stand
+// on, the highest first; the rails of pegs things hang from (the height of the pegs); and the
+// whole piece, which hanging things keep clear of.
 struct FurnitureTop {
     float dx, height, halfWidth;
 };
 struct FurnitureOutline {
     float height, halfWidth;
     std::vector<FurnitureTop> tops;
+    std::vector<FurnitureTop> pegs = {};
+    bool shelves = false;  // its tops are shelf boards against the wall
 };
 FurnitureOutline outlineOf(Furniture kind);
+
+// One set piece where a scene stands it: its centre x, its base (0: on the room's floor line),
+// and its scale (smaller further back).
+struct SetPiece {
+    Furniture kind;
+    float x;
+    float base = 0;
+    float scale = 1;
+};
 
 struct Room {
     Wall wall;
     Color wallColor;
     Floor floor;
     Color floorColor;
-    float floorY;                                        // where the wall meets the floor
-    std::vector<std::pair<Furniture, float>> furniture;  // kind and centre x
-    std::vector<float> windows = {};                     // centre x of each window
+    float floorY;                     // where the wall meets the floor
+    std::vector<SetPiece> furniture;  // painted in order, the ones further back first
+    std::vector<float> windows = {};  // centre x of each window
     struct Shelf {
         float y, halfWidth, centre;  // the board's top, and where it runs
     };
     std::vector<Shelf> shelves = {};  // long wall shelves, full of things
     Point lamp;                       // where the warm light comes from
     Color light;
-    bool beams = false;  // slanted attic beams
+    bool beams = false;             // slanted attic beams
+    bool wallHooks = false;         // nails anywhere on the bare wall (a wall of pictures)
+    bool bunting = false;           // strings of pennants across the room under the ceiling
+    std::optional<Point> rug = {};  // the centre of an oval rug on the floor, if any
 
     // A window's frame: its top edge and size; its sill lies under it.
     static constexpr float kWindowTop = 90, kWindowWidth = 200, kWindowHeight = 280;
@@ -69,11 +107,13 @@ struct Outdoor {
     Point moon;
     bool moonDisc = true;  // false where a decoration of the level is the moon itself
 
-    // The two trees at the sides: trunk x, base and height.
+    // The trees: trunk x, base and height.
     struct Tree {
         float x, base, height;
     };
-    static constexpr Tree kTrees[2] = {{120, 840, 620}, {1310, 860, 560}};
+    std::vector<Tree> trees = {};
+    std::vector<SetPiece> pieces = {};  // each on its own base, the ones further back first
+    std::vector<float> houses = {};     // the left edge of each house along the horizon
 };
 
 // How much darker the scene is painted towards its edges at (x, y), 0 to 1, before the
@@ -86,12 +126,45 @@ inline constexpr float kRoomVignette = 0.75f, kOutdoorVignette = 0.7f;
 // darker.
 Color lightOn(int level, float x, float y);
 
-// The tree whose trunk stands nearest to x, which grows the branches there.
-const Outdoor::Tree& nearestTree(float x);
+// Where the scene's light comes from: the lamp of a room, the moon outdoors.
+Point lightSource(int level);
+
+// The colour the scene's plain surfaces have at (x, y) in its light, before anything stands
+// there: the wall or the floor, the sky or the ground.
+Color surfaceOn(int level, float x, float y);
+
+// The tree of the level's scene whose trunk stands nearest to x, which grows the branches
+// there.
+const Outdoor::Tree& nearestTree(int level, float x);
+
+// The props a scene is furnished with, each with its real size in design points where it
+// stands at the front of the scene (smaller further back): small things for the tops, large
+// ones for the floor or the ground, and hung ones for the pegs and nails.
+struct PropKind {
+    const char* emoji;
+    float size;
+};
+struct PropTheme {
+    std::vector<PropKind> small = {}, large = {}, hung = {};
+};
+
+// One place as its maker composes it: the room or the outdoor scene with its set pieces, the
+// props that furnish it, and where it puts things whose usual place it lacks (a feather in the
+// inkwell on the desk rather than in the air).
+struct SceneDesign {
+    std::optional<Room> room = {};
+    std::optional<Outdoor> outdoor = {};
+    PropTheme props = {};
+    std::vector<std::pair<std::string_view, Place>> places = {};
+};
+const SceneDesign& sceneDesign(int level);
 
 bool isOutdoor(int level);
 Room roomFor(int level);
 Outdoor outdoorFor(int level);
+
+// Where a level's scene puts a thing: its own kind of place, unless the scene moves it.
+Place placeIn(int level, const ObjectArt& art);
 
 // How an object rests on a support.
 enum class SupportType {
@@ -109,6 +182,8 @@ enum class SupportType {
 struct Support {
     SupportType type;
     float left, right, top, bottom;
+    bool shelf = false;  // a shelf board on the wall (which may carry only a share of the objects)
+    bool peg = false;    // the pegs of a set piece, which things hang from in front of it
 };
 
 // Where the things of a kind of place may rest, best first.
@@ -136,6 +211,7 @@ struct PlacedRow {
     const ObjectArt* art;
     float size, left, top;
     const Support* support;  // one of the level's `supports`, or nothing
+    Place place;             // where the scene puts it (placeIn)
 };
 struct PlacedRows {
     std::vector<Support> supports;

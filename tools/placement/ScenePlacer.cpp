@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include "tools/leveldesign/ObjectArt.h"
+#include "tools/leveldesign/StampedLook.h"
 #include "tools/leveldesign/StartView.h"
 
 namespace placement {
@@ -70,6 +73,7 @@ struct ScenePlacer::Slot {
     assetgen::Place place;
     bool placed = false;
     CoverMap cover;
+    bool onShelf = false;  // rests on a shelf board on the wall
 
     Square square() const { return {row.x, row.y, row.size}; }
     Square squareAt(int x, int y) const { return {x, y, row.size}; }
@@ -78,6 +82,7 @@ struct ScenePlacer::Slot {
 std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene,
                                                          const std::vector<FixedPlace>& fixed) {
     std::vector<Slot> slots;
+    _overlapping = 0;
     for (const std::string& name : scene.names) {
         const assetgen::ObjectArt* art = assetgen::findObjectArt(name);
         if (!art) {
@@ -87,7 +92,7 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
         }
         const int size = assetgen::sizeInLevel(*art, scene.level);
         PlacedRow row{name, 0, 0, size, !name.starts_with("Background")};
-        slots.push_back(Slot{row, art->place, false, CoverMap(size)});
+        slots.push_back(Slot{row, assetgen::placeIn(scene.level, *art), false, CoverMap(size)});
     }
     for (const FixedPlace& place : fixed) {
         if (place.level != scene.level)
@@ -102,6 +107,14 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
 
     const std::vector<assetgen::Support> supports = assetgen::supportsFor(scene.level);
     const std::vector<assetgen::Box> obstacles = assetgen::obstaclesFor(scene.level);
+    // The wall's shelves hold at most a third of the findable objects: the rest are on the
+    // scene's set pieces, its floor and its pegs.
+    const auto findable =
+        std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.row.isObject; });
+    _shelfRoom = int(findable / 3);
+    for (Slot& slot : slots)
+        if (slot.row.fixed && slot.row.isObject)
+            _shelfRoom -= _onShelf(slot, slot.row.x, slot.row.y, supports);
     for (size_t j = 0; j < slots.size(); ++j) {
         Slot& slot = slots[j];
         if (!slot.row.fixed) {
@@ -109,16 +122,28 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
             constexpr int kMaxTries = 30000;
             double best = -std::numeric_limits<double>::infinity();
             int valid = 0;
-            for (int tries = 0; tries < kMaxTries && valid < kCandidates; ++tries) {
-                const std::optional<Candidate> c = _candidate(slot, supports);
-                if (!c || !_valid(slots, j, c->x, c->y, supports, obstacles))
-                    continue;
-                ++valid;
-                const double score = _score(slots, j, *c);
-                if (score > best) {
-                    best = score;
-                    slot.row.x = c->x;
-                    slot.row.y = c->y;
+            // Where the scene is too full to keep the findable rows apart, the row may share
+            // more of its corner with another, then overlap it as far as the cover rule allows.
+            constexpr std::pair<int, bool> kRules[] = {
+                {0, true}, {6, true}, {6, false}, {-1, false}};
+            for (const auto& [apart, runs] : kRules) {
+                _apartShare = apart;
+                _runRule = runs;
+                for (int tries = 0; tries < kMaxTries && valid < kCandidates; ++tries) {
+                    const std::optional<Candidate> c = _candidate(slot, supports);
+                    if (!c || !_valid(slots, j, c->x, c->y, supports, obstacles))
+                        continue;
+                    ++valid;
+                    const double score = _score(slots, j, *c, supports);
+                    if (score > best) {
+                        best = score;
+                        slot.row.x = c->x;
+                        slot.row.y = c->y;
+                    }
+                }
+                if (valid > 0) {
+                    _overlapping += apart != 0;
+                    break;
                 }
             }
             if (valid == 0) {
@@ -126,6 +151,8 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
                              slot.row.name.c_str());
                 return std::nullopt;
             }
+            if (slot.row.isObject && _onShelf(slot, slot.row.x, slot.row.y, supports))
+                --_shelfRoom;
         }
         _settle(slots, j);
     }
@@ -165,20 +192,25 @@ std::optional<ScenePlacer::Candidate> ScenePlacer::_candidate(
         pick -= typeWeights[t];
         ++t;
     }
-    // One support of that type, by its width.
+    // One support of that type, by its width; a set piece's pegs, made for hanging things,
+    // before the bare wall.
+    constexpr double kPegWeight = 8;
+    auto weight = [](const assetgen::Support& s) {
+        return (s.right - s.left) * (s.peg ? kPegWeight : 1);
+    };
     double width = 0;
     for (const assetgen::Support& s : supports)
         if (s.type == types[t])
-            width += s.right - s.left;
+            width += weight(s);
     double along = std::uniform_real_distribution<double>(0, width)(_random);
     const assetgen::Support* chosen = nullptr;
     for (const assetgen::Support& s : supports) {
         if (s.type != types[t])
             continue;
         chosen = &s;
-        if (along < s.right - s.left)
+        if (along < weight(s))
             break;
-        along -= s.right - s.left;
+        along -= weight(s);
     }
     const float ax = std::uniform_real_distribution<float>(chosen->left, chosen->right)(_random);
     const float ay = std::uniform_real_distribution<float>(chosen->top, chosen->bottom)(_random);
@@ -202,20 +234,87 @@ bool ScenePlacer::_valid(const std::vector<Slot>& slots, size_t index, int x, in
     const float left = float(x), top = float(SceneBounds::height - y);
     const assetgen::Support* support =
         assetgen::restingSupport(supports, slot.place, left, top, float(size));
-    if (!support)
+    if (!support || (slot.row.isObject && support->shelf && _shelfRoom <= 0))
         return false;
-    if (support->type == assetgen::SupportType::Hook ||
-        support->type == assetgen::SupportType::Bracket) {
+    if (!support->peg && (support->type == assetgen::SupportType::Hook ||
+                          support->type == assetgen::SupportType::Bracket)) {
         // Nothing hangs over a window or in front of the furniture.
         for (const assetgen::Box& b : obstacles)
             if (left < b.right && left + size > b.left && top < b.bottom && top + size > b.top)
                 return false;
     }
-    return _fits(slots, index, x, y);
+    return _fits(slots, index, x, y) && !(_runRule && _makesEvenRun(slots, index, x, y)) &&
+           !_nearTwin(slots, index, x, y);
 }
+
+bool ScenePlacer::_nearTwin(const std::vector<Slot>& slots, size_t index, int x, int y) {
+    const PlacedRow& row = slots[index].row;
+    if (row.isObject)
+        return false;
+    const assetgen::ObjectArt* art = assetgen::findObjectArt(row.name);
+    auto same = [&](const PlacedRow& other) {
+        const assetgen::ObjectArt* o = assetgen::findObjectArt(other.name);
+        return !other.isObject && o && std::string_view(o->emoji) == art->emoji &&
+               o->shape == art->shape && o->accent == art->accent;
+    };
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const PlacedRow& other = slots[i].row;
+        if (i == index || !(i < index || other.fixed) || !same(other))
+            continue;
+        // Centre to centre, in their squares' diagonals.
+        const double apart = std::hypot(other.x + other.size / 2.0 - (x + row.size / 2.0),
+                                        other.y - other.size / 2.0 - (y - row.size / 2.0));
+        if (apart < assetgen::kLeastRepeatApart * (row.size + other.size) / 2.0 * std::sqrt(2.0))
+            return true;
+    }
+    return false;
+}
+
+bool ScenePlacer::_makesEvenRun(const std::vector<Slot>& slots, size_t index, int x, int y) {
+    // A row by its square: the picture inside is a little smaller and not quite centred in it,
+    // so this errs on the side of seeing a run, with a wider slack too.
+    auto thing = [](const PlacedRow& row, int left, int top) {
+        const double size = row.size;
+        return assetgen::SceneThing{row.name, left + size / 2, SceneBounds::height - top + size / 2,
+                                    size * std::sqrt(2.0)};
+    };
+    std::vector<assetgen::SceneThing> things;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (i != index && (i < index || slots[i].row.fixed))
+            things.push_back(thing(slots[i].row, slots[i].row.x, slots[i].row.y));
+    things.push_back(thing(slots[index].row, x, y));
+    constexpr double kSlack = 0.25;
+    return static_cast<int>(assetgen::longestEvenRun(things, kSlack).size()) >
+           assetgen::kLongestFairRun;
+}
+
+bool ScenePlacer::_onShelf(const Slot& slot, int x, int y,
+                           const std::vector<assetgen::Support>& supports) {
+    const assetgen::Support* support = assetgen::restingSupport(
+        supports, slot.place, float(x), float(SceneBounds::height - y), float(slot.row.size));
+    return support && support->shelf;
+}
+
+namespace {
+
+// Two findable objects hide behind scenery and props, never behind each other: their squares
+// share no more than a strip of their transparent margins (`share` 0), else one `share`th of
+// the smaller square (any, for -1).
+bool _apart(const Square& a, const Square& b, int share) {
+    const int smaller = std::min(a.size, b.size);
+    const Overlap o = _overlapOf(a, b);
+    if (share == 0) {
+        constexpr double kMargin = 0.08;
+        return o.empty() || std::min(o.col1 - o.col0, o.row1 - o.row0) <= kMargin * smaller;
+    }
+    return share < 0 || o.area() * share <= long(smaller) * smaller;
+}
+
+}  // namespace
 
 bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int y) const {
     const Square candidate = slots[index].squareAt(x, y);
+    const bool findable = slots[index].row.isObject;
     for (size_t i = 0; i < index; ++i) {
         const Slot& earlier = slots[i];
         if (!earlier.row.isObject)
@@ -223,8 +322,10 @@ bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int
         const Overlap o = _overlapOf(earlier.square(), candidate);
         if (!o.empty() && !earlier.cover.allows(earlier.cover.countNew(o)))
             return false;
+        if (findable && !_apart(earlier.square(), candidate, _apartShare))
+            return false;
     }
-    if (!slots[index].row.isObject)
+    if (!findable)
         return true;
     CoverMap own(candidate.size);
     for (size_t k = index + 1; k < slots.size(); ++k)
@@ -232,11 +333,14 @@ bool ScenePlacer::_fits(const std::vector<Slot>& slots, size_t index, int x, int
             const Overlap o = _overlapOf(candidate, slots[k].square());
             if (!o.empty())
                 own.mark(o);
+            if (slots[k].row.isObject && !_apart(candidate, slots[k].square(), _apartShare))
+                return false;
         }
     return own.allows(0);
 }
 
-double ScenePlacer::_score(const std::vector<Slot>& slots, size_t index, const Candidate& c) {
+double ScenePlacer::_score(const std::vector<Slot>& slots, size_t index, const Candidate& c,
+                           const std::vector<assetgen::Support>& supports) {
     const Square candidate = slots[index].squareAt(c.x, c.y);
     const double area = double(candidate.size) * candidate.size;
     double nearest = std::numeric_limits<double>::max();
@@ -260,8 +364,25 @@ double ScenePlacer::_score(const std::vector<Slot>& slots, size_t index, const C
     // Room enough to tell things apart counts up to a point; beyond it, chance decides.
     constexpr double kEnoughRoom = 25;
     const double preference = c.preference == 0 ? 20 : c.preference == 1 ? 8 : 0;
-    return std::min(nearest, kEnoughRoom) + preference + (tucked ? 15 : 0) +
+    return std::min(nearest, kEnoughRoom) + preference + (tucked ? 15 : 0) -
+           _depthMismatch(slots[index], c, supports) +
            std::uniform_real_distribution<double>(0, 20)(_random);
+}
+
+double ScenePlacer::_depthMismatch(const Slot& slot, const Candidate& c,
+                                   const std::vector<assetgen::Support>& supports) {
+    // On the floor or the ground the big things stand to the front and the small ones further
+    // back, as they would look from where the player stands.
+    const float size = float(slot.row.size), top = float(SceneBounds::height - c.y);
+    const assetgen::Support* support =
+        assetgen::restingSupport(supports, slot.place, float(c.x), top, size);
+    if (!support || support->type != assetgen::SupportType::Ground)
+        return 0;
+    const double foot = top + size - assetgen::footInset(size);
+    const double depth = (foot - support->top) / std::max(1.0f, support->bottom - support->top);
+    const double wanted = std::clamp((double(size) - 55) / 70, 0.0, 1.0) * 0.6;
+    constexpr double kWeight = 15;
+    return kWeight * std::abs(depth - wanted);
 }
 
 void ScenePlacer::_settle(std::vector<Slot>& slots, size_t index) {

@@ -27,7 +27,10 @@ struct PlacedRow {
 // screen shows at the start, with its centre clear of the HUD, and keeps at least two thirds
 // of its picture uncovered by the rows drawn after it. Among random valid candidates it
 // prefers a kind's best support, some room from the neighbours and a little overlap with the
-// decorations, with enough chance in it that the scene does not look laid out on a grid.
+// decorations, with enough chance in it that the scene does not look laid out on a grid. No two
+// findable rows overlap beyond their corners, and the wall's shelves hold at most a third of
+// them. No more than four rows stand evenly spaced on a line, as goods on a shop shelf, and
+// decorations of one picture keep two diagonals apart.
 class ScenePlacer {
 public:
     explicit ScenePlacer(unsigned seed) : _random(seed) {}
@@ -35,6 +38,9 @@ public:
     // Empty when a row has no picture size or no valid place was found.
     std::optional<std::vector<PlacedRow>> place(const LevelScene& scene,
                                                 const std::vector<FixedPlace>& fixed);
+    // How many rows of the last place() found room only overlapping a findable one by more than
+    // its margins.
+    int overlapping() const { return _overlapping; }
 
 private:
     struct Slot;
@@ -49,10 +55,25 @@ private:
                 const std::vector<assetgen::Support>& supports,
                 const std::vector<assetgen::Box>& obstacles) const;
     bool _fits(const std::vector<Slot>& slots, size_t index, int x, int y) const;
-    double _score(const std::vector<Slot>& slots, size_t index, const Candidate& c);
+    // Whether the row at (x, y) would stand in a run of more than four rows evenly spaced on a
+    // line (StampedLook), with the rows placed so far and the fixed ones.
+    static bool _makesEvenRun(const std::vector<Slot>& slots, size_t index, int x, int y);
+    // Whether a decoration at (x, y) would stand within two diagonals of another of its
+    // picture.
+    static bool _nearTwin(const std::vector<Slot>& slots, size_t index, int x, int y);
+    double _score(const std::vector<Slot>& slots, size_t index, const Candidate& c,
+                  const std::vector<assetgen::Support>& supports);
+    static double _depthMismatch(const Slot& slot, const Candidate& c,
+                                 const std::vector<assetgen::Support>& supports);
     void _settle(std::vector<Slot>& slots, size_t index);
+    static bool _onShelf(const Slot& slot, int x, int y,
+                         const std::vector<assetgen::Support>& supports);
 
     std::mt19937 _random;
+    int _shelfRoom = 0;   // findable objects the wall's shelves may still take
+    int _apartShare = 0;  // how much findable rows may overlap (_apart)
+    bool _runRule = true;
+    int _overlapping = 0;  // no run of more than four rows evenly spaced
 };
 
 // The area of each findable row covered by the rows after it, against the rule: true when every

@@ -209,6 +209,38 @@ TEST_F(SpriteDrawing, SetSpriteFrameReplacesThePictureAndSize) {
     EXPECT_FALSE(Sprite::createWithSpriteFrameName("no-such-frame"));
 }
 
+// A finer picture of the same thing takes the coarse one's place and size: a 20 x 20 point
+// sprite shows a 60 x 40 pixel picture squeezed into its 20 x 20 points, quadrants in place.
+TEST_F(SpriteDrawing, AFinerTextureKeepsTheSpritesSizeAndPlace) {
+    writePicture("coarse.png", solidImage(20, 20, GREY));
+    Image fine = solidImage(60, 40, WHITE);
+    paint(fine, 0, 0, 30, 20, RED);
+    paint(fine, 30, 0, 30, 20, BLUE);
+    paint(fine, 0, 20, 30, 20, GREEN);
+    writePicture("fine.png", fine);
+    Ptr<Scene> scene = sceneOn(BLACK);
+    Ptr<Sprite> sprite = Sprite::create("coarse.png");
+    ASSERT_TRUE(sprite);
+    sprite->setAnchorPoint({0, 1});
+    sprite->setPosition(40, 60);
+    scene->addChild(sprite);
+    sprite->setTextureKeepingSize(TextureCache::getInstance()->addImage("fine.png"));
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 20));
+    EXPECT_EQ(sprite->getBoundingBox(), Rect(40, 40, 20, 20));
+    EXPECT_EQ(sprite->getResourceName(), "coarse.png");
+    sprite->setTextureKeepingSize(nullptr);  // changes nothing
+    harness->runScene(scene);
+
+    Image image = shot();
+    // Screen rows count down from the top of a 200 x 100 view.
+    EXPECT_TRUE(near(pixelAt(image, 45, 45), RED));
+    EXPECT_TRUE(near(pixelAt(image, 55, 45), BLUE));
+    EXPECT_TRUE(near(pixelAt(image, 45, 55), GREEN));
+    EXPECT_TRUE(near(pixelAt(image, 55, 55), WHITE));
+    EXPECT_TRUE(near(pixelAt(image, 62, 45), BLACK));  // nothing beyond its 20 points
+    EXPECT_TRUE(near(pixelAt(image, 45, 62), BLACK));
+}
+
 TEST_F(SpriteDrawing, ShrinkGrowTransitionShowsTheOldSceneShrinkingUnderTheNewGrowing) {
     harness->runScene(sceneOn(RED));
     harness->director().replaceScene(TransitionShrinkGrow::create(0.5f, sceneOn(BLUE)));

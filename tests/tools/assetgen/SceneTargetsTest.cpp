@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/TempDir.h"
 #include "engine/testing/ProgramProcess.h"
+#include "engine/testing/TempDir.h"
 
 namespace {
 
@@ -17,6 +17,17 @@ struct Measure {
     std::string name;
     double visibleShare, contrast, spread, salience, detail, size;
     int nearby;
+    double chromaRatio, coveredByFindable, ellipseCover, rectCover;
+    double colourKept, hueTurn;
+};
+
+struct Scene {
+    int level;
+    int propRepeats;
+    std::string mostRepeated;
+    double closestRepeat;
+    std::string closestPicture;
+    int longestRow;
 };
 
 double median(std::vector<double> v) {
@@ -36,18 +47,29 @@ protected:
         ASSERT_EQ(run.wait(240), 0) << run.output();
         summary = new std::string(run.output());
         measures = new std::vector<Measure>;
+        scenes = new std::vector<Scene>;
         std::istringstream lines(engine::TempDir::read(report));
         for (std::string line; std::getline(lines, line);) {
             rapidjson::Document d;
             ASSERT_FALSE(d.Parse(line.c_str()).HasParseError()) << line;
+            if (d.HasMember("scene")) {
+                scenes->push_back({d["scene"].GetInt(), d["propRepeats"].GetInt(),
+                                   d["mostRepeated"].GetString(), d["closestRepeat"].GetDouble(),
+                                   d["closestPicture"].GetString(), d["longestRow"].GetInt()});
+                continue;
+            }
             measures->push_back(
                 {d["level"].GetInt(), d["name"].GetString(), d["visibleShare"].GetDouble(),
                  d["contrast"].GetDouble(), d["spread"].GetDouble(), d["salience"].GetDouble(),
-                 d["detail"].GetDouble(), d["size"].GetDouble(), d["nearby"].GetInt()});
+                 d["detail"].GetDouble(), d["size"].GetDouble(), d["nearby"].GetInt(),
+                 d["chromaRatio"].GetDouble(), d["coveredByFindable"].GetDouble(),
+                 d["ellipseCover"].GetDouble(), d["rectCover"].GetDouble(),
+                 d["colourKept"].GetDouble(), d["hueTurn"].GetDouble()});
         }
     }
     static void TearDownTestSuite() {
         delete measures;
+        delete scenes;
         delete summary;
     }
 
@@ -59,10 +81,12 @@ protected:
     }
 
     static std::vector<Measure>* measures;
+    static std::vector<Scene>* scenes;
     static std::string* summary;
 };
 
 std::vector<Measure>* SceneTargets::measures = nullptr;
+std::vector<Scene>* SceneTargets::scenes = nullptr;
 std::string* SceneTargets::summary = nullptr;
 
 TEST_F(SceneTargets, TheReportHasEveryFindableObjectOfEveryLevelAndASummary) {
@@ -71,6 +95,9 @@ TEST_F(SceneTargets, TheReportHasEveryFindableObjectOfEveryLevelAndASummary) {
     for (const auto& [level, ms] : levels)
         EXPECT_GE(ms.size(), 40u) << "level " << level;
     EXPECT_NE(summary->find("all "), std::string::npos) << *summary;
+    ASSERT_EQ(scenes->size(), 12u);
+    for (size_t i = 0; i < scenes->size(); ++i)
+        EXPECT_EQ((*scenes)[i].level, static_cast<int>(i) + 1);
 }
 
 // Objects hide among varied things, not on plain walls: low salience, a busy ring, painted
@@ -123,6 +150,59 @@ TEST_F(SceneTargets, ObjectsAreTuckedMoreAndHideBetterInTheLaterLevels) {
     }
     EXPECT_LT(tuckedShare[1], tuckedShare[12]);
     EXPECT_GT(salience[1], salience[12]);
+}
+
+// What counts and what does not look alike: the objects are no more colourful than the things
+// round them, nor duller, in any level.
+TEST_F(SceneTargets, ObjectsTakeTheColourOfTheirSurroundings) {
+    for (const auto& [level, ms] : byLevel()) {
+        std::vector<double> chroma;
+        for (const Measure* m : ms)
+            chroma.push_back(m->chromaRatio);
+        EXPECT_GE(median(chroma), 0.8) << "level " << level;
+        EXPECT_LE(median(chroma), 1.25) << "level " << level;
+    }
+}
+
+// The scene's light and colour hold never make an object another thing than its thumbnail: a
+// red bow stays red under the night light, not maroon-brown, and a red lantern never turns beige.
+TEST_F(SceneTargets, EveryObjectKeepsItsThumbnailsHueAndMostOfItsColour) {
+    for (const Measure& m : *measures) {
+        const std::string who = "level " + std::to_string(m.level) + " " + m.name;
+        EXPECT_GE(m.colourKept, 0.55) << who;
+        EXPECT_LE(m.hueTurn, 20) << who;
+    }
+}
+
+// Hidden, never buried: what covers a findable object is scenery or a prop, never another of
+// the level's findable objects (a pixel's overlap at the rim aside).
+TEST_F(SceneTargets, NoFindableObjectCoversAnother) {
+    for (const Measure& m : *measures)
+        EXPECT_LE(m.coveredByFindable, 0.01) << "level " << m.level << " " << m.name;
+}
+
+// A black silhouette says what it is only when it is neither a plain disc nor a plain box.
+TEST_F(SceneTargets, EverySilhouetteIsMoreThanADiscOrABox) {
+    std::map<std::string, const Measure*> byName;
+    for (const Measure& m : *measures)
+        byName[m.name] = &m;
+    for (const auto& [name, m] : byName) {
+        EXPECT_LE(m->ellipseCover, 0.95) << name;
+        EXPECT_LE(m->rectCover, 0.95) << name;
+    }
+}
+
+// Scenes look gathered, not stamped: no prop picture comes back more than three times or twice
+// close together, and nothing stands in a long evenly spaced row.
+TEST_F(SceneTargets, NoSceneRepeatsAPropOrLinesThingsUp) {
+    for (const Scene& s : *scenes) {
+        const std::string who = "level " + std::to_string(s.level);
+        EXPECT_LE(s.propRepeats, 3) << who << ": " << s.mostRepeated;
+        if (s.propRepeats > 1) {
+            EXPECT_GE(s.closestRepeat, 2.0) << who << ": " << s.closestPicture;
+        }
+        EXPECT_LE(s.longestRow, 4) << who;
+    }
 }
 
 }  // namespace

@@ -70,25 +70,31 @@ TEST(StartViewRule, OnlyFreeFindableRowsMustBeFair) {
 TEST(ScenePlan, ThingsRestOnTheSupportsOfTheirKind) {
     using assetgen::Place;
     using assetgen::SupportType;
-    // Level 1's fireplace has its mantel 320 above the floor line at 650, from x 495 to 925.
+    // Level 1's fireplace has its mantel 320 above the floor line at 650, from x 835 to 1265;
+    // the library's bookcase has its top board 408 above the floor from x 45 to 305.
     const std::vector<assetgen::Support> supports = assetgen::supportsFor(1);
     const float size = 60, onTheMantel = 330 - size + assetgen::footInset(size);
+    const float onTheBookcase = 242 - size + assetgen::footInset(size);
     struct Case {
         Place place;
         float left, top;
         bool rests;
         SupportType type;
+        bool shelf;
         const char* why;
     };
     const Case cases[] = {
-        {Place::Surface, 680, onTheMantel, true, SupportType::Ledge, "a cup on the mantel"},
-        {Place::Surface, 680, onTheMantel - 20, true, SupportType::Bracket,
-         "a cup above the mantel gets a shelf"},
-        {Place::Floor, 680, onTheMantel, false, SupportType::Ground, "a broom on the mantel"},
-        {Place::Floor, 680, 660, true, SupportType::Ground, "a broom on the floor"},
-        {Place::Sky, 680, 660, false, SupportType::Air, "a bat on the floor"},
-        {Place::Sky, 680, 120, true, SupportType::Air, "a bat under the ceiling"},
-        {Place::Wall, 680, 200, true, SupportType::Hook, "a picture on the wall"},
+        {Place::Surface, 1000, onTheMantel, true, SupportType::Ledge, false, "a cup on the mantel"},
+        {Place::Surface, 1000, onTheMantel - 20, false, SupportType::Ledge, false,
+         "a cup in the air above the mantel"},
+        {Place::Surface, 120, onTheBookcase, true, SupportType::Ledge, true,
+         "a cup on the bookcase's shelf"},
+        {Place::Floor, 1000, onTheMantel, false, SupportType::Ground, false,
+         "a broom on the mantel"},
+        {Place::Floor, 680, 660, true, SupportType::Ground, false, "a broom on the floor"},
+        {Place::Sky, 680, 660, false, SupportType::Air, false, "a bat on the floor"},
+        {Place::Sky, 680, 120, true, SupportType::Air, false, "a bat under the ceiling"},
+        {Place::Wall, 680, 200, true, SupportType::Hook, false, "a picture on the wall"},
     };
     for (const Case& c : cases) {
         const assetgen::Support* s =
@@ -96,8 +102,21 @@ TEST(ScenePlan, ThingsRestOnTheSupportsOfTheirKind) {
         ASSERT_EQ(s != nullptr, c.rests) << c.why;
         if (s) {
             EXPECT_EQ(s->type, c.type) << c.why;
+            EXPECT_EQ(s->shelf, c.shelf) << c.why;
         }
     }
+}
+
+// A scene puts a thing where it belongs there: the library has the feather on a top, not in
+// the air, and leaves the crow's own kind of place to the rooms that do not move it.
+TEST(ScenePlan, AScenePutsAThingWhereItBelongsThere) {
+    const assetgen::ObjectArt* feather = assetgen::findObjectArt("Feather");
+    ASSERT_NE(feather, nullptr);
+    EXPECT_EQ(feather->place, assetgen::Place::Sky);
+    EXPECT_EQ(assetgen::placeIn(1, *feather), assetgen::Place::Surface);
+    const assetgen::ObjectArt* bat = assetgen::findObjectArt("Bat");
+    ASSERT_NE(bat, nullptr);
+    EXPECT_EQ(assetgen::placeIn(1, *bat), assetgen::Place::Sky);
 }
 
 TEST(ScenePlacer, EveryLevelIsPlacedOnItsSupportsByTheRulesAndTheSameEachTime) {
@@ -109,16 +128,23 @@ TEST(ScenePlacer, EveryLevelIsPlacedOnItsSupportsByTheRulesAndTheSameEachTime) {
         EXPECT_TRUE(placement::coverageHolds(*rows, &failure)) << scene.level << " " << failure;
         EXPECT_TRUE(placement::startViewHolds(*rows, &failure)) << scene.level << " " << failure;
         const std::vector<assetgen::Support> supports = assetgen::supportsFor(scene.level);
+        int findable = 0, onShelves = 0;
         for (const PlacedRow& row : *rows) {
+            findable += row.isObject;
             if (row.fixed)
                 continue;
             const assetgen::ObjectArt* art = assetgen::findObjectArt(row.name);
             ASSERT_NE(art, nullptr) << row.name;
-            EXPECT_NE(assetgen::restingSupport(supports, art->place, float(row.x),
-                                               float(900 - row.y), float(row.size)),
-                      nullptr)
+            const assetgen::Support* support =
+                assetgen::restingSupport(supports, assetgen::placeIn(scene.level, *art),
+                                         float(row.x), float(900 - row.y), float(row.size));
+            EXPECT_NE(support, nullptr)
                 << "level " << scene.level << " " << row.name << " rests on nothing";
+            onShelves += row.isObject && support && support->shelf;
         }
+        // The wall's shelves are one place among the scene's set pieces, not where it keeps
+        // its objects.
+        EXPECT_LE(onShelves * 3, findable) << "level " << scene.level;
         placement::ScenePlacer again(7919u * unsigned(scene.level));
         const auto second = again.place(scene, placement::fixedPlaces());
         ASSERT_TRUE(second);
@@ -127,6 +153,28 @@ TEST(ScenePlacer, EveryLevelIsPlacedOnItsSupportsByTheRulesAndTheSameEachTime) {
             EXPECT_EQ((*rows)[i].y, (*second)[i].y) << (*rows)[i].name;
         }
     }
+}
+
+// Where the scene has room (the kitchen does), no findable object covers another beyond its
+// transparent corners: what hides an object is scenery or a prop.
+TEST(ScenePlacer, FindableObjectsKeepApartWhereTheSceneHasRoom) {
+    const placement::LevelScene& scene = placement::levelScenes()[1];
+    ASSERT_EQ(scene.level, 2);
+    placement::ScenePlacer placer(7919u * 2);
+    const auto rows = placer.place(scene, placement::fixedPlaces());
+    ASSERT_TRUE(rows);
+    for (size_t i = 0; i < rows->size(); ++i)
+        for (size_t k = i + 1; k < rows->size(); ++k) {
+            const PlacedRow& a = (*rows)[i];
+            const PlacedRow& b = (*rows)[k];
+            if (!a.isObject || !b.isObject)
+                continue;
+            const int w = std::min(a.x + a.size, b.x + b.size) - std::max(a.x, b.x);
+            const int h = std::min(a.y, b.y) - std::max(a.y - a.size, b.y - b.size);
+            const int smaller = std::min(a.size, b.size);
+            EXPECT_LE(std::max(0, w) * std::max(0, h) * 6, smaller * smaller)
+                << a.name << " and " << b.name;
+        }
 }
 
 }  // namespace
