@@ -6,22 +6,11 @@
 #include <vector>
 
 #include "engine/testing/Harness.h"
+#include "engine/testing/RecordingResourceSource.h"
 
 using engine::ResourceGroups;
 
 namespace {
-
-// Records what it is asked for; the test answers as a page's fetch would.
-class RecordingSource : public ResourceGroups::Source {
-public:
-    explicit RecordingSource(std::vector<std::pair<std::string, bool>>& asked) : _asked(asked) {}
-    void fetch(const std::string& group, bool needed) override {
-        _asked.emplace_back(group, needed);
-    }
-
-private:
-    std::vector<std::pair<std::string, bool>>& _asked;
-};
 
 class ResourceGroupsTest : public ::testing::Test {
 protected:
@@ -40,7 +29,7 @@ TEST_F(ResourceGroupsTest, WithoutASourceEveryGroupIsInAtOnce) {
 }
 
 TEST_F(ResourceGroupsTest, AWaiterRunsInTheFrameAfterItsGroupArrives) {
-    groups->setSource(std::make_unique<RecordingSource>(asked));
+    groups->setSource(std::make_unique<engine::RecordingResourceSource>(asked));
     groups->fetchAhead("level-1");
     groups->fetchAhead("level-2");
     groups->fetchAhead("level-1");  // asked once

@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/ResourceGroups.h"
 #include "engine/testing/FakeNativeUtils.h"
+#include "engine/testing/RecordingResourceSource.h"
 #include "game/dialogs/LoadingScreen.h"
 #include "game/level/LevelTables.h"
 #include "game/play/PlayScene.h"
@@ -137,22 +138,10 @@ TEST_F(LevelOptionTest, TheFirstLevelTappedWinsAndItsPlayStartsAfterTheWait) {
     EXPECT_NE(running<PlayScene>(), nullptr) << "no second play follows";
 }
 
-// A page's source of the levels' pictures: it records what it is asked for, and the test answers.
-class RecordingSource : public engine::ResourceGroups::Source {
-public:
-    explicit RecordingSource(std::vector<std::pair<std::string, bool>>& asked) : _asked(asked) {}
-    void fetch(const std::string& group, bool needed) override {
-        _asked.emplace_back(group, needed);
-    }
-
-private:
-    std::vector<std::pair<std::string, bool>>& _asked;
-};
-
 TEST_F(LevelOptionTest, APlayWaitsBehindTheLoadingOverlayForItsLevelsPicturesToArrive) {
     std::vector<std::pair<std::string, bool>> asked;
     engine::ResourceGroups* groups = engine::ResourceGroups::getInstance();
-    groups->setSource(std::make_unique<RecordingSource>(asked));
+    groups->setSource(std::make_unique<engine::RecordingResourceSource>(asked));
     setProgress(IMAGE_MODE, 4, {});
     playedBefore();
     startMenu();
