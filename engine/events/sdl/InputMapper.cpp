@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 constexpr float kPinchDistance = 200;          // finger spacing when a pinch starts, design points
-constexpr float kWheelStep = 1.1f;             // spacing factor per wheel notch
+constexpr float kWheelStep = 1.25f;            // spacing factor per wheel notch: 1 to 2.5 in four
 constexpr float kDragPixelsPerDoubling = 200;  // right-drag: window pixels that double the spacing
 
 using Code = engine::EventTouch::EventCode;

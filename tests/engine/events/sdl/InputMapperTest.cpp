@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/Layer.h"
@@ -82,4 +84,46 @@ TEST_F(InputMapperTest, ALiftAfterTheScreenCancelledTheFingerIsACancelledTouch) 
     finger(SDL_FINGERDOWN, 7);
     finger(SDL_FINGERUP, 7);
     EXPECT_EQ(heard, (std::vector<std::string>{"began", "ended"}));
+}
+
+// The wheel pinches about the pointer: the factor between the fingers' spacing at the start and
+// at the end is the zoom a notch gives, large enough that four notches go from the whole picture
+// to the closest zoom (1 to 2.5).
+TEST(InputMapperWheel, EachNotchZoomsByAQuarter) {
+    const struct {
+        float notches, factor;
+    } cases[] = {{1, 1.25f}, {-1, 0.8f}, {4, 2.4414f}, {2.5f, 1.7469f}, {9, 3.0518f}};
+    for (const auto& c : cases) {
+        Harness harness;
+        auto scene = Scene::create();
+        auto layer = Layer::create();
+        scene->addChild(layer);
+        float began = 0, ended = 0;
+        auto spacing = [](const std::vector<Touch*>& touches) {
+            return touches.size() == 2
+                       ? touches[0]->getLocation().distance(touches[1]->getLocation())
+                       : 0.0f;
+        };
+        auto listener = EventListenerTouchAllAtOnce::create();
+        listener->onTouchesBegan = [&](const std::vector<Touch*>& t, Event*) {
+            began = spacing(t);
+        };
+        listener->onTouchesEnded = [&](const std::vector<Touch*>& t, Event*) {
+            ended = spacing(t);
+        };
+        harness.director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener, layer.get());
+        harness.runScene(scene);
+        Surface surface{harness.view()};
+        InputMapper mapper{surface};
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.preciseY = c.notches;
+        event.wheel.x = 640;
+        event.wheel.y = 360;
+        mapper.handle(event);
+        harness.runFrames(1);
+        ASSERT_GT(began, 0) << c.notches;
+        EXPECT_NEAR(ended / began, c.factor, 0.001) << c.notches << " notches";
+    }
 }
