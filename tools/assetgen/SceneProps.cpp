@@ -693,9 +693,11 @@ private:
     void _tuck() {
         Cover cover(_level, _emoji);
         // The share of the findable objects tucked behind something, and the most of one hidden.
-        const float share = _level <= 3 ? 0.22f + 0.06f * (_level - 1)
-                                        : std::min(0.8f, 0.5f + 0.03f * (_level - 4));
-        const float most = 0.18f + 0.012f * _level;
+        // About half of them in the first levels, two thirds and more from level 4 on; each
+        // hidden by 15 % to a most rising to 38 %, so that every object keeps 60 % in sight.
+        const float share = _level <= 3 ? 0.5f + 0.04f * (_level - 1)
+                                        : std::min(0.9f, 0.68f + 0.025f * (_level - 4));
+        const float most = std::min(0.38f, 0.29f + 0.008f * _level);
         const PlacedRows placed = placedRowsFor(_level);
         std::vector<size_t> order;
         for (size_t i = 0; i < cover.rows(); ++i) {
@@ -728,20 +730,24 @@ private:
             const auto& list = _any;
 
             const float foot = top + size - footInset(size);
-            for (int attempt = 0; attempt < 12; ++attempt) {
-                const bool rightSide = _random.uniform() < 0.5f;
-                const float cx = rightSide ? left + size * _random.uniform(0.75f, 0.95f)
-                                           : left + size * _random.uniform(0.05f, 0.25f);
+            for (int attempt = 0; attempt < 30; ++attempt) {
+                // At one side of it, or a smaller thing before its middle.
+                const float where = _random.uniform();
+                const bool middle = where < 0.25f;
+                const float cx = middle          ? left + size * _random.uniform(0.35f, 0.65f)
+                                 : where < 0.62f ? left + size * _random.uniform(0.72f, 0.95f)
+                                                 : left + size * _random.uniform(0.05f, 0.28f);
                 Pick pick = _pick(list, cx, foot, 1.0f);
                 if (!pick.kind) {
                     continue;
                 }
-                pick.size = size * _random.uniform(0.45f, 0.75f);
+                pick.size =
+                    size * (middle ? _random.uniform(0.35f, 0.5f) : _random.uniform(0.45f, 0.8f));
                 const Prop candidate =
                     _prop(pick.kind->emoji, cx,
                           foot + (support->type == SupportType::Ground ? 6 : 1), pick.size, true);
                 if (cover.tryAdd(SceneProps::picture(_level, candidate, 1.0, _emoji),
-                                 candidate.left, candidate.top, i, 0.12f, most)) {
+                                 candidate.left, candidate.top, i, 0.15f, most)) {
                     ++_uses[pick.kind->emoji];
                     _front.push_back(candidate);
                     ++tucked;
