@@ -142,7 +142,7 @@ TEST_F(SceneTargets, ObjectsAreTuckedMoreAndHideBetterInTheLaterLevels) {
             return 1 - m->visibleShare >= 0.10 && 1 - m->visibleShare <= 0.40;
         });
         tuckedShare[level] = static_cast<double>(tucked) / ms.size();
-        EXPECT_GE(tuckedShare[level], level >= 4 ? 0.40 : 0.15) << "level " << level;
+        EXPECT_GE(tuckedShare[level], level >= 4 ? 0.55 : 0.45) << "level " << level;
         std::vector<double> s;
         for (const Measure* m : ms)
             s.push_back(m->salience);
@@ -150,6 +150,19 @@ TEST_F(SceneTargets, ObjectsAreTuckedMoreAndHideBetterInTheLaterLevels) {
     }
     EXPECT_LT(tuckedShare[1], tuckedShare[12]);
     EXPECT_GT(salience[1], salience[12]);
+}
+
+// Nothing is found for its size alone: the large things are drawn near the small ones' size,
+// a little smaller still from level 4 on.
+TEST_F(SceneTargets, ObjectsAreDrawnNearOneSize) {
+    for (const auto& [level, ms] : byLevel()) {
+        std::vector<double> sizes;
+        for (const Measure* m : ms) {
+            sizes.push_back(m->size);
+            EXPECT_LE(m->size, 72) << "level " << level << " " << m->name;
+        }
+        EXPECT_LE(median(sizes), level >= 4 ? 53 : 55) << "level " << level;
+    }
 }
 
 // What counts and what does not look alike: the objects are no more colourful than the things
