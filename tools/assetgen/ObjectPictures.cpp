@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -40,7 +41,9 @@ std::uint32_t _hashName(const std::string& s) {
 // candle) stays upright.
 constexpr std::array kLiesOrLeans = std::to_array<std::string_view>({
     "Axe",
+    "Bag candy",
     "Ballpoint pen",
+    "Beer",
     "Besom",
     "Book",
     "Bottle",
@@ -50,18 +53,32 @@ constexpr std::array kLiesOrLeans = std::to_array<std::string_view>({
     "Broom",
     "Broom witch",
     "Bullet",
+    "Camomile",
+    "Can",
+    "Candy",
+    "Candy bag",
     "Carrots",
+    "Chainsaw",
     "Champagne",
     "Chocolate",
+    "Chocolate pop",
     "Cocacola",
+    "Cowboy hat",
     "Document",
     "Eggplant",
+    "Eyeglasses",
     "Feather",
     "Flip flops",
+    "Flower",
     "Fork",
     "Glove",
+    "Green candy",
     "Green pepper",
+    "Grenade",
     "Hammer",
+    "Hat",
+    "Hat witch",
+    "Headphones",
     "High heel",
     "Honey bottle",
     "Key",
@@ -73,20 +90,31 @@ constexpr std::array kLiesOrLeans = std::to_array<std::string_view>({
     "Matches",
     "Milk",
     "Miner water",
+    "Money",
     "Nail files",
+    "Necklace",
     "Old book",
     "Pack of cigarette",
     "Pack of cigarettes",
+    "Paper bag",
     "Pepsi",
     "Pipe cigarette",
     "Pliers",
     "Pumpkin long",
+    "Purse",
+    "Red skull",
     "Red wine",
+    "Roll of paper",
+    "Rose",
     "Sausage",
     "Scallion",
     "Scissors",
     "Shoe",
     "Shoes",
+    "Skull",
+    "Skull red eyes",
+    "Small candy bag",
+    "Soundtrack cds",
     "Spoon",
     "Spoon coffee",
     "Stiletto",
@@ -94,25 +122,49 @@ constexpr std::array kLiesOrLeans = std::to_array<std::string_view>({
     "Ticket",
     "Torch",
     "Toy airplane",
+    "Trick or cheat",
     "Umbrella",
+    "Witch hat",
 });
+
+// The things of a level that lie or lean, turned: a share of its findable objects rising from
+// about one in twelve in the first level to one in five in the last, the same on every run.
+const std::set<std::string>& _turnedIn(int level) {
+    static std::array<std::once_flag, LevelTables::kLastLevel + 1> once;
+    static std::array<std::set<std::string>, LevelTables::kLastLevel + 1> turned;
+    level = std::clamp(level, LevelTables::kFirstLevel, LevelTables::kLastLevel);
+    std::call_once(once[level], [level] {
+        std::vector<std::pair<std::uint32_t, std::string>> lying;
+        size_t objects = 0;
+        for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
+            objects += row.isObject;
+            if (row.isObject && std::binary_search(kLiesOrLeans.begin(), kLiesOrLeans.end(),
+                                                   std::string_view(row.name))) {
+                lying.push_back(
+                    {_hashName(std::string(row.name) + "/" + std::to_string(level)), row.name});
+            }
+        }
+        std::sort(lying.begin(), lying.end());
+        const double share = 0.08 + 0.011 * (level - 1);
+        const size_t wanted = static_cast<size_t>(std::lround(share * objects));
+        for (size_t i = 0; i < std::min(wanted, lying.size()); ++i) {
+            turned[level].insert(lying[i].second);
+        }
+    });
+    return turned[level];
+}
 
 // How far a thing's scene picture is turned, in radians, clockwise on the screen. What hangs or
 // flies sways by up to about 7.5 degrees and what stands leans less, a stable amount per name;
-// of the things that lie or lean, a share rising with the level lies at 15 to 35 degrees, the
-// more the later the level.
+// the things of the level that lie or lean (`_turnedIn`) lie at 15 to 35 degrees, the more the
+// later the level.
 double _turn(int level, const ObjectArt& art, bool standing) {
     const std::uint32_t h = _hashName(art.name);
     const double sway = ((h % 1000) / 1000.0 - 0.5) * (standing ? 0.08 : 0.26);
-    if (!standing ||
-        !std::binary_search(kLiesOrLeans.begin(), kLiesOrLeans.end(), std::string_view(art.name))) {
+    if (!standing || !_turnedIn(level).count(art.name)) {
         return sway;
     }
     const std::uint32_t pick = _hashName(std::string(art.name) + "/" + std::to_string(level));
-    const double share = 0.4 + 0.04 * (level - 1);
-    if ((pick % 1000) / 1000.0 >= share) {
-        return sway;
-    }
     const double rise = (level - 1) / 11.0;
     const double degrees = 15 + 12 * rise + 8 * ((pick >> 10) % 1000) / 1000.0;
     return (pick & (1u << 20) ? 1 : -1) * degrees * M_PI / 180;
@@ -742,16 +794,22 @@ std::string ObjectPictures::pictureName(const std::string& name) {
            accent;
 }
 
+double ObjectPictures::turn(int level, const ObjectInfo& row) {
+    const ObjectArt art = artFor(row.name);
+    // Where this scene puts it, which may not be its usual kind of place (a feather in an
+    // inkwell stands; it does not fly).
+    const Place place = placeIn(level, art);
+    return _turn(level, art, place != Place::Wall && place != Place::Sky);
+}
+
 Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
                                 ShadedEmoji& emoji) {
     const ObjectArt art = artFor(row.name);
     const int size = sizeInLevel(art, level);
     const int side = pixels(size, scale);
-    // Where this scene puts it, which may not be its usual kind of place (a feather in an
-    // inkwell stands; it does not fly).
     const Place place = placeIn(level, art);
     const bool standing = place != Place::Wall && place != Place::Sky;
-    const double tilt = _turn(level, art, standing);
+    const double tilt = turn(level, row);
     const double cs = std::cos(tilt), sn = std::sin(tilt);
     // The picture inside its square, drawn smaller than the square the larger the thing is.
     const double margin = footInset(static_cast<float>(size)) * scale;

@@ -172,10 +172,10 @@ public:
 
     std::vector<Prop> build() {
         if (!_small.empty() && !_large.empty()) {
-            // Company and the things in front of the objects first, so that each object gets
-            // what it needs before the groups use up the pictures.
-            _surround();
+            // The things in front of the objects and their company first, so that each object
+            // gets what it needs before the groups use up the pictures.
             _tuck();
+            _surround();
             for (const Support& s : supportsFor(_level)) {
                 if (s.type == SupportType::Ledge) {
                     _groupLedge(s);
@@ -622,14 +622,22 @@ private:
             }
             const Point foot = anchorOf(SupportType::Branch, p.left, p.top, p.size);
             const float trunk = nearestTree(_level, foot.x).x;
+            // Of the leaves' colours, those nearest the perching thing's.
+            const Color lure = _colourOf(*p.art);
             for (int i = 0; i < 3; ++i) {
                 // Along the branch, which rises from the trunk to the foot.
                 const float t = _random.uniform(0.25f, 1.15f);
                 const float x = trunk + (foot.x - trunk) * t;
                 const float y = foot.y + 14 - 11 * std::min(t, 1.0f) + _random.uniform(-2, 6);
-                _add(_pick(_leaves, x, y, 0.9f), x, y, Rest::Grows);
+                _add(_pick(_leaves, x, y, 0.9f, &lure), x, y, Rest::Grows);
             }
         }
+    }
+
+    // A findable object's own colour, as the lures near it should have.
+    Color _colourOf(const ObjectArt& art) {
+        return art.emoji[0] ? _meanColour(_emoji.picture(art.emoji))
+                            : Color::rgb(art.colour.red, art.colour.green, art.colour.blue);
     }
 
     // Gives every findable object company of a colour like its own, never of its outline:
@@ -645,19 +653,21 @@ private:
             if (type == SupportType::Air || type == SupportType::Branch) {
                 continue;
             }
-            const Color lure = p.art->emoji[0] ? _meanColour(_emoji.picture(p.art->emoji))
-                                               : Color::rgb(p.art->colour.red, p.art->colour.green,
-                                                            p.art->colour.blue);
+            const Color lure = _colourOf(*p.art);
             const float cx = p.left + p.size / 2, foot = p.top + p.size - footInset(p.size);
             if (type == SupportType::Hook) {
                 if (_hung.empty()) {
                     continue;
                 }
+                // A few tries a side, as the other hung things leave room.
                 for (const float side : {-1.0f, 1.0f}) {
-                    const float x = cx + side * p.size * _random.uniform(0.8f, 1.0f);
-                    const float y = p.top + p.size * _random.uniform(0.3f, 0.8f);
-                    if (x > p.support->left - p.size && x < p.support->right + p.size) {
-                        _add(_pick(_hung, x, y, 0.9f, &lure), x, y, Rest::Hangs);
+                    for (int attempt = 0; attempt < 4; ++attempt) {
+                        const float x = cx + side * p.size * _random.uniform(0.75f, 1.3f);
+                        const float y = p.top + p.size * _random.uniform(0.2f, 0.9f);
+                        if (x > p.support->left - p.size && x < p.support->right + p.size &&
+                            _add(_pick(_hung, x, y, 0.9f, &lure), x, y, Rest::Hangs)) {
+                            break;
+                        }
                     }
                 }
                 continue;
