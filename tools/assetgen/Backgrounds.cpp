@@ -1,5 +1,6 @@
 #include "tools/assetgen/Backgrounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -1201,6 +1202,51 @@ void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) 
     }
 }
 
+// From level 7 on, some findable objects stand on a cloth of their own colour: a napkin over
+// the edge of a top, a rug on the floor or the ground, so that their colour is their
+// surroundings' too. A stable choice per level and name, more of them in the last levels.
+void _paintCloths(Canvas& c, int level, ShadedEmoji& emoji) {
+    constexpr int kFirstLevel = 7;
+    if (level < kFirstLevel) {
+        return;
+    }
+    const PlacedRows placed = placedRowsFor(level);
+    for (const PlacedRow& p : placed.rows) {
+        if (!p.row->isObject || !p.support ||
+            (p.support->type != SupportType::Ledge && p.support->type != SupportType::Ground)) {
+            continue;
+        }
+        std::uint32_t h = 2166136261u ^ static_cast<std::uint32_t>(level);
+        for (const char* ch = p.row->name; *ch; ++ch) {
+            h = (h ^ static_cast<unsigned char>(*ch)) * 16777619u;
+        }
+        if ((h >> 8) % 100 >= static_cast<std::uint32_t>(15 + 3 * (level - kFirstLevel))) {
+            continue;
+        }
+        const Color own = SceneProps::colourOf(*p.art, emoji).shade(-0.12f);
+        const Point at = anchorOf(p.support->type, p.left, p.top, p.size);
+        if (p.support->type == SupportType::Ledge) {
+            // Lying on the top and hanging a little over its front edge.
+            const float left = std::max(p.support->left, at.x - p.size * 0.62f);
+            const float right = std::min(p.support->right, at.x + p.size * 0.62f);
+            const float depth = p.size * 0.09f, drop = p.size * 0.22f;
+            c.fill(Shape::rect(left, at.y - depth, right - left, depth + 3, 2), own.shade(0.08f));
+            c.fill(Shape::polygon({{left, at.y + 2},
+                                   {right, at.y + 2},
+                                   {right - 2, at.y + drop},
+                                   {(left + right) / 2 + 4, at.y + drop - 3},
+                                   {left + 2, at.y + drop}}),
+                   own);
+            c.fill(Shape::rect(left, at.y + drop - 5, right - left, 2, 1), own.shade(-0.2f));
+        } else {
+            // A small rug, seen from above at a slant.
+            c.fill(Shape::ellipse(at.x, at.y - 2, p.size * 0.7f, p.size * 0.16f),
+                   own.shade(-0.15f));
+            c.fill(Shape::ellipse(at.x, at.y - 2, p.size * 0.6f, p.size * 0.12f), own);
+        }
+    }
+}
+
 // The scene's props, each with a soft contact shadow under its foot, over the scene's light:
 // they carry the light of their spot themselves, as the objects do.
 void _paintProps(Canvas& c, int level, ShadedEmoji& emoji) {
@@ -1244,6 +1290,7 @@ Image Backgrounds::level(int level, double scale, ShadedEmoji& emoji) {
         _paintSupports(c, level, Color::rgb(110, 80, 50), _trunkColour(o));
         _vignette(c, kOutdoorVignette);
         SceneColour::enrichBackdrop(img);
+        _paintCloths(c, level, emoji);
         _paintProps(c, level, emoji);
     } else {
         const Room r = roomFor(level);
@@ -1251,6 +1298,7 @@ Image Backgrounds::level(int level, double scale, ShadedEmoji& emoji) {
         _paintSupports(c, level, r.floorColor.shade(-0.25f), r.floorColor.shade(-0.6f));
         _lightRoom(c, r);
         SceneColour::enrichBackdrop(img);
+        _paintCloths(c, level, emoji);
         _paintProps(c, level, emoji);
     }
     return img;

@@ -623,7 +623,7 @@ private:
             const Point foot = anchorOf(SupportType::Branch, p.left, p.top, p.size);
             const float trunk = nearestTree(_level, foot.x).x;
             // Of the leaves' colours, those nearest the perching thing's.
-            const Color lure = _colourOf(*p.art);
+            const Color lure = SceneProps::colourOf(*p.art, _emoji);
             for (int i = 0; i < 3; ++i) {
                 // Along the branch, which rises from the trunk to the foot.
                 const float t = _random.uniform(0.25f, 1.15f);
@@ -632,12 +632,6 @@ private:
                 _add(_pick(_leaves, x, y, 0.9f, &lure), x, y, Rest::Grows);
             }
         }
-    }
-
-    // A findable object's own colour, as the lures near it should have.
-    Color _colourOf(const ObjectArt& art) {
-        return art.emoji[0] ? _meanColour(_emoji.picture(art.emoji))
-                            : Color::rgb(art.colour.red, art.colour.green, art.colour.blue);
     }
 
     // Gives every findable object company of a colour like its own, never of its outline:
@@ -653,7 +647,7 @@ private:
             if (type == SupportType::Air || type == SupportType::Branch) {
                 continue;
             }
-            const Color lure = _colourOf(*p.art);
+            const Color lure = SceneProps::colourOf(*p.art, _emoji);
             const float cx = p.left + p.size / 2, foot = p.top + p.size - footInset(p.size);
             if (type == SupportType::Hook) {
                 if (_hung.empty()) {
@@ -789,6 +783,11 @@ const std::vector<Prop>& SceneProps::forLevel(int level, ShadedEmoji& emoji) {
     level = std::clamp(level, LevelTables::kFirstLevel, LevelTables::kLastLevel);
     std::call_once(once[level], [&] { props[level] = Layout(level, emoji).build(); });
     return props[level];
+}
+
+Color SceneProps::colourOf(const ObjectArt& art, ShadedEmoji& emoji) {
+    return art.emoji[0] ? _meanColour(emoji.picture(art.emoji))
+                        : Color::rgb(art.colour.red, art.colour.green, art.colour.blue);
 }
 
 Image SceneProps::picture(int level, const Prop& prop, double scale, ShadedEmoji& emoji) {
