@@ -9,6 +9,7 @@
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Noise.h"
+#include "tools/assetgen/ObjectPictures.h"
 #include "tools/assetgen/Profile.h"
 #include "tools/assetgen/SceneColour.h"
 #include "tools/assetgen/SceneLight.h"
@@ -1156,10 +1157,14 @@ void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) 
         const Point at = anchorOf(type, left, top, size);
         switch (type) {
             case SupportType::Ground:
-            case SupportType::Ledge:
-                c.fill(Shape::ellipse(at.x, at.y - 1, size * 0.36f, size * 0.07f),
+            case SupportType::Ledge: {
+                // As wide as the thing is drawn in its square.
+                const float drawn =
+                    size * static_cast<float>(ObjectPictures::drawnShare(level, row));
+                c.fill(Shape::ellipse(at.x, at.y - 1, drawn * 0.36f, drawn * 0.07f),
                        Color{0.02f, 0.01f, 0.03f, 0.35f});
                 break;
+            }
             case SupportType::Bracket: {
                 // Wide enough for the things that keep the object company on it.
                 const float half = size * (row.isObject ? 1.05f : 0.6f);

@@ -794,6 +794,10 @@ std::string ObjectPictures::pictureName(const std::string& name) {
            accent;
 }
 
+double ObjectPictures::drawnShare(int level, const ObjectInfo& row) {
+    return _drawnShare(level, sizeInLevel(artFor(row.name), level));
+}
+
 double ObjectPictures::turn(int level, const ObjectInfo& row) {
     const ObjectArt art = artFor(row.name);
     // Where this scene puts it, which may not be its usual kind of place (a feather in an
@@ -814,7 +818,7 @@ Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
     // The picture inside its square, drawn smaller than the square the larger the thing is.
     const double margin = footInset(static_cast<float>(size)) * scale;
     const double full = side - 2 * margin;
-    int innerPx = std::max(1, static_cast<int>(full * _drawnShare(level, size)));
+    int innerPx = std::max(1, static_cast<int>(full * drawnShare(level, row)));
     // A thing in the sky whose square reaches above what every screen shows is drawn smaller,
     // at the square's foot, so that no screen cuts it (the tables fix some such places).
     const double cutOff = Backgrounds::kHeight - placement::StartView::safeArea().top -

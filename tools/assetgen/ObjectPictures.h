@@ -34,6 +34,9 @@ public:
     // How far the row's scene picture is turned from upright, in radians, clockwise on the
     // screen.
     static double turn(int level, const ObjectInfo& row);
+    // The share of its square's inner box that the row's picture is drawn at in the level's
+    // scene: less than all for the larger things.
+    static double drawnShare(int level, const ObjectInfo& row);
     static Image thumbnail(const ObjectArt& art, double scale, ShadedEmoji& emoji);
     // Writes every row's two pictures for one level under folder + "/object/<level>/".
     static bool writeLevel(const std::string& folder, int level, double scale, ShadedEmoji& emoji);
