@@ -1,5 +1,6 @@
 #include "tools/assetgen/Backgrounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -8,6 +9,7 @@
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Noise.h"
+#include "tools/assetgen/ObjectPictures.h"
 #include "tools/assetgen/Profile.h"
 #include "tools/assetgen/SceneColour.h"
 #include "tools/assetgen/SceneLight.h"
@@ -1155,10 +1157,14 @@ void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) 
         const Point at = anchorOf(type, left, top, size);
         switch (type) {
             case SupportType::Ground:
-            case SupportType::Ledge:
-                c.fill(Shape::ellipse(at.x, at.y - 1, size * 0.36f, size * 0.07f),
+            case SupportType::Ledge: {
+                // As wide as the thing is drawn in its square.
+                const float drawn =
+                    size * static_cast<float>(ObjectPictures::drawnShare(level, row));
+                c.fill(Shape::ellipse(at.x, at.y - 1, drawn * 0.36f, drawn * 0.07f),
                        Color{0.02f, 0.01f, 0.03f, 0.35f});
                 break;
+            }
             case SupportType::Bracket: {
                 // Wide enough for the things that keep the object company on it.
                 const float half = size * (row.isObject ? 1.05f : 0.6f);
@@ -1197,6 +1203,51 @@ void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) 
             }
             case SupportType::Air:
                 break;
+        }
+    }
+}
+
+// From level 7 on, some findable objects stand on a cloth of their own colour: a napkin over
+// the edge of a top, a rug on the floor or the ground, so that their colour is their
+// surroundings' too. A stable choice per level and name, more of them in the last levels.
+void _paintCloths(Canvas& c, int level, ShadedEmoji& emoji) {
+    constexpr int kFirstLevel = 7;
+    if (level < kFirstLevel) {
+        return;
+    }
+    const PlacedRows placed = placedRowsFor(level);
+    for (const PlacedRow& p : placed.rows) {
+        if (!p.row->isObject || !p.support ||
+            (p.support->type != SupportType::Ledge && p.support->type != SupportType::Ground)) {
+            continue;
+        }
+        std::uint32_t h = 2166136261u ^ static_cast<std::uint32_t>(level);
+        for (const char* ch = p.row->name; *ch; ++ch) {
+            h = (h ^ static_cast<unsigned char>(*ch)) * 16777619u;
+        }
+        if ((h >> 8) % 100 >= static_cast<std::uint32_t>(15 + 3 * (level - kFirstLevel))) {
+            continue;
+        }
+        const Color own = SceneProps::colourOf(*p.art, emoji).shade(-0.12f);
+        const Point at = anchorOf(p.support->type, p.left, p.top, p.size);
+        if (p.support->type == SupportType::Ledge) {
+            // Lying on the top and hanging a little over its front edge.
+            const float left = std::max(p.support->left, at.x - p.size * 0.62f);
+            const float right = std::min(p.support->right, at.x + p.size * 0.62f);
+            const float depth = p.size * 0.09f, drop = p.size * 0.22f;
+            c.fill(Shape::rect(left, at.y - depth, right - left, depth + 3, 2), own.shade(0.08f));
+            c.fill(Shape::polygon({{left, at.y + 2},
+                                   {right, at.y + 2},
+                                   {right - 2, at.y + drop},
+                                   {(left + right) / 2 + 4, at.y + drop - 3},
+                                   {left + 2, at.y + drop}}),
+                   own);
+            c.fill(Shape::rect(left, at.y + drop - 5, right - left, 2, 1), own.shade(-0.2f));
+        } else {
+            // A small rug, seen from above at a slant.
+            c.fill(Shape::ellipse(at.x, at.y - 2, p.size * 0.7f, p.size * 0.16f),
+                   own.shade(-0.15f));
+            c.fill(Shape::ellipse(at.x, at.y - 2, p.size * 0.6f, p.size * 0.12f), own);
         }
     }
 }
@@ -1244,6 +1295,7 @@ Image Backgrounds::level(int level, double scale, ShadedEmoji& emoji) {
         _paintSupports(c, level, Color::rgb(110, 80, 50), _trunkColour(o));
         _vignette(c, kOutdoorVignette);
         SceneColour::enrichBackdrop(img);
+        _paintCloths(c, level, emoji);
         _paintProps(c, level, emoji);
     } else {
         const Room r = roomFor(level);
@@ -1251,6 +1303,7 @@ Image Backgrounds::level(int level, double scale, ShadedEmoji& emoji) {
         _paintSupports(c, level, r.floorColor.shade(-0.25f), r.floorColor.shade(-0.6f));
         _lightRoom(c, r);
         SceneColour::enrichBackdrop(img);
+        _paintCloths(c, level, emoji);
         _paintProps(c, level, emoji);
     }
     return img;

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/level/LevelTables.h"
@@ -31,6 +34,192 @@ std::uint32_t _hashName(const std::string& s) {
         h = (h ^ c) * 16777619u;
     }
     return h;
+}
+
+// Things that lie on their side or lean on what stands beside them (a bottle against a jar, a
+// shoe on its side, a book lying down); sorted. What stands on a foot (a vase, a chair, a
+// candle) stays upright.
+constexpr std::array kLiesOrLeans = std::to_array<std::string_view>({
+    "Axe",
+    "Bag candy",
+    "Ballpoint pen",
+    "Beer",
+    "Besom",
+    "Book",
+    "Bottle",
+    "Bottle water",
+    "Bread",
+    "Bread baguette",
+    "Broom",
+    "Broom witch",
+    "Bullet",
+    "Camomile",
+    "Can",
+    "Candy",
+    "Candy bag",
+    "Carrots",
+    "Chainsaw",
+    "Champagne",
+    "Chocolate",
+    "Chocolate pop",
+    "Cocacola",
+    "Cowboy hat",
+    "Document",
+    "Eggplant",
+    "Eyeglasses",
+    "Feather",
+    "Flip flops",
+    "Flower",
+    "Fork",
+    "Glove",
+    "Green candy",
+    "Green pepper",
+    "Grenade",
+    "Hammer",
+    "Hat",
+    "Hat witch",
+    "Headphones",
+    "High heel",
+    "Honey bottle",
+    "Key",
+    "Knife",
+    "Lipstick",
+    "Magic wand",
+    "Magnifying glass",
+    "Match",
+    "Matches",
+    "Milk",
+    "Miner water",
+    "Money",
+    "Nail files",
+    "Necklace",
+    "Old book",
+    "Pack of cigarette",
+    "Pack of cigarettes",
+    "Paper bag",
+    "Pepsi",
+    "Pipe cigarette",
+    "Pliers",
+    "Pumpkin long",
+    "Purse",
+    "Red skull",
+    "Red wine",
+    "Roll of paper",
+    "Rose",
+    "Sausage",
+    "Scallion",
+    "Scissors",
+    "Shoe",
+    "Shoes",
+    "Skull",
+    "Skull red eyes",
+    "Small candy bag",
+    "Soundtrack cds",
+    "Spoon",
+    "Spoon coffee",
+    "Stiletto",
+    "Sugar bottle",
+    "Ticket",
+    "Torch",
+    "Toy airplane",
+    "Trick or cheat",
+    "Umbrella",
+    "Witch hat",
+});
+
+// The things of a level that lie or lean, turned: a share of its findable objects rising from
+// about one in twelve in the first level to one in five in the last, the same on every run.
+const std::set<std::string>& _turnedIn(int level) {
+    static std::array<std::once_flag, LevelTables::kLastLevel + 1> once;
+    static std::array<std::set<std::string>, LevelTables::kLastLevel + 1> turned;
+    level = std::clamp(level, LevelTables::kFirstLevel, LevelTables::kLastLevel);
+    std::call_once(once[level], [level] {
+        std::vector<std::pair<std::uint32_t, std::string>> lying;
+        size_t objects = 0;
+        for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
+            objects += row.isObject;
+            if (row.isObject && std::binary_search(kLiesOrLeans.begin(), kLiesOrLeans.end(),
+                                                   std::string_view(row.name))) {
+                lying.push_back(
+                    {_hashName(std::string(row.name) + "/" + std::to_string(level)), row.name});
+            }
+        }
+        std::sort(lying.begin(), lying.end());
+        const double share = 0.08 + 0.011 * (level - 1);
+        const size_t wanted = static_cast<size_t>(std::lround(share * objects));
+        for (size_t i = 0; i < std::min(wanted, lying.size()); ++i) {
+            turned[level].insert(lying[i].second);
+        }
+    });
+    return turned[level];
+}
+
+// How far a thing's scene picture is turned, in radians, clockwise on the screen. What hangs or
+// flies sways by up to about 7.5 degrees and what stands leans less, a stable amount per name;
+// the things of the level that lie or lean (`_turnedIn`) lie at 15 to 35 degrees, the more the
+// later the level.
+double _turn(int level, const ObjectArt& art, bool standing) {
+    const std::uint32_t h = _hashName(art.name);
+    const double sway = ((h % 1000) / 1000.0 - 0.5) * (standing ? 0.08 : 0.26);
+    if (!standing || !_turnedIn(level).count(art.name)) {
+        return sway;
+    }
+    const std::uint32_t pick = _hashName(std::string(art.name) + "/" + std::to_string(level));
+    const double rise = (level - 1) / 11.0;
+    const double degrees = 15 + 12 * rise + 8 * ((pick >> 10) % 1000) / 1000.0;
+    return (pick & (1u << 20) ? 1 : -1) * degrees * M_PI / 180;
+}
+
+// The least side, in points, of what a findable thing's picture covers.
+constexpr double kLeastDrawnSide = 47;
+
+// The share of its square's inner box a thing is drawn at: the small things at their whole size
+// (they must stay easy to tap), the larger ones drawn nearer the small ones' size, more so from
+// level 4 on, so that nothing is found for its size alone.
+double _drawnShare(int level, int size) {
+    constexpr double kKnee = 56;
+    if (size <= kKnee) {
+        return 1;
+    }
+    const double kept = level <= 3 ? 0.45 : 0.3 - 0.01 * (level - 4);
+    return (kKnee + (size - kKnee) * kept) / size;
+}
+
+// Where a picture's opaque pixels reach, from its centre, once turned by the rotation (cs, sn)
+// on the screen (y down), and how far they reach below the centre upright; in its pixels.
+struct Reach {
+    double left = 0, right = 0, top = 0, bottom = 0;
+    double uprightSide = 0, uprightBottom = 0;  // the larger side of its upright box
+};
+Reach _reach(const Image& picture, double cs, double sn) {
+    const int w = picture.width(), h = picture.height();
+    Reach r{1e9, -1e9, 1e9, -1e9, 0, -1e9};
+    double upLeft = 1e9, upRight = -1e9, upTop = 1e9;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (picture.data()[(static_cast<size_t>(y) * w + x) * 4 + 3] < 128) {
+                continue;
+            }
+            for (const double cx : {x - w / 2.0, x + 1 - w / 2.0}) {
+                for (const double cy : {y - h / 2.0, y + 1 - h / 2.0}) {
+                    const double tx = cs * cx - sn * cy, ty = sn * cx + cs * cy;
+                    r.left = std::min(r.left, tx);
+                    r.right = std::max(r.right, tx);
+                    r.top = std::min(r.top, ty);
+                    r.bottom = std::max(r.bottom, ty);
+                    upLeft = std::min(upLeft, cx);
+                    upRight = std::max(upRight, cx);
+                    upTop = std::min(upTop, cy);
+                    r.uprightBottom = std::max(r.uprightBottom, cy);
+                }
+            }
+        }
+    }
+    if (r.right < r.left) {
+        return {};
+    }
+    r.uprightSide = std::max(upRight - upLeft, r.uprightBottom - upTop);
+    return r;
 }
 
 // The drawn stand-in, filling a box of `size` points centred at (cx, cy).
@@ -553,8 +742,10 @@ ObjectPictures::Look ObjectPictures::_findLook(int level, const ObjectInfo& row,
             }
         }
     }
-    const double d = picture.width() * 1.2;
-    const double pictureX = left + picture.width() / 2.0, pictureY = top + picture.height() / 2.0;
+    // The ring the eye compares it with: half to once the diagonal of what it covers, round
+    // its middle (its square holds more than the thing, the larger the thing the more).
+    const double d = std::hypot(box.right - box.left, box.bottom - box.top);
+    const double pictureX = (box.left + box.right) / 2.0, pictureY = (box.top + box.bottom) / 2.0;
     LabMean ring;
     for (int y = std::max(0, static_cast<int>(pictureY - d));
          y < std::min<int>(scene.height(), pictureY + d); ++y) {
@@ -603,22 +794,31 @@ std::string ObjectPictures::pictureName(const std::string& name) {
            accent;
 }
 
+double ObjectPictures::drawnShare(int level, const ObjectInfo& row) {
+    return _drawnShare(level, sizeInLevel(artFor(row.name), level));
+}
+
+double ObjectPictures::turn(int level, const ObjectInfo& row) {
+    const ObjectArt art = artFor(row.name);
+    // Where this scene puts it, which may not be its usual kind of place (a feather in an
+    // inkwell stands; it does not fly).
+    const Place place = placeIn(level, art);
+    return _turn(level, art, place != Place::Wall && place != Place::Sky);
+}
+
 Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
                                 ShadedEmoji& emoji) {
     const ObjectArt art = artFor(row.name);
     const int size = sizeInLevel(art, level);
     const int side = pixels(size, scale);
-    // Where this scene puts it, which may not be its usual kind of place (a feather in an
-    // inkwell stands; it does not fly).
     const Place place = placeIn(level, art);
     const bool standing = place != Place::Wall && place != Place::Sky;
-    std::uint32_t h = _hashName(art.name);
-    // About +-7.5 degrees for what hangs or flies; things that stand lean much less.
-    double tilt = ((h % 1000) / 1000.0 - 0.5) * (standing ? 0.08 : 0.26);
-    // The picture inside, small enough that its tilted box and its shadow stay in the square.
-    double margin = footInset(static_cast<float>(size)) * scale;
-    double inner = (side - 2 * margin) / (std::abs(std::cos(tilt)) + std::abs(std::sin(tilt)));
-    int innerPx = std::max(1, static_cast<int>(inner));
+    const double tilt = turn(level, row);
+    const double cs = std::cos(tilt), sn = std::sin(tilt);
+    // The picture inside its square, drawn smaller than the square the larger the thing is.
+    const double margin = footInset(static_cast<float>(size)) * scale;
+    const double full = side - 2 * margin;
+    int innerPx = std::max(1, static_cast<int>(full * drawnShare(level, row)));
     // A thing in the sky whose square reaches above what every screen shows is drawn smaller,
     // at the square's foot, so that no screen cuts it (the tables fix some such places).
     const double cutOff = Backgrounds::kHeight - placement::StartView::safeArea().top -
@@ -628,26 +828,48 @@ Image ObjectPictures::footprint(int level, const ObjectInfo& row, double scale,
         innerPx = std::max(1, static_cast<int>(innerPx * (1 - cutOff / size)));
     }
     Image upright = _subject(art, innerPx, innerPx, scale, emoji, standing);
-    // The scene's light where the thing sits.
+    // Turned, it looks as large as upright, and its turned box and its shadow stay in the
+    // square.
+    // Never smaller than the smallest thing that is easy to tap.
+    Reach reach = _reach(upright, cs, sn);
+    const double turnedSide = std::max(reach.right - reach.left, reach.bottom - reach.top);
+    if (turnedSide > 0) {
+        const double least = std::min(full, kLeastDrawnSide * scale);
+        const double fit = std::min(std::max(reach.uprightSide, least), full) / turnedSide;
+        if (std::abs(fit - 1) > 0.02) {
+            innerPx = std::max(1, static_cast<int>(innerPx * fit));
+            upright = _subject(art, innerPx, innerPx, scale, emoji, standing);
+            reach = _reach(upright, cs, sn);
+        }
+    }
+    // The scene's light where the thing sits, on the side that faces it once turned.
     SceneLight::apply(upright, level, row.x + size / 2.0f,
-                      Backgrounds::kHeight - row.y + size / 2.0f);
+                      Backgrounds::kHeight - row.y + size / 2.0f, tilt);
     Image out(side, side);
-    double cs = std::cos(tilt), sn = std::sin(tilt);
-    double half = side / 2.0, centre = innerPx / 2.0;
-    // The lowered picture's centre sits that much lower in the square.
-    const double drop = lowered ? (side - innerPx) / 2.0 - margin : 0;
+    const double half = side / 2.0, centre = innerPx / 2.0;
+    // Where the picture's centre sits from the square's: a standing thing, turned or not, rests
+    // its lowest point where an upright one of the whole inner size would; the lowered picture
+    // sits at the square's foot; a turned picture is centred across by what it covers.
+    const double across = -(reach.left + reach.right) / 2;
+    double drop = 0;
+    if (lowered) {
+        drop = (side - innerPx) / 2.0 - margin;
+    } else if (standing) {
+        const double padding = (centre - reach.uprightBottom) * full / innerPx;
+        drop = full / 2 - padding - reach.bottom;
+    }
     // The shadow falls away from the scene's light, and onto what the thing stands on or
     // hangs against.
     const Point source = lightSource(level);
     const float awayX = row.x + size / 2.0f - source.x,
                 awayY = Backgrounds::kHeight - row.y + size / 2.0f - source.y;
     const float away = std::max(1.0f, std::hypot(awayX, awayY));
-    double shadowDx = size * 0.035 * scale * awayX / away,
-           shadowDy = size * (standing ? 0.015 : 0.045) * scale;
+    const double shadowDx = size * 0.035 * scale * awayX / away,
+                 shadowDy = size * (standing ? 0.015 : 0.045) * scale;
     // Destination pixel -> source: rotate back about the centres.
     auto mapped = [&](Image& target, double dx, double dy, float opacity) {
-        double ox = centre - cs * (half + dx) - sn * (half + drop + dy);
-        double oy = centre + sn * (half + dx) - cs * (half + drop + dy);
+        const double ox = centre - cs * (half + across + dx) - sn * (half + drop + dy);
+        const double oy = centre + sn * (half + across + dx) - cs * (half + drop + dy);
         target.drawMapped(upright, ox, oy, cs, -sn, sn, cs, opacity);
     };
     Image shadow(side, side);

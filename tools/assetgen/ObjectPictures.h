@@ -31,6 +31,12 @@ public:
     // they, a findable object not camouflaged): the same pixels' coverage, which is all the
     // painter needs to put things in front of it.
     static Image footprint(int level, const ObjectInfo& row, double scale, ShadedEmoji& emoji);
+    // How far the row's scene picture is turned from upright, in radians, clockwise on the
+    // screen.
+    static double turn(int level, const ObjectInfo& row);
+    // The share of its square's inner box that the row's picture is drawn at in the level's
+    // scene: less than all for the larger things.
+    static double drawnShare(int level, const ObjectInfo& row);
     static Image thumbnail(const ObjectArt& art, double scale, ShadedEmoji& emoji);
     // Writes every row's two pictures for one level under folder + "/object/<level>/".
     static bool writeLevel(const std::string& folder, int level, double scale, ShadedEmoji& emoji);

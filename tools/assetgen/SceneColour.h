@@ -27,9 +27,9 @@ public:
     }
     // How much more colourful than its surroundings a findable object may be in that level: a
     // little more in the first levels, a little less in the last.
-    static double objectGain(int level) { return 1.2 - 0.025 * level; }
+    static double objectGain(int level) { return 1.17 - 0.025 * level; }
     // Never so little that a red bow turns brown and is no longer the bow of its thumbnail.
-    static double leastObjectShare(int level) { return 0.76 - 0.005 * level; }
+    static double leastObjectShare(int level) { return 0.72 - 0.005 * level; }
 };
 
 }  // namespace assetgen

@@ -25,7 +25,7 @@ double _turn(double from, double to) {
 
 }  // namespace
 
-void SceneLight::apply(Image& picture, int level, float x, float y) {
+void SceneLight::apply(Image& picture, int level, float x, float y, double turn) {
     if (picture.empty()) {
         return;
     }
@@ -44,6 +44,11 @@ void SceneLight::apply(Image& picture, int level, float x, float y) {
     const float way = std::hypot(lx, ly);
     lx = way > 1 ? lx / way : 0;
     ly = way > 1 ? ly / way : -1;
+    // Into the picture's own frame, which the scene sees turned.
+    const float cs = static_cast<float>(std::cos(turn)), sn = static_cast<float>(std::sin(turn));
+    const float ownX = cs * lx + sn * ly, ownY = cs * ly - sn * lx;
+    lx = ownX;
+    ly = ownY;
 
     const int w = picture.width(), h = picture.height();
     std::uint8_t* pixels = picture.data();

@@ -13,8 +13,9 @@ namespace assetgen {
 class SceneLight {
 public:
     // Lights `picture`, whose centre stands at (x, y) of the level's scene (design points, y
-    // down).
-    static void apply(Image& picture, int level, float x, float y);
+    // down). A picture that will be drawn turned by `turn` radians (clockwise on the screen) is
+    // shaded for the way it will lie, so that its lit side still faces the light.
+    static void apply(Image& picture, int level, float x, float y, double turn = 0);
 
     // The mean CIELAB chroma of a picture's pixels, weighted by their opacity.
     static double meanChroma(const Image& picture);

@@ -172,10 +172,10 @@ public:
 
     std::vector<Prop> build() {
         if (!_small.empty() && !_large.empty()) {
-            // Company and the things in front of the objects first, so that each object gets
-            // what it needs before the groups use up the pictures.
-            _surround();
+            // The things in front of the objects and their company first, so that each object
+            // gets what it needs before the groups use up the pictures.
             _tuck();
+            _surround();
             for (const Support& s : supportsFor(_level)) {
                 if (s.type == SupportType::Ledge) {
                     _groupLedge(s);
@@ -622,12 +622,14 @@ private:
             }
             const Point foot = anchorOf(SupportType::Branch, p.left, p.top, p.size);
             const float trunk = nearestTree(_level, foot.x).x;
+            // Of the leaves' colours, those nearest the perching thing's.
+            const Color lure = SceneProps::colourOf(*p.art, _emoji);
             for (int i = 0; i < 3; ++i) {
                 // Along the branch, which rises from the trunk to the foot.
                 const float t = _random.uniform(0.25f, 1.15f);
                 const float x = trunk + (foot.x - trunk) * t;
                 const float y = foot.y + 14 - 11 * std::min(t, 1.0f) + _random.uniform(-2, 6);
-                _add(_pick(_leaves, x, y, 0.9f), x, y, Rest::Grows);
+                _add(_pick(_leaves, x, y, 0.9f, &lure), x, y, Rest::Grows);
             }
         }
     }
@@ -645,19 +647,21 @@ private:
             if (type == SupportType::Air || type == SupportType::Branch) {
                 continue;
             }
-            const Color lure = p.art->emoji[0] ? _meanColour(_emoji.picture(p.art->emoji))
-                                               : Color::rgb(p.art->colour.red, p.art->colour.green,
-                                                            p.art->colour.blue);
+            const Color lure = SceneProps::colourOf(*p.art, _emoji);
             const float cx = p.left + p.size / 2, foot = p.top + p.size - footInset(p.size);
             if (type == SupportType::Hook) {
                 if (_hung.empty()) {
                     continue;
                 }
+                // A few tries a side, as the other hung things leave room.
                 for (const float side : {-1.0f, 1.0f}) {
-                    const float x = cx + side * p.size * _random.uniform(0.8f, 1.0f);
-                    const float y = p.top + p.size * _random.uniform(0.3f, 0.8f);
-                    if (x > p.support->left - p.size && x < p.support->right + p.size) {
-                        _add(_pick(_hung, x, y, 0.9f, &lure), x, y, Rest::Hangs);
+                    for (int attempt = 0; attempt < 4; ++attempt) {
+                        const float x = cx + side * p.size * _random.uniform(0.75f, 1.3f);
+                        const float y = p.top + p.size * _random.uniform(0.2f, 0.9f);
+                        if (x > p.support->left - p.size && x < p.support->right + p.size &&
+                            _add(_pick(_hung, x, y, 0.9f, &lure), x, y, Rest::Hangs)) {
+                            break;
+                        }
                     }
                 }
                 continue;
@@ -693,9 +697,11 @@ private:
     void _tuck() {
         Cover cover(_level, _emoji);
         // The share of the findable objects tucked behind something, and the most of one hidden.
-        const float share = _level <= 3 ? 0.22f + 0.06f * (_level - 1)
-                                        : std::min(0.8f, 0.5f + 0.03f * (_level - 4));
-        const float most = 0.18f + 0.012f * _level;
+        // About half of them in the first levels, two thirds and more from level 4 on; each
+        // hidden by 15 % to a most rising to 38 %, so that every object keeps 60 % in sight.
+        const float share = _level <= 3 ? 0.5f + 0.04f * (_level - 1)
+                                        : std::min(0.9f, 0.68f + 0.025f * (_level - 4));
+        const float most = std::min(0.38f, 0.29f + 0.008f * _level);
         const PlacedRows placed = placedRowsFor(_level);
         std::vector<size_t> order;
         for (size_t i = 0; i < cover.rows(); ++i) {
@@ -728,20 +734,24 @@ private:
             const auto& list = _any;
 
             const float foot = top + size - footInset(size);
-            for (int attempt = 0; attempt < 12; ++attempt) {
-                const bool rightSide = _random.uniform() < 0.5f;
-                const float cx = rightSide ? left + size * _random.uniform(0.75f, 0.95f)
-                                           : left + size * _random.uniform(0.05f, 0.25f);
+            for (int attempt = 0; attempt < 30; ++attempt) {
+                // At one side of it, or a smaller thing before its middle.
+                const float where = _random.uniform();
+                const bool middle = where < 0.25f;
+                const float cx = middle          ? left + size * _random.uniform(0.35f, 0.65f)
+                                 : where < 0.62f ? left + size * _random.uniform(0.72f, 0.95f)
+                                                 : left + size * _random.uniform(0.05f, 0.28f);
                 Pick pick = _pick(list, cx, foot, 1.0f);
                 if (!pick.kind) {
                     continue;
                 }
-                pick.size = size * _random.uniform(0.45f, 0.75f);
+                pick.size =
+                    size * (middle ? _random.uniform(0.35f, 0.5f) : _random.uniform(0.45f, 0.8f));
                 const Prop candidate =
                     _prop(pick.kind->emoji, cx,
                           foot + (support->type == SupportType::Ground ? 6 : 1), pick.size, true);
                 if (cover.tryAdd(SceneProps::picture(_level, candidate, 1.0, _emoji),
-                                 candidate.left, candidate.top, i, 0.12f, most)) {
+                                 candidate.left, candidate.top, i, 0.15f, most)) {
                     ++_uses[pick.kind->emoji];
                     _front.push_back(candidate);
                     ++tucked;
@@ -773,6 +783,11 @@ const std::vector<Prop>& SceneProps::forLevel(int level, ShadedEmoji& emoji) {
     level = std::clamp(level, LevelTables::kFirstLevel, LevelTables::kLastLevel);
     std::call_once(once[level], [&] { props[level] = Layout(level, emoji).build(); });
     return props[level];
+}
+
+Color SceneProps::colourOf(const ObjectArt& art, ShadedEmoji& emoji) {
+    return art.emoji[0] ? _meanColour(emoji.picture(art.emoji))
+                        : Color::rgb(art.colour.red, art.colour.green, art.colour.blue);
 }
 
 Image SceneProps::picture(int level, const Prop& prop, double scale, ShadedEmoji& emoji) {

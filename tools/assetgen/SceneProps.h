@@ -6,6 +6,7 @@
 #include "game/level/ObjectInfo.h"
 #include "tools/assetgen/Image.h"
 #include "tools/leveldesign/Color.h"
+#include "tools/leveldesign/ObjectArt.h"
 
 namespace assetgen {
 
@@ -34,6 +35,10 @@ public:
     // light where it stands (`SceneLight`), as the objects, and in its own full colours, so that
     // the things round an object are as colourful as it is.
     static Image picture(int level, const Prop& prop, double scale, ShadedEmoji& emoji);
+
+    // A findable object's own colour: the mean of its picture's opaque pixels, or its drawn
+    // shape's colour.
+    static Color colourOf(const ObjectArt& art, ShadedEmoji& emoji);
 };
 
 }  // namespace assetgen

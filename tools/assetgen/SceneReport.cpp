@@ -15,6 +15,7 @@
 #include "tools/assetgen/ObjectPictures.h"
 #include "tools/assetgen/SceneProps.h"
 #include "tools/assetgen/TaskPool.h"
+#include "tools/leveldesign/LookAlikes.h"
 #include "tools/leveldesign/StampedLook.h"
 
 namespace assetgen {
@@ -127,10 +128,10 @@ std::string _json(const ObjectMeasure& m) {
                   "\"contrast\":%.3f,\"spread\":%.3f,\"salience\":%.4f,\"detail\":%.4f,"
                   "\"size\":%.1f,\"chromaRatio\":%.4f,\"coveredByFindable\":%.4f,"
                   "\"ellipseCover\":%.4f,\"rectCover\":%.4f,\"colourKept\":%.4f,"
-                  "\"hueTurn\":%.2f}\n",
+                  "\"hueTurn\":%.2f,\"lures\":%d,\"turn\":%.1f}\n",
                   m.level, name.c_str(), m.visibleShare, m.nearby, m.contrast, m.spread, m.salience,
                   m.detail, m.size, m.chromaRatio, m.coveredByFindable, m.ellipseCover, m.rectCover,
-                  m.colourKept, m.hueTurn);
+                  m.colourKept, m.hueTurn, m.lures, m.turn);
     return line;
 }
 
@@ -271,9 +272,26 @@ std::vector<ObjectMeasure> _measureObjects(const LevelComposition& composition,
             centres.push_back({box.centreX(), box.centreY()});
         }
     }
+    struct PropLook {
+        double x, y;
+        Lab colour;
+        std::string lookAlike;
+    };
+    std::vector<PropLook> propLooks;
     for (const Prop& prop : SceneProps::forLevel(level, emoji)) {
         centres.push_back(
             {(prop.left + prop.width / 2) * kScale, (prop.top + prop.height / 2) * kScale});
+        LabMean colour;
+        const Image picture = SceneProps::picture(level, prop, kScale, emoji);
+        const std::uint8_t* p = picture.data();
+        for (size_t k = 0, n = static_cast<size_t>(picture.width()) * picture.height(); k < n;
+             ++k, p += 4) {
+            if (p[3] >= kOpaque) {
+                colour.add(Lab::of(p));
+            }
+        }
+        propLooks.push_back({centres.back().first, centres.back().second, colour.value(),
+                             lookAlikeClassOf(prop.emoji)});
     }
 
     std::vector<ObjectMeasure> out;
@@ -369,6 +387,16 @@ std::vector<ObjectMeasure> _measureObjects(const LevelComposition& composition,
                 ++m.nearby;
             }
         }
+        constexpr double kLureDistance = 30;
+        const Lab ownColour = object.value();
+        const std::string ownClass = lookAlikeClass(ObjectPictures::artFor(m.name));
+        m.lures = static_cast<int>(
+            std::count_if(propLooks.begin(), propLooks.end(), [&](const PropLook& prop) {
+                return std::hypot(prop.x - cx, prop.y - cy) <= 2 * d &&
+                       prop.colour.distance(ownColour) <= kLureDistance &&
+                       prop.lookAlike != ownClass;
+            }));
+        m.turn = std::abs(ObjectPictures::turn(level, layer.row)) * 180 / M_PI;
         out.push_back(std::move(m));
     }
     return out;
@@ -434,18 +462,20 @@ std::string SceneReport::summary(const std::vector<ObjectMeasure>& measures,
     }
     std::ostringstream out;
     out << "level objects salience contrast-min spread detail nearby tucked-10-40% over-40% "
-           "size-min visible-min chroma under-findable repeats closest row\n";
+           "size-min visible-min chroma under-findable lures turned repeats closest row\n";
     auto row = [&](const std::string& label, const std::vector<const ObjectMeasure*>& ms,
                    const SceneMeasure* scene) {
-        std::vector<double> salience, spread, detail, nearby, chroma;
+        std::vector<double> salience, spread, detail, nearby, chroma, lures;
         double contrastMin = 1e9, sizeMin = 1e9, visibleMin = 1, underMost = 0;
-        int tucked = 0, over = 0;
+        int tucked = 0, over = 0, turned = 0;
         for (const ObjectMeasure* m : ms) {
             salience.push_back(m->salience);
             spread.push_back(m->spread);
             detail.push_back(m->detail);
             nearby.push_back(m->nearby);
             chroma.push_back(m->chromaRatio);
+            lures.push_back(m->lures);
+            turned += m->turn >= 10;
             contrastMin = std::min(contrastMin, m->contrast);
             sizeMin = std::min(sizeMin, m->size);
             visibleMin = std::min(visibleMin, m->visibleShare);
@@ -457,10 +487,12 @@ std::string SceneReport::summary(const std::vector<ObjectMeasure>& measures,
         char line[320];
         const int written = std::snprintf(
             line, sizeof line,
-            "%-5s %7zu %8.2f %12.1f %6.1f %6.3f %6.1f %12.0f%% %8d %8.0f %11.2f %6.2f %14.2f",
+            "%-5s %7zu %8.2f %12.1f %6.1f %6.3f %6.1f %12.0f%% %8d %8.0f %11.2f %6.2f %14.2f "
+            "%5.1f %5.0f%%",
             label.c_str(), ms.size(), _median(salience), contrastMin, _median(spread),
             _median(detail), _median(nearby), 100.0 * tucked / std::max<size_t>(1, ms.size()), over,
-            sizeMin, visibleMin, _median(chroma), underMost);
+            sizeMin, visibleMin, _median(chroma), underMost, _median(lures),
+            100.0 * turned / std::max<size_t>(1, ms.size()));
         out << std::string(line, std::min<size_t>(written, sizeof line - 1));
         if (scene) {
             std::snprintf(line, sizeof line, " %7d %7.2f %3d", scene->propRepeats,

@@ -40,6 +40,12 @@ struct ObjectMeasure {
     // hue to keep). It is the thing of its thumbnail when it keeps its hue and most of its colour.
     double colourKept = 0;
     double hueTurn = 0;
+    // Props of a colour like its own (their mean CIELAB colours at most 30 apart) and of another
+    // look-alike class, centred within two of its diagonals: the lures that keep the eye from
+    // finding it by its colour alone.
+    int lures = 0;
+    // How far its scene picture is turned from upright, degrees.
+    double turn = 0;
 };
 
 // What makes a whole scene look stamped: the same prop picture over and over, or things in a

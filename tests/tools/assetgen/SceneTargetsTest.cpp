@@ -19,6 +19,8 @@ struct Measure {
     int nearby;
     double chromaRatio, coveredByFindable, ellipseCover, rectCover;
     double colourKept, hueTurn;
+    int lures;
+    double turn;
 };
 
 struct Scene {
@@ -64,7 +66,8 @@ protected:
                  d["detail"].GetDouble(), d["size"].GetDouble(), d["nearby"].GetInt(),
                  d["chromaRatio"].GetDouble(), d["coveredByFindable"].GetDouble(),
                  d["ellipseCover"].GetDouble(), d["rectCover"].GetDouble(),
-                 d["colourKept"].GetDouble(), d["hueTurn"].GetDouble()});
+                 d["colourKept"].GetDouble(), d["hueTurn"].GetDouble(), d["lures"].GetInt(),
+                 d["turn"].GetDouble()});
         }
     }
     static void TearDownTestSuite() {
@@ -142,7 +145,7 @@ TEST_F(SceneTargets, ObjectsAreTuckedMoreAndHideBetterInTheLaterLevels) {
             return 1 - m->visibleShare >= 0.10 && 1 - m->visibleShare <= 0.40;
         });
         tuckedShare[level] = static_cast<double>(tucked) / ms.size();
-        EXPECT_GE(tuckedShare[level], level >= 4 ? 0.40 : 0.15) << "level " << level;
+        EXPECT_GE(tuckedShare[level], level >= 4 ? 0.55 : 0.45) << "level " << level;
         std::vector<double> s;
         for (const Measure* m : ms)
             s.push_back(m->salience);
@@ -150,6 +153,49 @@ TEST_F(SceneTargets, ObjectsAreTuckedMoreAndHideBetterInTheLaterLevels) {
     }
     EXPECT_LT(tuckedShare[1], tuckedShare[12]);
     EXPECT_GT(salience[1], salience[12]);
+}
+
+// Nothing is found for its size alone: the large things are drawn near the small ones' size,
+// a little smaller still from level 4 on.
+TEST_F(SceneTargets, ObjectsAreDrawnNearOneSize) {
+    for (const auto& [level, ms] : byLevel()) {
+        std::vector<double> sizes;
+        for (const Measure* m : ms) {
+            sizes.push_back(m->size);
+            EXPECT_LE(m->size, 72) << "level " << level << " " << m->name;
+        }
+        EXPECT_LE(median(sizes), level >= 4 ? 53 : 55) << "level " << level;
+    }
+}
+
+// A thing that lies or leans lies as things really do, 15 to 35 degrees from upright, and more
+// of them lie so in the later levels; the rest stand nearly upright.
+TEST_F(SceneTargets, SomeObjectsLieTurnedMoreOfThemInTheLaterLevels) {
+    std::map<int, double> turnedShare;
+    for (const auto& [level, ms] : byLevel()) {
+        int turned = 0;
+        for (const Measure* m : ms) {
+            const std::string who = "level " + std::to_string(level) + " " + m->name;
+            if (m->turn < 10)
+                continue;
+            ++turned;
+            EXPECT_GE(m->turn, 15) << who;
+            EXPECT_LE(m->turn, 35) << who;
+        }
+        turnedShare[level] = static_cast<double>(turned) / ms.size();
+        EXPECT_GE(turnedShare[level], level >= 4 ? 0.1 : 0.05) << "level " << level;
+    }
+    EXPECT_LT(turnedShare[1], turnedShare[12]);
+}
+
+// Colour alone finds nothing: nearly every object has at least two props of a colour like its
+// own and of another look-alike class within two of its diagonals.
+TEST_F(SceneTargets, ObjectsStandAmongLuresOfTheirColour) {
+    for (const auto& [level, ms] : byLevel()) {
+        const auto lured =
+            std::count_if(ms.begin(), ms.end(), [](const Measure* m) { return m->lures >= 2; });
+        EXPECT_GE(static_cast<double>(lured) / ms.size(), 0.8) << "level " << level;
+    }
 }
 
 // What counts and what does not look alike: the objects are no more colourful than the things
