@@ -64,7 +64,8 @@ SceneDesign library() {
         .places = {{"Feather", Place::Surface},
                    {"The hand of-fear", Place::Surface},
                    {"Pair of wings", Place::Surface},
-                   {"Crow", Place::Perch}}};
+                   {"Crow", Place::Perch}},
+        .setOn = {{"Feather", F::Table}}};
 }
 
 }  // namespace assetgen::scenes
