@@ -291,6 +291,10 @@ private:
         if (rest != Rest::Stands && _overlapsHung(prop)) {
             return false;
         }
+        // A map, a picture or a coil of rope on a wall catches the eye: twice looks stamped.
+        if (rest == Rest::Hangs && _uses[pick.kind->emoji] > 0) {
+            return false;
+        }
         ++_uses[pick.kind->emoji];
         _props.push_back(prop);
         return true;
@@ -379,7 +383,7 @@ private:
         for (int attempt = 0; attempt < 8 && !list.empty(); ++attempt) {
             const PropKind& kind =
                 list[std::min(list.size() - 1, size_t(_random.uniform() * list.size()))];
-            if (kind.emoji == old.emoji || _uses[kind.emoji] >= kMostUses) {
+            if (kind.emoji == old.emoji || _uses[kind.emoji] >= (old.hung ? 1 : kMostUses)) {
                 continue;
             }
             Prop p = _prop(kind.emoji, cx, foot, std::max(old.width, old.height), false);

@@ -34,6 +34,7 @@ void _addPiece(const SetPiece& piece, float floorY, Plan& plan) {
         Support ledge = _ledge(cx + (top.dx - top.halfWidth) * k + 5,
                                cx + (top.dx + top.halfWidth) * k - 5, base - top.height * k);
         ledge.shelf = outline.shelves;
+        ledge.piece = piece.kind;
         plan.supports.push_back(ledge);
     }
     for (const FurnitureTop& peg : outline.pegs) {
@@ -42,6 +43,7 @@ void _addPiece(const SetPiece& piece, float floorY, Plan& plan) {
         Support hook = _area(SupportType::Hook, cx + (peg.dx - peg.halfWidth) * k,
                              cx + (peg.dx + peg.halfWidth) * k, y + 24, y + 44);
         hook.peg = true;
+        hook.piece = piece.kind;
         plan.supports.push_back(hook);
     }
     plan.obstacles.push_back(
@@ -314,6 +316,15 @@ Place placeIn(int level, const ObjectArt& art) {
     return art.place;
 }
 
+std::optional<Furniture> pieceIn(int level, const ObjectArt& art) {
+    for (const auto& [name, piece] : sceneDesign(level).setOn) {
+        if (name == art.name) {
+            return piece;
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<SupportType> supportTypesFor(Place place) {
     using T = SupportType;
     switch (place) {
@@ -351,13 +362,13 @@ Point anchorOf(SupportType type, float left, float top, float size) {
 }
 
 const Support* restingSupport(const std::vector<Support>& supports, Place place, float left,
-                              float top, float size) {
+                              float top, float size, std::optional<Furniture> piece) {
     // Ledges and the ground are checked before the wall, so a thing standing on a painted top
     // gets no bracket of its own.
     for (SupportType type : supportTypesFor(place)) {
         const Point at = anchorOf(type, left, top, size);
         for (const Support& s : supports) {
-            if (s.type == type && _within(s, at)) {
+            if (s.type == type && (!piece || s.piece == piece) && _within(s, at)) {
                 return &s;
             }
         }
@@ -375,8 +386,9 @@ PlacedRows placedRowsFor(int level) {
         const float size = static_cast<float>(sizeInLevel(*art, level));
         const float left = row.x, top = H - row.y;
         const Place place = placeIn(level, *art);
-        placed.rows.push_back({&row, art, size, left, top,
-                               restingSupport(placed.supports, place, left, top, size), place});
+        placed.rows.push_back(
+            {&row, art, size, left, top,
+             restingSupport(placed.supports, place, left, top, size, pieceIn(level, *art)), place});
     }
     return placed;
 }

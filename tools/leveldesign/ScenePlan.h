@@ -156,6 +156,9 @@ struct SceneDesign {
     std::optional<Outdoor> outdoor = {};
     PropTheme props = {};
     std::vector<std::pair<std::string_view, Place>> places = {};
+    // The set piece a thing stands or hangs on, where only one of the scene's makes sense (the
+    // stone head on the cellar stair, the toilet roll on the shed's shelf).
+    std::vector<std::pair<std::string_view, Furniture>> setOn = {};
 };
 const SceneDesign& sceneDesign(int level);
 
@@ -165,6 +168,9 @@ Outdoor outdoorFor(int level);
 
 // Where a level's scene puts a thing: its own kind of place, unless the scene moves it.
 Place placeIn(int level, const ObjectArt& art);
+
+// The set piece of the level's scene a thing must rest on, if the scene names one.
+std::optional<Furniture> pieceIn(int level, const ObjectArt& art);
 
 // How an object rests on a support.
 enum class SupportType {
@@ -184,6 +190,7 @@ struct Support {
     float left, right, top, bottom;
     bool shelf = false;  // a shelf board on the wall (which may carry only a share of the objects)
     bool peg = false;    // the pegs of a set piece, which things hang from in front of it
+    std::optional<Furniture> piece = {};  // the set piece whose top or pegs these are
 };
 
 // Where the things of a kind of place may rest, best first.
@@ -200,9 +207,9 @@ std::vector<Support> supportsFor(int level);
 std::vector<Box> obstaclesFor(int level);
 
 // The support a picture of `size` points at (left, top) rests on, for an object of the given
-// kind, or nothing when it rests on none of its kind's supports.
+// kind (on the given set piece, if any), or nothing when it rests on none of its kind's supports.
 const Support* restingSupport(const std::vector<Support>& supports, Place place, float left,
-                              float top, float size);
+                              float top, float size, std::optional<Furniture> piece = {});
 
 // A level's table rows that have object art, as the scene paints them: each picture's size and
 // top-left corner (picture coordinates, y down) and the support it rests on, if any.

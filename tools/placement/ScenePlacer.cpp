@@ -71,6 +71,7 @@ private:
 struct ScenePlacer::Slot {
     PlacedRow row;
     assetgen::Place place;
+    std::optional<assetgen::Furniture> piece;  // the set piece the scene puts it on, if any
     bool placed = false;
     CoverMap cover;
     bool onShelf = false;  // rests on a shelf board on the wall
@@ -92,7 +93,8 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
         }
         const int size = assetgen::sizeInLevel(*art, scene.level);
         PlacedRow row{name, 0, 0, size, !name.starts_with("Background")};
-        slots.push_back(Slot{row, assetgen::placeIn(scene.level, *art), false, CoverMap(size)});
+        slots.push_back(Slot{row, assetgen::placeIn(scene.level, *art),
+                             assetgen::pieceIn(scene.level, *art), false, CoverMap(size)});
     }
     for (const FixedPlace& place : fixed) {
         if (place.level != scene.level)
@@ -172,11 +174,15 @@ std::optional<ScenePlacer::Candidate> ScenePlacer::_candidate(
     constexpr double kTypeWeights[] = {6, 2, 1};
     constexpr double kRoomy = 8;  // things of this size that a type has room for
     const double size = slot.row.size;
+    // Where the scene names the set piece, only that piece's tops and pegs.
+    auto offered = [&](const assetgen::Support& s, assetgen::SupportType type) {
+        return s.type == type && (!slot.piece || s.piece == slot.piece);
+    };
     std::vector<double> typeWeights(types.size(), 0);
     for (size_t t = 0; t < types.size(); ++t) {
         double room = 0;
         for (const assetgen::Support& s : supports)
-            if (s.type == types[t])
+            if (offered(s, types[t]))
                 room += (s.right - s.left) / size * std::max(1.0, (s.bottom - s.top) / size);
         if (room > 0)
             typeWeights[t] = kTypeWeights[std::min<size_t>(t, 2)] * std::min(1.0, room / kRoomy);
@@ -200,12 +206,12 @@ std::optional<ScenePlacer::Candidate> ScenePlacer::_candidate(
     };
     double width = 0;
     for (const assetgen::Support& s : supports)
-        if (s.type == types[t])
+        if (offered(s, types[t]))
             width += weight(s);
     double along = std::uniform_real_distribution<double>(0, width)(_random);
     const assetgen::Support* chosen = nullptr;
     for (const assetgen::Support& s : supports) {
-        if (s.type != types[t])
+        if (!offered(s, types[t]))
             continue;
         chosen = &s;
         if (along < weight(s))
@@ -233,7 +239,7 @@ bool ScenePlacer::_valid(const std::vector<Slot>& slots, size_t index, int x, in
         return false;
     const float left = float(x), top = float(SceneBounds::height - y);
     const assetgen::Support* support =
-        assetgen::restingSupport(supports, slot.place, left, top, float(size));
+        assetgen::restingSupport(supports, slot.place, left, top, float(size), slot.piece);
     if (!support || (slot.row.isObject && support->shelf && _shelfRoom <= 0))
         return false;
     if (!support->peg && (support->type == assetgen::SupportType::Hook ||
@@ -290,8 +296,9 @@ bool ScenePlacer::_makesEvenRun(const std::vector<Slot>& slots, size_t index, in
 
 bool ScenePlacer::_onShelf(const Slot& slot, int x, int y,
                            const std::vector<assetgen::Support>& supports) {
-    const assetgen::Support* support = assetgen::restingSupport(
-        supports, slot.place, float(x), float(SceneBounds::height - y), float(slot.row.size));
+    const assetgen::Support* support =
+        assetgen::restingSupport(supports, slot.place, float(x), float(SceneBounds::height - y),
+                                 float(slot.row.size), slot.piece);
     return support && support->shelf;
 }
 
@@ -375,7 +382,7 @@ double ScenePlacer::_depthMismatch(const Slot& slot, const Candidate& c,
     // back, as they would look from where the player stands.
     const float size = float(slot.row.size), top = float(SceneBounds::height - c.y);
     const assetgen::Support* support =
-        assetgen::restingSupport(supports, slot.place, float(c.x), top, size);
+        assetgen::restingSupport(supports, slot.place, float(c.x), top, size, slot.piece);
     if (!support || support->type != assetgen::SupportType::Ground)
         return 0;
     const double foot = top + size - assetgen::footInset(size);

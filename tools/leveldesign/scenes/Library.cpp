@@ -55,11 +55,17 @@ SceneDesign library() {
                             {"🪆", 58},
                             {"🛢", 70},
                             {"🪜", 130}},
-                  .hung = {{"🖼", 60}, {"🕰", 48}, {"🗺", 56}}},
+                  .hung = {{"🖼", 60},
+                           {"🕰", 48},
+                           {"🗺", 56},
+                           {"🪞", 54},
+                           {"📅", 44},
+                           {"🗝", 34}}},
         .places = {{"Feather", Place::Surface},
                    {"The hand of-fear", Place::Surface},
                    {"Pair of wings", Place::Surface},
-                   {"Crow", Place::Perch}}};
+                   {"Crow", Place::Perch}},
+        .setOn = {{"Feather", F::Table}}};
 }
 
 }  // namespace assetgen::scenes

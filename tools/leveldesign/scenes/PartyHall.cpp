@@ -53,7 +53,8 @@ SceneDesign partyHall() {
                             {"🎸", 90},
                             {"🪩", 60},
                             {"🎊", 56}},
-                  .hung = {{"🎏", 56}, {"🖼", 60}, {"🎀", 44}}}};
+                  .hung = {{"🎏", 56}, {"🖼", 60}, {"🎀", 44}, {"🎊", 50}, {"🪅", 54}}},
+        .setOn = {{"Meat", F::LongTable}, {"Sausage", F::LongTable}}};
 }
 
 }  // namespace assetgen::scenes
