@@ -564,7 +564,8 @@ void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floo
         }
         case Furniture::Stair: {
             // The stringer, then each tread and the riser under it.
-            c.fill(P.polygon({{-250, 380}, {-245, 0}, {250, 0}, {250, 20}}), dark);
+            const float half = outline.halfWidth;
+            c.fill(P.polygon({{-half, 380}, {5 - half, 0}, {half, 0}, {half, 20}}), dark);
             for (const FurnitureTop& step : outline.tops) {
                 c.fill(P.rect(step.dx - step.halfWidth - 5, step.height, 2 * step.halfWidth + 10,
                               step.height, 2),
@@ -574,10 +575,11 @@ void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floo
                               10, 2),
                        wood.shade(0.2f));
             }
-            c.fill(P.line(-250, 470, 260, 150, 4), wood.shade(0.1f));
-            for (float dx = -200; dx <= 200; dx += 80) {
-                const float h = 470 - (dx + 250) * 320 / 510;
-                c.fill(P.line(dx, h, dx, h - 110, 2.5f), wood.shade(-0.1f));
+            // The handrail, with a baluster up from each tread.
+            c.fill(P.line(-half, 470, half + 10, 150, 4), wood.shade(0.1f));
+            for (const FurnitureTop& step : outline.tops) {
+                const float h = 470 - (step.dx + half) * 320 / (2 * half + 10);
+                c.fill(P.line(step.dx, h, step.dx, h - 110, 2.5f), wood.shade(-0.1f));
             }
             break;
         }

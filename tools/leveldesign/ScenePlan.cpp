@@ -193,15 +193,15 @@ FurnitureOutline outlineOf(Furniture kind) {
         case Furniture::WineRack:
             return {300, 155, {{0, 300, 155}}};
         case Furniture::Stair:
-            // Six steps down from the left, the highest first.
+            // Six steps down from the left, the highest first, each deep enough for a bust.
             return {370,
-                    250,
-                    {{-200, 360, 45},
-                     {-120, 300, 45},
-                     {-40, 240, 45},
-                     {40, 180, 45},
-                     {120, 120, 45},
-                     {200, 60, 45}}};
+                    275,
+                    {{-225, 360, 50},
+                     {-135, 300, 50},
+                     {-45, 240, 50},
+                     {45, 180, 50},
+                     {135, 120, 50},
+                     {225, 60, 50}}};
         case Furniture::Crates:
             return {180, 120, {{-50, 180, 55}, {62, 90, 52}}};
         case Furniture::Dresser:

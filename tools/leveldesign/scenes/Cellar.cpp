@@ -12,7 +12,7 @@ SceneDesign cellar() {
                      .floor = Floor::Stone,
                      .floorColor = Color::rgb(120, 110, 100),
                      .floorY = 640,
-                     .furniture = {{F::Stair, 260},
+                     .furniture = {{F::Stair, 280},
                                    {F::WineRack, 720, 650},
                                    {F::Barrels, 1130, 680},
                                    {F::Crates, 500, 725},
@@ -61,7 +61,8 @@ SceneDesign cellar() {
                            {"🪚", 54},
                            {"🔧", 40},
                            {"🧅", 40}}},
-        .places = {{"Background statuette", Place::Surface}}};
+        .places = {{"Background statuette", Place::Surface}},
+        .setOn = {{"Background statuette", F::Stair}}};
 }
 
 }  // namespace assetgen::scenes
