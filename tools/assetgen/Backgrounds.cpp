@@ -724,9 +724,10 @@ void _furniture(Canvas& c, const Palette& pal, const SetPiece& piece, float floo
             for (float dx : {-150.0f, 140.0f}) {
                 c.fill(P.rect(dx, 300, 10, 300), wood);
             }
-            const FurnitureTop& shelf = outline.tops.front();
-            c.fill(P.rect(-shelf.halfWidth - 10, shelf.height, 2 * shelf.halfWidth + 20, 10, 2),
-                   wood.shade(0.2f));
+            for (const FurnitureTop& shelf : outline.tops) {
+                c.fill(P.rect(-shelf.halfWidth - 10, shelf.height, 2 * shelf.halfWidth + 20, 10, 2),
+                       wood.shade(0.2f));
+            }
             const FurnitureTop& rail = outline.pegs.front();
             c.fill(P.rect(-rail.halfWidth - 10, rail.height + 4, 2 * rail.halfWidth + 20, 8, 2),
                    wood.shade(0.1f));

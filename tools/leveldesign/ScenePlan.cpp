@@ -219,7 +219,8 @@ FurnitureOutline outlineOf(Furniture kind) {
         case Furniture::HayBales:
             return {150, 135, {{0, 150, 62}, {-100, 76, 32}, {100, 76, 32}}};
         case Furniture::Shed:
-            return {330, 150, {{0, 170, 120}}, {{0, 290, 110}}};
+            // Two shelves across the back, and the rail of hooks over them.
+            return {330, 150, {{0, 175, 135}, {0, 70, 135}}, {{0, 290, 110}}};
         case Furniture::Crypt:
             return {115, 155, {{0, 115, 155}}};
         case Furniture::Wheelbarrow:

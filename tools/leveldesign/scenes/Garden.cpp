@@ -65,7 +65,8 @@ SceneDesign garden() {
                    {"Badge", Place::Surface},
                    {"Masquerade mask", Place::Surface},
                    {"Spider web", Place::Perch},
-                   {"Mirror", Place::Floor}}};
+                   {"Mirror", Place::Floor}},
+        .setOn = {{"Roll of paper", F::Shed}}};
 }
 
 }  // namespace assetgen::scenes
