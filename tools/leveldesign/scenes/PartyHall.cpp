@@ -54,7 +54,8 @@ SceneDesign partyHall() {
                             {"🪩", 60},
                             {"🎊", 56}},
                   .hung = {{"🎏", 56}, {"🖼", 60}, {"🎀", 44}, {"🎊", 50}, {"🪅", 54}}},
-        .setOn = {{"Meat", F::LongTable}, {"Sausage", F::LongTable}}};
+        .setOn = {
+            {"Meat", F::LongTable}, {"Sausage", F::LongTable}, {"Steak plate", F::LongTable}}};
 }
 
 }  // namespace assetgen::scenes
