@@ -2,8 +2,9 @@
 
 namespace assetgen::scenes {
 
-// The haunted library: one tall bookcase, a cabinet with the skull on it, a reading table in
-// front, the fire at the right with an armchair drawn up to it and a chest on the rug.
+// The haunted library: one tall bookcase, a cabinet with the skull on it, a costume stand with
+// the wings hung on it behind the globe, a reading table in front, the fire at the right with an
+// armchair drawn up to it and a chest on the rug.
 SceneDesign library() {
     using F = Furniture;
     return {
@@ -15,6 +16,7 @@ SceneDesign library() {
                      .furniture = {{F::Bookcase, 175},
                                    {F::Fireplace, 1050},
                                    {F::Cabinet, 590, 664.5f},
+                                   {F::CoatRack, 770, 655, 0.9f},
                                    {F::GlobeStand, 820, 690},
                                    {F::Table, 408, 689.4f},
                                    {F::Armchair, 1250, 735, 1.05f},
@@ -63,9 +65,8 @@ SceneDesign library() {
                            {"🗝", 34}}},
         .places = {{"Feather", Place::Surface},
                    {"The hand of-fear", Place::Surface},
-                   {"Pair of wings", Place::Surface},
                    {"Crow", Place::Perch}},
-        .setOn = {{"Feather", F::Table}}};
+        .setOn = {{"Feather", F::Table}, {"Pair of wings", F::CoatRack}}};
 }
 
 }  // namespace assetgen::scenes
