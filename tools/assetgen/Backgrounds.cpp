@@ -1149,14 +1149,7 @@ void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) 
     for (const PlacedRow& p : placed.rows) {
         const ObjectInfo& row = *p.row;
         const float size = p.size, left = p.left, top = p.top;
-        const Support* support = p.support;
-        // A row whose place the level fixes may rest on none of its kind's supports: indoors it
-        // gets a shelf or a nail of its own where it is; outdoors it lies far off in the field.
-        const SupportType type = support                  ? support->type
-                                 : p.place == Place::Sky  ? SupportType::Air
-                                 : isOutdoor(level)       ? SupportType::Ground
-                                 : p.place == Place::Wall ? SupportType::Hook
-                                                          : SupportType::Bracket;
+        const SupportType type = holdOf(level, p);
         const Point at = anchorOf(type, left, top, size);
         switch (type) {
             case SupportType::Ground:
@@ -1183,14 +1176,10 @@ void _paintSupports(Canvas& c, int level, const Color& wood, const Color& bark) 
                 break;
             }
             case SupportType::Hook: {
-                const float nailY = top + footInset(size) - 8;
-                const Color cord = Color::rgb(60, 45, 35, 0.85f);
-                c.fill(Shape::capsule(at.x, nailY, left + size * 0.28f, top + size * 0.3f, 0.9f),
-                       cord);
-                c.fill(Shape::capsule(at.x, nailY, left + size * 0.72f, top + size * 0.3f, 0.9f),
-                       cord);
-                c.fill(Shape::circle(at.x, nailY, 3.2f), Color::rgb(70, 65, 60));
-                c.fill(Shape::circle(at.x - 0.8f, nailY - 0.8f, 1.2f), Color::rgb(190, 185, 170));
+                // The nail alone: the cord is the hanging picture's own, so it goes when the
+                // thing is found.
+                const Point nail = nailOf(left, top, size);
+                Backgrounds::paintNail(c, nail.x, nail.y);
                 break;
             }
             case SupportType::Branch: {
@@ -1284,6 +1273,11 @@ void _paintProps(Canvas& c, int level, ShadedEmoji& emoji) {
 }
 
 }  // namespace
+
+void Backgrounds::paintNail(Canvas& c, float x, float y) {
+    c.fill(Shape::circle(x, y, 3.2f), Color::rgb(70, 65, 60));
+    c.fill(Shape::circle(x - 0.8f, y - 0.8f, 1.2f), Color::rgb(190, 185, 170));
+}
 
 Image Backgrounds::level(int level, double scale, ShadedEmoji& emoji) {
     if (level < 1 || level > kLevels) {

@@ -5,6 +5,7 @@
 
 namespace assetgen {
 
+class Canvas;
 class ShadedEmoji;
 
 // The painted scenes: one per level (1..12) and the menu's, each 1420 x 900 design points.
@@ -18,6 +19,8 @@ public:
     static Image level(int level, double scale, ShadedEmoji& emoji);
     // The menu's scene with the game's title painted in its upper half.
     static Image menu(double scale);
+    // The head of a nail at (x, y) points, that a hanging thing's cord starts from.
+    static void paintNail(Canvas& c, float x, float y);
 };
 
 }  // namespace assetgen

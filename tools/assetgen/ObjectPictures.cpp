@@ -222,6 +222,55 @@ Reach _reach(const Image& picture, double cs, double sn) {
     return r;
 }
 
+// Whether the level hangs the row from a nail of its own (a picture on the wall), rather than
+// standing it on a top or the ground, perching it or flying it.
+bool _hangsFromNail(int level, const ObjectInfo& row) {
+    const PlacedRows placed = placedRowsFor(level);
+    for (const PlacedRow& p : placed.rows) {
+        if (p.row->x == row.x && p.row->y == row.y && std::string_view(p.row->name) == row.name) {
+            return holdOf(level, p) == SupportType::Hook;
+        }
+    }
+    return false;
+}
+
+// Draws into a hanging thing's picture (a square of `size` points) the V of cord from its nail
+// to behind the thing's top, and the nail's head over it: the cord is the thing's own, so that
+// it goes with the thing when it is found, and the wall keeps only its nail. Not the thing
+// itself, so only the picture the play draws has it.
+void _hangFromNail(Image& picture, int size, double scale) {
+    const int w = picture.width(), h = picture.height();
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (picture.data()[(static_cast<size_t>(y) * w + x) * 4 + 3] >= 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < left) {
+        return;
+    }
+    Image cords(w, h);
+    Canvas c(cords, scale);
+    const Point nail = nailOf(0, 0, static_cast<float>(size));
+    const float tieY = static_cast<float>((top + (bottom - top) * 0.22) / scale);
+    const Color cord = Color::rgb(60, 45, 35, 0.85f);
+    for (const int side : {-1, 1}) {
+        const float tieX =
+            static_cast<float>(((left + right) / 2.0 + side * (right - left) * 0.24) / scale);
+        c.fill(Shape::capsule(nail.x, nail.y, tieX, tieY, 0.9f), cord);
+    }
+    // Behind the thing, and the nail's head over both where a sway brings the thing up to it.
+    cords.composite(picture, 0, 0, 1.0f);
+    Canvas over(cords, scale);
+    Backgrounds::paintNail(over, nail.x, nail.y);
+    picture = std::move(cords);
+}
+
 // The drawn stand-in, filling a box of `size` points centred at (cx, cy).
 void _drawShape(Canvas& c, FallbackShape shape, const Color& col, float cx, float cy, float size) {
     float r = size / 2;
@@ -903,6 +952,9 @@ Image ObjectPictures::wholePicture(int level, const ObjectInfo& row, double scal
 Image ObjectPictures::scenePicture(int level, const ObjectInfo& row, double scale,
                                    ShadedEmoji& emoji) {
     Image out = wholePicture(level, row, scale, emoji);
+    if (_hangsFromNail(level, row)) {
+        _hangFromNail(out, sizeInLevel(artFor(row.name), level), scale);
+    }
     const long left = std::lround(row.x * scale),
                top = std::lround((Backgrounds::kHeight - row.y) * scale);
     for (const Prop& prop : SceneProps::forLevel(level, emoji)) {

@@ -173,7 +173,9 @@ public:
     std::vector<Prop> build() {
         if (!_small.empty() && !_large.empty()) {
             // The things in front of the objects and their company first, so that each object
-            // gets what it needs before the groups use up the pictures.
+            // gets what it needs before the groups use up the pictures; the rows measured first,
+            // as the small things on the tops keep under the objects' size.
+            _measureRows();
             _tuck();
             _surround();
             for (const Support& s : supportsFor(_level)) {
@@ -188,7 +190,6 @@ public:
                 _wallKeepsakes(roomFor(_level));
                 _floorGroups(roomFor(_level));
             }
-            _measureRows();
             // Stepping aside may bring twins together, and a new picture sits a little
             // differently: a few rounds of both settle it.
             for (int round = 0; round < 4; ++round) {
@@ -311,11 +312,17 @@ private:
     }
 
     // A group of two to four things standing close, each a little over the one before, with its
-    // first foot at (x, foot); returns where the group ends.
-    float _group(const std::vector<PropKind>& list, float x, float foot, float limit, int count) {
+    // first foot at (x, foot); returns where the group ends. On a top (`onTop`) none is drawn
+    // larger than the level's objects (`_smallCap`).
+    float _group(const std::vector<PropKind>& list, float x, float foot, float limit, int count,
+                 bool onTop = false) {
         const float factor = _depth(foot);
         for (int k = 0; k < count; ++k) {
-            const Pick pick = _pick(list, x, foot, factor);
+            Pick pick = _pick(list, x, foot, factor);
+            if (onTop) {
+                // A small thing on a top stays smaller than the objects it stands among.
+                pick.size = std::min(pick.size, _smallCap());
+            }
             if (!pick.kind || x + pick.size > limit) {
                 break;
             }
@@ -323,6 +330,12 @@ private:
             x += _unevenStep(pick.size * _random.uniform(0.45f, 0.8f));
         }
         return x;
+    }
+
+    // The most a small thing on a top is drawn at: under the side of the level's median
+    // findable object.
+    float _smallCap() const {
+        return std::max(24.0f, static_cast<float>(_objectDiagonal / 1.4142 * 0.85));
     }
 
     // The level's rows as the eye takes them in, decorations and findable objects, and the
@@ -532,7 +545,7 @@ private:
     // from end to end.
     void _groupLedge(const Support& s) {
         for (float x = s.left + _random.uniform(0, 40); x < s.right - 30;) {
-            x = _group(_small, x, s.top + 1, s.right + 4, _random.range(2, 4));
+            x = _group(_small, x, s.top + 1, s.right + 4, _random.range(2, 4), true);
             x += _unevenStep(_random.uniform(25, 110));
         }
     }
@@ -688,9 +701,12 @@ private:
                                      ? foot - p.size * _random.uniform(0.2f, 0.35f)
                                      : foot - _random.uniform(0, 3);
                 Pick pick = _pick(list, x, at, _depth(at), &lure);
-                // Neighbours keep to their real sizes, near enough.
-                pick.size = std::clamp(pick.size, p.size * (behind ? 1.05f : 0.5f),
-                                       p.size * (behind ? 1.3f : 1.5f));
+                // Neighbours keep near their real sizes, measured on the object as drawn in its
+                // square: beside it no larger than it, behind it a little taller.
+                const float drawn =
+                    p.size * static_cast<float>(ObjectPictures::drawnShare(_level, *p.row));
+                pick.size = std::clamp(pick.size, drawn * (behind ? 1.05f : 0.7f),
+                                       drawn * (behind ? 1.3f : 1.05f));
                 _add(pick, x, at);
             }
         }

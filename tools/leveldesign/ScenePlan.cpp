@@ -362,6 +362,18 @@ Point anchorOf(SupportType type, float left, float top, float size) {
     return {left + size / 2, top + size - footInset(size)};
 }
 
+SupportType holdOf(int level, const PlacedRow& p) {
+    return p.support                ? p.support->type
+           : p.place == Place::Sky  ? SupportType::Air
+           : isOutdoor(level)       ? SupportType::Ground
+           : p.place == Place::Wall ? SupportType::Hook
+                                    : SupportType::Bracket;
+}
+
+Point nailOf(float left, float top, float size) {
+    return {left + size / 2, top + std::max(3.5f, footInset(size) * 0.7f)};
+}
+
 const Support* restingSupport(const std::vector<Support>& supports, Place place, float left,
                               float top, float size, std::optional<Furniture> piece) {
     // Ledges and the ground are checked before the wall, so a thing standing on a painted top

@@ -232,4 +232,11 @@ Point anchorOf(SupportType type, float left, float top, float size);
 // How far the picture's painted foot sits above the square's bottom edge (its margin).
 float footInset(float size);
 
+// What holds a placed row up: its support's kind, or, for a row that rests on none of its kind's
+// supports, a shelf or a nail of its own indoors, the field outdoors, the air for the sky.
+SupportType holdOf(int level, const PlacedRow& p);
+// Where the nail a picture of `size` points at (left, top) hangs from sits: in its square's top
+// margin, so that the cord down to the picture is the picture's own and goes with it.
+Point nailOf(float left, float top, float size);
+
 }  // namespace assetgen

@@ -57,7 +57,7 @@ SceneDesign kitchen() {
                             {"🛢", 70},
                             {"🫖", 50},
                             {"🍍", 56}},
-                  .hung = {{"🍳", 48}, {"🧄", 40}, {"🌶", 40}, {"🌿", 46}, {"🥄", 42}}},
+                  .hung = {{"🍳", 48}, {"🧄", 40}, {"🌶", 40}, {"🥄", 42}}},
         .places = {{"Feather", Place::Surface},
                    {"The hand of-fear", Place::Surface},
                    {"Pair of wings", Place::Surface},
