@@ -20,7 +20,7 @@ constexpr ObjectArt kObjectArt[] = {
     {"Background 3", "⚰", FallbackShape::None, {0, 0, 0}, 120, Place::Floor},
     {"Background 4", "🪵", FallbackShape::None, {0, 0, 0}, 140, Place::Floor},
     {"Background 5", "🌲", FallbackShape::None, {0, 0, 0}, 140, Place::Floor},
-    {"Background 6", "🏛", FallbackShape::None, {0, 0, 0}, 140, Place::Floor},
+    {"Background 6", "⚱", FallbackShape::None, {0, 0, 0}, 140, Place::Floor},
     {"Background balloon", "🎈", FallbackShape::None, {0, 0, 0}, 110, Place::Sky},
     {"Background balloon 1", "🎈", FallbackShape::None, {0, 0, 0}, 110, Place::Sky},
     {"Background balloon 2", "🎈", FallbackShape::None, {0, 0, 0}, 105, Place::Sky},

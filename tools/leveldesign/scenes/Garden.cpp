@@ -66,7 +66,7 @@ SceneDesign garden() {
                    {"Masquerade mask", Place::Surface},
                    {"Spider web", Place::Perch},
                    {"Mirror", Place::Floor}},
-        .setOn = {{"Roll of paper", F::Shed}}};
+        .setOn = {{"Roll of paper", F::Shed}, {"Badge", F::Table}, {"Burger sandwich", F::Bench}}};
 }
 
 }  // namespace assetgen::scenes
