@@ -662,8 +662,9 @@ class Cases:
             for _ in range(3):  # saving goes on after the refusal
                 page.tap_shown("musicCheckBox")
                 page.wait(1.5)
-            # The last switch's save may still be under way on a loaded machine.
-            deadline = time.time() + 10
+            # The last switch's save may still be under way on a loaded machine (two busy cores
+            # have taken longer than ten seconds).
+            deadline = time.time() + 30
             while True:
                 stored = self.stored("/persist/settings.sqlite")
                 local = self.browser.js("return Array.from(Module.FS.readFile('/persist/settings.sqlite'))")
