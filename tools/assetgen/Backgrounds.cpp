@@ -1252,13 +1252,12 @@ void _paintProps(Canvas& c, int level, ShadedEmoji& emoji) {
         if (prop.hung) {
             // A nail and a cord, as for the objects that hang.
             const float nailY = prop.top - 6;
-            const Color cord = Color::rgb(60, 45, 35, 0.85f);
             c.fill(Shape::capsule(cx, nailY, prop.left + prop.width * 0.3f,
                                   prop.top + prop.height * 0.25f, 0.8f),
-                   cord);
+                   Backgrounds::kCord);
             c.fill(Shape::capsule(cx, nailY, prop.left + prop.width * 0.7f,
                                   prop.top + prop.height * 0.25f, 0.8f),
-                   cord);
+                   Backgrounds::kCord);
             c.fill(Shape::circle(cx, nailY, 2.6f), Color::rgb(70, 65, 60));
             // It stands a little off the wall, so the wall takes its shadow.
             c.shadow(Shape::ellipse(cx, prop.top + prop.height * 0.55f, prop.width * 0.4f,

@@ -2,6 +2,7 @@
 
 #include "game/level/LevelTables.h"
 #include "tools/assetgen/Image.h"
+#include "tools/leveldesign/Color.h"
 
 namespace assetgen {
 
@@ -21,6 +22,8 @@ public:
     static Image menu(double scale);
     // The head of a nail at (x, y) points, that a hanging thing's cord starts from.
     static void paintNail(Canvas& c, float x, float y);
+    // The cord a hanging thing hangs by, from its nail.
+    static constexpr Color kCord{60.0f / 255, 45.0f / 255, 35.0f / 255, 0.85f};
 };
 
 }  // namespace assetgen

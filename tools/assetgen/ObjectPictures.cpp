@@ -258,11 +258,10 @@ void _hangFromNail(Image& picture, int size, double scale) {
     Canvas c(cords, scale);
     const Point nail = nailOf(0, 0, static_cast<float>(size));
     const float tieY = static_cast<float>((top + (bottom - top) * 0.22) / scale);
-    const Color cord = Color::rgb(60, 45, 35, 0.85f);
     for (const int side : {-1, 1}) {
         const float tieX =
             static_cast<float>(((left + right) / 2.0 + side * (right - left) * 0.24) / scale);
-        c.fill(Shape::capsule(nail.x, nail.y, tieX, tieY, 0.9f), cord);
+        c.fill(Shape::capsule(nail.x, nail.y, tieX, tieY, 0.9f), Backgrounds::kCord);
     }
     // Behind the thing, and the nail's head over both where a sway brings the thing up to it.
     cords.composite(picture, 0, 0, 1.0f);
