@@ -17,6 +17,7 @@ struct Effect {
     float startSize, startSizeVar, endSize, endSizeVar, sourceVar;
     Color start, startVar, end;
     bool starShape;  // the texture: a four-point sparkle, or a soft round glow
+    float radialAccel = 0;  // towards the source when negative
 };
 
 std::string _plist(const Effect& e) {
@@ -31,7 +32,7 @@ std::string _plist(const Effect& e) {
                                            {"speedVariance", e.speedVar},
                                            {"gravityx", 0},
                                            {"gravityy", e.gravityY},
-                                           {"radialAcceleration", 0},
+                                           {"radialAcceleration", e.radialAccel},
                                            {"radialAccelVariance", 0},
                                            {"tangentialAcceleration", 0},
                                            {"tangentialAccelVariance", 0},
@@ -119,24 +120,28 @@ bool Particles::write(const std::string& root) {
          .startVar = {0, 0.05f, 0.3f, 0},
          .end = {1, 0.8f, 0.3f, 0},
          .starShape = true},
+        // The hint's reveal: sparkles thrown out and pulled back, small while they cross the
+        // object and grown at the turn, so that for a few seconds they ring it rather than
+        // cover it or fly off across its neighbours.
         {.name = "starburst",
-         .maxParticles = 80,
-         .duration = 0.4f,
-         .life = 1.0f,
-         .lifeVar = 0.3f,
-         .speed = 180,
-         .speedVar = 60,
+         .maxParticles = 70,
+         .duration = 2.5f,
+         .life = 0.75f,
+         .lifeVar = 0.1f,
+         .speed = 110,
+         .speedVar = 10,
          .angleVar = 360,
          .gravityY = 0,
-         .startSize = 46,
-         .startSizeVar = 16,
-         .endSize = 10,
+         .startSize = 8,
+         .startSizeVar = 4,
+         .endSize = 28,
          .endSizeVar = 6,
-         .sourceVar = 10,
-         .start = {1, 1, 0.85f, 1},
+         .sourceVar = 4,
+         .start = {1, 1, 0.85f, 0.7f},
          .startVar = {0, 0.1f, 0.2f, 0},
-         .end = {1, 0.6f, 0.2f, 0},
-         .starShape = true},
+         .end = {1, 0.75f, 0.3f, 0.25f},
+         .starShape = true,
+         .radialAccel = -150},
         {.name = "filledstar",
          .maxParticles = 30,
          .duration = 0.2f,
