@@ -60,4 +60,11 @@ bool StartView::fair(float x, float y, float size) {
     return underHud * 3 <= size * size;
 }
 
+bool StartView::clearOfStrip(float x, float y, float size) {
+    constexpr float kDip = 0.1f;  // of the square's side
+    const PictureBox& strip = hudAreas().front();
+    const bool overStrip = x < strip.right && x + size > strip.left;
+    return fair(x, y, size) && !(overStrip && y - size < strip.top - kDip * size);
+}
+
 }  // namespace placement

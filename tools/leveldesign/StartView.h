@@ -28,6 +28,10 @@ public:
     // A findable object's whole square (top-left corner x, y, side size) lies in the safe area,
     // its centre under none of the HUD's areas and at most a third of it under them together.
     static bool fair(float x, float y, float size);
+    // A fair square that also stands clear of the strip: at most its foot's margin and a sliver
+    // dip under the strip's top edge, since a thing cut by the strip reads as hidden by the
+    // screen rather than by the scene.
+    static bool clearOfStrip(float x, float y, float size);
 };
 
 }  // namespace placement

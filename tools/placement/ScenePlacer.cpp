@@ -235,7 +235,8 @@ bool ScenePlacer::_valid(const std::vector<Slot>& slots, size_t index, int x, in
     if (x <= SceneBounds::minX || x >= SceneBounds::maxX || x + size > SceneBounds::width ||
         y <= SceneBounds::minY || y >= SceneBounds::maxY || y - size < 0)
         return false;
-    if (slot.row.isObject && !StartView::fair(float(x), float(y), float(size)))
+    if (slot.row.isObject && !(_clearOfStrip ? StartView::clearOfStrip : StartView::fair)(
+                                 float(x), float(y), float(size)))
         return false;
     const float left = float(x), top = float(SceneBounds::height - y);
     const assetgen::Support* support =

@@ -33,7 +33,10 @@ struct PlacedRow {
 // decorations of one picture keep two diagonals apart.
 class ScenePlacer {
 public:
-    explicit ScenePlacer(unsigned seed) : _random(seed) {}
+    // `clearOfStrip`: every free findable row also stands clear of the strip
+    // (StartView::clearOfStrip), which a crowded scene may not have room for.
+    explicit ScenePlacer(unsigned seed, bool clearOfStrip = false)
+        : _random(seed), _clearOfStrip(clearOfStrip) {}
 
     // Empty when a row has no picture size or no valid place was found.
     std::optional<std::vector<PlacedRow>> place(const LevelScene& scene,
@@ -70,6 +73,7 @@ private:
                          const std::vector<assetgen::Support>& supports);
 
     std::mt19937 _random;
+    const bool _clearOfStrip;
     int _shelfRoom = 0;   // findable objects the wall's shelves may still take
     int _apartShare = 0;  // how much findable rows may overlap (_apart)
     bool _runRule = true;

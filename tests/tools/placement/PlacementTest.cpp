@@ -52,6 +52,24 @@ TEST(StartView, AFindableObjectIsFairOnlyWhollyInSightAndMostlyClearOfTheHud) {
         EXPECT_EQ(StartView::fair(c.x, c.y, c.size), c.fair) << c.why;
 }
 
+TEST(StartView, AFindableObjectIsClearOfTheStripWithAtMostItsFootUnderTheStripsTop) {
+    struct Case {
+        float x, y, size;
+        bool clear;
+        const char* why;
+    };
+    const Case cases[] = {
+        {500, 300, 60, true, "well above the strip"},
+        {500, 234, 60, true, "6 of its 60 rows (its foot) under the strip's top"},
+        {500, 233, 60, false, "7 of its 60 rows under the strip's top"},
+        {500, 225, 60, false, "fair, but 15 of its 60 rows under the strip"},
+        {150, 240, 60, true, "beside the strip, above the hint button"},
+        {100, 700, 60, false, "not fair: cut off on 4:3 screens"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StartView::clearOfStrip(c.x, c.y, c.size), c.clear) << c.why;
+}
+
 TEST(StartViewRule, OnlyFreeFindableRowsMustBeFair) {
     const PlacedRow fairRow{"Key", 300, 700, 60, true, false};
     const PlacedRow decorationUnderTheStrip{"Background pumpkin", 700, 200, 110, false, false};
@@ -175,6 +193,23 @@ TEST(ScenePlacer, FindableObjectsKeepApartWhereTheSceneHasRoom) {
             EXPECT_LE(std::max(0, w) * std::max(0, h) * 6, smaller * smaller)
                 << a.name << " and " << b.name;
         }
+}
+
+// Where the scene has room (the garden does), the placer keeps every free findable row clear of
+// the strip when asked to, and still apart from the others.
+TEST(ScenePlacer, KeepsFindableObjectsClearOfTheStripWhereTheSceneHasRoom) {
+    const placement::LevelScene& scene = placement::levelScenes()[6];
+    ASSERT_EQ(scene.level, 7);
+    placement::ScenePlacer placer(7919u * 7, true);
+    const auto rows = placer.place(scene, placement::fixedPlaces());
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(placer.overlapping(), 0);
+    for (const PlacedRow& row : *rows) {
+        if (row.isObject && !row.fixed) {
+            EXPECT_TRUE(StartView::clearOfStrip(float(row.x), float(row.y), float(row.size)))
+                << row.name;
+        }
+    }
 }
 
 }  // namespace
