@@ -120,6 +120,17 @@ void Image::drawMapped(const Image& src, double originX, double originY, double 
     }
 }
 
+Image Image::turned(double angle) const {
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    const int w = static_cast<int>(std::ceil(std::abs(cs) * _width + std::abs(sn) * _height)) + 2,
+              h = static_cast<int>(std::ceil(std::abs(sn) * _width + std::abs(cs) * _height)) + 2;
+    Image out(w, h);
+    // Destination pixel -> source: turned back about the two centres.
+    out.drawMapped(*this, _width / 2.0 - cs * w / 2.0 - sn * h / 2.0,
+                   _height / 2.0 + sn * w / 2.0 - cs * h / 2.0, cs, -sn, sn, cs);
+    return out.trimmed(0);
+}
+
 Image Image::resized(int width, int height) const {
     Image out(width, height);
     double sx = static_cast<double>(_width) / width, sy = static_cast<double>(_height) / height;

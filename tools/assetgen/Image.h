@@ -32,6 +32,9 @@ public:
     void drawMapped(const Image& src, double originX, double originY, double dxX, double dxY,
                     double dyX, double dyY, float opacity = 1.0f);
 
+    // A copy turned by `angle` radians (clockwise on the screen, y down) about its centre, cut
+    // to the box of its pixels that show.
+    Image turned(double angle) const;
     // A copy resized to exactly width x height with area averaging (good for shrinking).
     Image resized(int width, int height) const;
     Image cropped(int x, int y, int width, int height) const;

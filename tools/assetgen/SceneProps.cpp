@@ -208,12 +208,23 @@ public:
 
 private:
     // A prop of about `size` points standing with its foot at (cx, foot); the picture's own
-    // proportions kept (every listed emoji has a picture: _usable checked).
-    Prop _prop(const char* e, float cx, float foot, float size, bool front) {
+    // proportions kept (every listed emoji has a picture: _usable checked); a turned one
+    // rests its lowest point on the foot.
+    Prop _prop(const char* e, float cx, float foot, float size, bool front, float turn = 0) {
         const Image picture = _emoji.picture(e);
         const float k = size / std::max(picture.width(), picture.height());
         const float w = std::round(picture.width() * k), h = std::round(picture.height() * k);
-        return {e, std::round(cx - w / 2), std::round(foot - h), w, h, front};
+        if (turn == 0) {
+            return {e, std::round(cx - w / 2), std::round(foot - h), w, h, front};
+        }
+        const Image turned = _emoji.sized(e, static_cast<int>(w), static_cast<int>(h)).turned(turn);
+        const float tw = static_cast<float>(turned.width()),
+                    th = static_cast<float>(turned.height());
+        Prop prop{e, std::round(cx - tw / 2), std::round(foot - th), tw, th, front};
+        prop.turn = turn;
+        prop.uprightWidth = w;
+        prop.uprightHeight = h;
+        return prop;
     }
 
     enum class Rest { Stands, Hangs, Grows };
@@ -238,21 +249,26 @@ private:
     struct Pick {
         const PropKind* kind = nullptr;
         float size = 0;
+        float turn = 0;  // lying or leaning (`_unevenPile`)
     };
     static constexpr int kMostUses = 3;
+    // A map, a picture or a coil of rope on a wall catches the eye: more than twice looks
+    // stamped.
+    static constexpr int kMostHung = 2;
+    // Never a speck: far back, a thing still reads as what it is.
+    static constexpr float kLeastSize = 20;
     // Two diagonals of a findable object (of 60 to 90 points) or of the thing itself.
     static float _twinDistance(float size) { return 2 * 1.4142f * std::clamp(size, 60.0f, 90.0f); }
     Pick _pick(const std::vector<PropKind>& list, float x, float y, float factor,
-               const Color* lure = nullptr) {
+               const Color* lure = nullptr, int mostUses = kMostUses) {
         Pick best;
         float bestScore = -1e9f;
         for (int attempt = 0; attempt < 8; ++attempt) {
             const PropKind& kind =
                 list[std::min(list.size() - 1, size_t(_random.uniform() * list.size()))];
-            // Never a speck: far back, a thing still reads as what it is.
-            constexpr float kLeast = 20;
-            const float size = std::max(kLeast, kind.size * factor * _random.uniform(0.88f, 1.1f));
-            if (_uses[kind.emoji] >= kMostUses) {
+            const float size =
+                std::max(kLeastSize, kind.size * factor * _random.uniform(0.88f, 1.1f));
+            if (_uses[kind.emoji] >= mostUses) {
                 continue;
             }
             auto twin = [&](const Prop& p) {
@@ -286,14 +302,13 @@ private:
         if (!pick.kind) {
             return false;
         }
-        Prop prop = _prop(pick.kind->emoji, cx, foot, pick.size, false);
+        Prop prop = _prop(pick.kind->emoji, cx, foot, pick.size, false, pick.turn);
         prop.hung = rest == Rest::Hangs;
         prop.grows = rest == Rest::Grows;
         if (rest != Rest::Stands && _overlapsHung(prop)) {
             return false;
         }
-        // A map, a picture or a coil of rope on a wall catches the eye: twice looks stamped.
-        if (rest == Rest::Hangs && _uses[pick.kind->emoji] > 0) {
+        if (rest == Rest::Hangs && _uses[pick.kind->emoji] >= kMostHung) {
             return false;
         }
         ++_uses[pick.kind->emoji];
@@ -326,10 +341,30 @@ private:
             if (!pick.kind || x + pick.size > limit) {
                 break;
             }
+            _unevenPile(pick, kLeastSize, onTop ? _smallCap() : pick.size * 1.6f);
             _add(pick, x + pick.size / 2, foot + (k % 2 ? _random.uniform(1, 4) : 0));
             x += _unevenStep(pick.size * _random.uniform(0.45f, 0.8f));
         }
         return x;
+    }
+
+    // A pile is not an even heap: about one thing in four is drawn taller than the rest and the
+    // others a little smaller, and about one in three lies on its side or leans on its
+    // neighbour, as the objects that lie do, so that an object at a pile's edge is one more
+    // shape among broken outlines rather than the one whole thing. Drawn between `least` and
+    // `most` points.
+    void _unevenPile(Pick& pick, float least, float most) {
+        const bool taller = _random.uniform() < 0.25f;
+        pick.size *= taller ? _random.uniform(1.3f, 1.55f) : _random.uniform(0.75f, 1.0f);
+        pick.size = std::clamp(pick.size, least, std::max(least, most));
+        const float lie = _random.uniform();
+        const float side = _random.uniform() < 0.5f ? -1.0f : 1.0f;
+        constexpr float kDegree = 3.14159265f / 180;
+        if (lie < 0.12f) {
+            pick.turn = side * _random.uniform(75, 90) * kDegree;  // on its side
+        } else if (lie < 0.34f) {
+            pick.turn = side * _random.uniform(15, 35) * kDegree;  // leaning
+        }
     }
 
     // The most a small thing on a top is drawn at: under the side of the level's median
@@ -563,7 +598,7 @@ private:
         }
         for (int i = 0, put = 0; i < 40 && put < 5; ++i) {
             const float x = _random.uniform(80, W - 80), y = _random.uniform(110, r.floorY - 230);
-            const Pick pick = _pick(_hung, x, y, 1.0f);
+            const Pick pick = _pick(_hung, x, y, 1.0f, nullptr, kMostHung);
             if (!pick.kind) {
                 continue;
             }
@@ -657,10 +692,14 @@ private:
     void _surround() {
         const PlacedRows placed = placedRowsFor(_level);
         for (const PlacedRow& p : placed.rows) {
-            if (!p.row->isObject || !p.support) {
+            if (!p.row->isObject) {
                 continue;
             }
-            const SupportType type = p.support->type;
+            // A thing on a nail of its own has no support of the scene, but hangs all the same.
+            const SupportType type = holdOf(_level, p);
+            if (type != SupportType::Hook && !p.support) {
+                continue;
+            }
             if (type == SupportType::Air || type == SupportType::Branch) {
                 continue;
             }
@@ -670,13 +709,16 @@ private:
                 if (_hung.empty()) {
                     continue;
                 }
-                // A few tries a side, as the other hung things leave room.
+                // Company either side, so that it never hangs alone on a bare stretch of
+                // wall: a few tries a side, as the other hung things leave room.
+                const float reachLeft = p.support ? p.support->left - p.size : 0,
+                            reachRight = p.support ? p.support->right + p.size : W;
                 for (const float side : {-1.0f, 1.0f}) {
-                    for (int attempt = 0; attempt < 4; ++attempt) {
-                        const float x = cx + side * p.size * _random.uniform(0.75f, 1.3f);
-                        const float y = p.top + p.size * _random.uniform(0.2f, 0.9f);
-                        if (x > p.support->left - p.size && x < p.support->right + p.size &&
-                            _add(_pick(_hung, x, y, 0.9f, &lure), x, y, Rest::Hangs)) {
+                    for (int attempt = 0; attempt < 8; ++attempt) {
+                        const float x = cx + side * p.size * _random.uniform(0.75f, 1.4f);
+                        const float y = p.top + p.size * _random.uniform(0.1f, 1.0f);
+                        if (x > reachLeft && x < reachRight &&
+                            _add(_pick(_hung, x, y, 0.9f, &lure, kMostHung), x, y, Rest::Hangs)) {
                             break;
                         }
                     }
@@ -705,8 +747,10 @@ private:
                 // square: beside it no larger than it, behind it a little taller.
                 const float drawn =
                     p.size * static_cast<float>(ObjectPictures::drawnShare(_level, *p.row));
-                pick.size = std::clamp(pick.size, drawn * (behind ? 1.05f : 0.7f),
-                                       drawn * (behind ? 1.3f : 1.05f));
+                if (!pick.kind) {
+                    continue;
+                }
+                _unevenPile(pick, drawn * (behind ? 1.05f : 0.6f), drawn * (behind ? 1.5f : 1.05f));
                 _add(pick, x, at);
             }
         }
@@ -811,9 +855,18 @@ Color SceneProps::colourOf(const ObjectArt& art, ShadedEmoji& emoji) {
 }
 
 Image SceneProps::picture(int level, const Prop& prop, double scale, ShadedEmoji& emoji) {
-    Image picture = emoji.sized(prop.emoji, pixels(prop.width, scale), pixels(prop.height, scale));
-    SceneLight::apply(picture, level, prop.left + prop.width / 2, prop.top + prop.height / 2);
-    return picture;
+    const float cx = prop.left + prop.width / 2, cy = prop.top + prop.height / 2;
+    if (prop.turn == 0) {
+        Image picture =
+            emoji.sized(prop.emoji, pixels(prop.width, scale), pixels(prop.height, scale));
+        SceneLight::apply(picture, level, cx, cy);
+        return picture;
+    }
+    // Lit upright for the way it will lie, then turned, and fitted to its box at this scale.
+    Image upright = emoji.sized(prop.emoji, pixels(prop.uprightWidth, scale),
+                                pixels(prop.uprightHeight, scale));
+    SceneLight::apply(upright, level, cx, cy, prop.turn);
+    return upright.turned(prop.turn).resized(pixels(prop.width, scale), pixels(prop.height, scale));
 }
 
 }  // namespace assetgen

@@ -24,6 +24,10 @@ struct Prop {
     bool front = false;   // stands in front of a findable object, which is cut behind it
     bool hung = false;    // hangs from a nail: on a room's or a house's wall, a fence, a railing
     bool grows = false;   // a leaf on a tree's branch
+    // Lying or leaning: turned by this many radians clockwise on the screen, its box the turned
+    // picture's, drawn from an upright picture of the upright size (points).
+    float turn = 0;
+    float uprightWidth = 0, uprightHeight = 0;
 };
 
 class SceneProps {

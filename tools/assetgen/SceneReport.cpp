@@ -16,6 +16,7 @@
 #include "tools/assetgen/SceneProps.h"
 #include "tools/assetgen/TaskPool.h"
 #include "tools/leveldesign/LookAlikes.h"
+#include "tools/leveldesign/ScenePlan.h"
 #include "tools/leveldesign/StampedLook.h"
 
 namespace assetgen {
@@ -122,16 +123,18 @@ std::string _json(const ObjectMeasure& m) {
         }
         name += c;
     }
-    char line[512];
+    char line[640];
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"name\":\"%s\",\"visibleShare\":%.4f,\"nearby\":%d,"
                   "\"contrast\":%.3f,\"spread\":%.3f,\"salience\":%.4f,\"detail\":%.4f,"
                   "\"size\":%.1f,\"chromaRatio\":%.4f,\"coveredByFindable\":%.4f,"
                   "\"ellipseCover\":%.4f,\"rectCover\":%.4f,\"colourKept\":%.4f,"
-                  "\"hueTurn\":%.2f,\"lures\":%d,\"turn\":%.1f}\n",
+                  "\"hueTurn\":%.2f,\"lures\":%d,\"turn\":%.1f,\"hung\":%s,"
+                  "\"wallCompany\":%d,\"companyHeights\":%.3f}\n",
                   m.level, name.c_str(), m.visibleShare, m.nearby, m.contrast, m.spread, m.salience,
                   m.detail, m.size, m.chromaRatio, m.coveredByFindable, m.ellipseCover, m.rectCover,
-                  m.colourKept, m.hueTurn, m.lures, m.turn);
+                  m.colourKept, m.hueTurn, m.lures, m.turn, m.hung ? "true" : "false",
+                  m.wallCompany, m.companyHeights);
     return line;
 }
 
@@ -140,9 +143,9 @@ std::string _json(const SceneMeasure& m) {
     std::snprintf(line, sizeof line,
                   "{\"scene\":%d,\"propRepeats\":%d,\"mostRepeated\":\"%s\","
                   "\"closestRepeat\":%.3f,\"closestPicture\":\"%s\",\"longestRow\":%d,"
-                  "\"row\":\"%s\"}\n",
+                  "\"row\":\"%s\",\"turnedProps\":%.3f}\n",
                   m.level, m.propRepeats, m.mostRepeated.c_str(), m.closestRepeat,
-                  m.closestPicture.c_str(), m.longestRow, m.row.c_str());
+                  m.closestPicture.c_str(), m.longestRow, m.row.c_str(), m.turnedProps);
     return line;
 }
 
@@ -276,6 +279,8 @@ std::vector<ObjectMeasure> _measureObjects(const LevelComposition& composition,
         double x, y;
         Lab colour;
         std::string lookAlike;
+        bool hung, standing;
+        double height;
     };
     std::vector<PropLook> propLooks;
     for (const Prop& prop : SceneProps::forLevel(level, emoji)) {
@@ -291,8 +296,17 @@ std::vector<ObjectMeasure> _measureObjects(const LevelComposition& composition,
             }
         }
         propLooks.push_back({centres.back().first, centres.back().second, colour.value(),
-                             lookAlikeClassOf(prop.emoji)});
+                             lookAlikeClassOf(prop.emoji), prop.hung, !prop.hung && !prop.grows,
+                             prop.height * kScale});
     }
+    const PlacedRows placed = placedRowsFor(level);
+    auto hangs = [&](const ObjectInfo& row) {
+        return std::any_of(placed.rows.begin(), placed.rows.end(), [&](const PlacedRow& p) {
+            return p.row->x == row.x && p.row->y == row.y &&
+                   std::string_view(p.row->name) == row.name &&
+                   holdOf(level, p) == SupportType::Hook;
+        });
+    };
 
     std::vector<ObjectMeasure> out;
     for (size_t i = 0; i < layers.size(); ++i) {
@@ -397,6 +411,23 @@ std::vector<ObjectMeasure> _measureObjects(const LevelComposition& composition,
                        prop.lookAlike != ownClass;
             }));
         m.turn = std::abs(ObjectPictures::turn(level, layer.row)) * 180 / M_PI;
+        m.hung = hangs(layer.row);
+        if (m.hung) {
+            m.wallCompany = static_cast<int>(
+                std::count_if(propLooks.begin(), propLooks.end(), [&](const PropLook& prop) {
+                    return prop.hung && std::hypot(prop.x - cx, prop.y - cy) <= 2 * d;
+                }));
+        }
+        double shortest = 1e9, tallest = 0;
+        int standing = 0;
+        for (const PropLook& prop : propLooks) {
+            if (prop.standing && std::hypot(prop.x - cx, prop.y - cy) <= 1.5 * d) {
+                shortest = std::min(shortest, prop.height);
+                tallest = std::max(tallest, prop.height);
+                ++standing;
+            }
+        }
+        m.companyHeights = standing >= 2 ? tallest / std::max(1.0, shortest) : 0;
         out.push_back(std::move(m));
     }
     return out;
@@ -436,6 +467,14 @@ SceneMeasure _measureScene(const LevelComposition& composition, ShadedEmoji& emo
         m.row += where;
         ++m.longestRow;
     }
+    int standing = 0, turned = 0;
+    for (const Prop& prop : SceneProps::forLevel(composition.level(), emoji)) {
+        if (!prop.hung && !prop.grows) {
+            ++standing;
+            turned += prop.turn != 0;
+        }
+    }
+    m.turnedProps = standing ? static_cast<double>(turned) / standing : 0;
     return m;
 }
 

@@ -46,6 +46,14 @@ struct ObjectMeasure {
     int lures = 0;
     // How far its scene picture is turned from upright, degrees.
     double turn = 0;
+    // Whether it hangs from a nail on a wall, and then the hung props (other pictures, a shelf,
+    // a tool on its nail) centred within two of its diagonals: its company on the wall, so that
+    // it never hangs alone on a bare stretch (0 for what does not hang).
+    bool hung = false;
+    int wallCompany = 0;
+    // The tallest standing prop centred within 1.5 of its diagonals over the shortest (0 with
+    // fewer than two): near 1, what it stands among is of one height.
+    double companyHeights = 0;
 };
 
 // What makes a whole scene look stamped: the same prop picture over and over, or things in a
@@ -63,6 +71,9 @@ struct SceneMeasure {
     // their pictures and centres in order.
     int longestRow = 0;
     std::string row;
+    // The share of the standing props drawn lying or leaning: a pile of upright things reads
+    // as an even heap.
+    double turnedProps = 0;
 };
 
 // The colour of one picture's pixels more than half opaque: their mean chroma, and their mean

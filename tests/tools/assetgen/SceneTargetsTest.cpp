@@ -21,6 +21,9 @@ struct Measure {
     double colourKept, hueTurn;
     int lures;
     double turn;
+    bool hung;
+    int wallCompany;
+    double companyHeights;
 };
 
 struct Scene {
@@ -30,6 +33,7 @@ struct Scene {
     double closestRepeat;
     std::string closestPicture;
     int longestRow;
+    double turnedProps;
 };
 
 double median(std::vector<double> v) {
@@ -57,17 +61,30 @@ protected:
             if (d.HasMember("scene")) {
                 scenes->push_back({d["scene"].GetInt(), d["propRepeats"].GetInt(),
                                    d["mostRepeated"].GetString(), d["closestRepeat"].GetDouble(),
-                                   d["closestPicture"].GetString(), d["longestRow"].GetInt()});
+                                   d["closestPicture"].GetString(), d["longestRow"].GetInt(),
+                                   d["turnedProps"].GetDouble()});
                 continue;
             }
-            measures->push_back(
-                {d["level"].GetInt(), d["name"].GetString(), d["visibleShare"].GetDouble(),
-                 d["contrast"].GetDouble(), d["spread"].GetDouble(), d["salience"].GetDouble(),
-                 d["detail"].GetDouble(), d["size"].GetDouble(), d["nearby"].GetInt(),
-                 d["chromaRatio"].GetDouble(), d["coveredByFindable"].GetDouble(),
-                 d["ellipseCover"].GetDouble(), d["rectCover"].GetDouble(),
-                 d["colourKept"].GetDouble(), d["hueTurn"].GetDouble(), d["lures"].GetInt(),
-                 d["turn"].GetDouble()});
+            measures->push_back({d["level"].GetInt(),
+                                 d["name"].GetString(),
+                                 d["visibleShare"].GetDouble(),
+                                 d["contrast"].GetDouble(),
+                                 d["spread"].GetDouble(),
+                                 d["salience"].GetDouble(),
+                                 d["detail"].GetDouble(),
+                                 d["size"].GetDouble(),
+                                 d["nearby"].GetInt(),
+                                 d["chromaRatio"].GetDouble(),
+                                 d["coveredByFindable"].GetDouble(),
+                                 d["ellipseCover"].GetDouble(),
+                                 d["rectCover"].GetDouble(),
+                                 d["colourKept"].GetDouble(),
+                                 d["hueTurn"].GetDouble(),
+                                 d["lures"].GetInt(),
+                                 d["turn"].GetDouble(),
+                                 d["hung"].GetBool(),
+                                 d["wallCompany"].GetInt(),
+                                 d["companyHeights"].GetDouble()});
         }
     }
     static void TearDownTestSuite() {
@@ -248,6 +265,45 @@ TEST_F(SceneTargets, NoSceneRepeatsAPropOrLinesThingsUp) {
             EXPECT_GE(s.closestRepeat, 2.0) << who << ": " << s.closestPicture;
         }
         EXPECT_LE(s.longestRow, 4) << who;
+    }
+}
+
+// A picture, a clock or a mask alone on a bare stretch of wall is found at a glance: what hangs
+// has other hung things round it, most with company on both sides.
+TEST_F(SceneTargets, NoHungObjectHangsAloneOnABareWall) {
+    int levelsWithHung = 0;
+    for (const auto& [level, ms] : byLevel()) {
+        std::vector<double> company;
+        for (const Measure* m : ms) {
+            if (m->hung) {
+                EXPECT_GE(m->wallCompany, 1) << "level " << level << " " << m->name;
+                company.push_back(m->wallCompany);
+            }
+        }
+        if (!company.empty()) {
+            ++levelsWithHung;
+            EXPECT_GE(median(company), 2) << "level " << level;
+        }
+    }
+    // Most scenes hang some of their objects on a wall, so the target is not held vacuously.
+    EXPECT_GE(levelsWithHung, 10);
+}
+
+// Piles are not even heaps: a share of the standing props lies or leans, and what an object
+// stands among is of mixed heights.
+TEST_F(SceneTargets, PilesMixHeightsAndThingsThatLieOrLean) {
+    for (const Scene& s : *scenes) {
+        EXPECT_GE(s.turnedProps, 0.15) << "level " << s.level;
+        EXPECT_LE(s.turnedProps, 0.5) << "level " << s.level;
+    }
+    for (const auto& [level, ms] : byLevel()) {
+        std::vector<double> heights;
+        for (const Measure* m : ms) {
+            if (m->companyHeights > 0) {
+                heights.push_back(m->companyHeights);
+            }
+        }
+        EXPECT_GE(median(heights), 2) << "level " << level;
     }
 }
 
