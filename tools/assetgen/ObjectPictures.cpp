@@ -813,14 +813,19 @@ ObjectPictures::Look ObjectPictures::_findLook(int level, const ObjectInfo& row,
     if (own.count == 0 || contrastAt(0) >= least) {
         return look;
     }
-    const float direction = around.l < 55 ? 1.0f : -1.0f;
-    for (float step = 0.08f; step <= 0.56f; step += 0.08f) {
-        if (contrastAt(direction * step) >= least) {
-            look.shade = direction * step;
-            return look;
+    // Away from the ring's lightness first, so that a dark thing on a dark ring is deepened
+    // rather than lifted pale (a chocolate roll stays brown); the other way where that falls
+    // short.
+    const float away = colour.l < around.l ? -1.0f : 1.0f;
+    for (const float direction : {away, -away}) {
+        for (float step = 0.08f; step <= 0.56f; step += 0.08f) {
+            if (contrastAt(direction * step) >= least) {
+                look.shade = direction * step;
+                return look;
+            }
         }
     }
-    look.shade = direction * 0.56f;
+    look.shade = (around.l < 55 ? 1.0f : -1.0f) * 0.56f;
     return look;
 }
 

@@ -61,6 +61,10 @@ SceneDesign cellar() {
                            {"⛓", 50},
                            {"🪚", 54},
                            {"🔧", 40},
+                           {"🔨", 44},
+                           {"🗝", 34},
+                           {"🧤", 36},
+                           {"🪣", 44},
                            {"🧅", 40}}},
         .places = {{"Background statuette", Place::Surface}},
         .setOn = {{"Background statuette", F::Stair}}};

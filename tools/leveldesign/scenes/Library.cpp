@@ -63,10 +63,11 @@ SceneDesign library() {
                            {"🗺", 56},
                            {"🪞", 54},
                            {"🗝", 34}}},
-        .places = {{"Feather", Place::Surface},
-                   {"The hand of-fear", Place::Surface},
-                   {"Crow", Place::Perch}},
-        .setOn = {{"Feather", F::Table}, {"Pair of wings", F::CoatRack}}};
+        .places = {{"Feather", Place::Surface}, {"Crow", Place::Perch}},
+        // The costume pieces hang on the coat rack's pegs.
+        .setOn = {{"Feather", F::Table},
+                  {"Pair of wings", F::CoatRack},
+                  {"The hand of-fear", F::CoatRack}}};
 }
 
 }  // namespace assetgen::scenes
