@@ -151,7 +151,9 @@ public:
         std::set<std::string> taken;
         for (const ObjectInfo& row : LevelTables::rowsForLevel(level)) {
             if (const ObjectArt* art = findObjectArt(row.name)) {
-                taken.insert(lookAlikeClass(*art));
+                for (const std::string& look : classesTakenFor(*art)) {
+                    taken.insert(look);
+                }
             }
         }
         const PropTheme& theme = sceneDesign(level).props;

@@ -27,6 +27,10 @@ constexpr Group kGroups[] = {
     {"leaf", {"🍂", "🍁", "🍃"}},
     {"lamp", {"🪔", "🏮"}},
     {"key", {"🔑", "🗝"}},
+    {"pen", {"🖊", "🖋", "✏", "🖌", "🖍"}},
+    // A flame is what a player looks for in a candle.
+    {"candle", {"🕯", "🔥"}},
+    {"carrot", {"🥕", "🍠"}},
 };
 // clang-format on
 
@@ -64,6 +68,16 @@ std::string lookAlikeClass(const ObjectArt& art) {
     static_assert(std::size(kShapes) == static_cast<size_t>(FallbackShape::SwissRoll) + 1);
     const auto index = static_cast<size_t>(art.shape);
     return std::string("drawn ") + (index < std::size(kShapes) ? kShapes[index] : "shape");
+}
+
+std::vector<std::string> classesTakenFor(const ObjectArt& art) {
+    std::vector<std::string> classes{lookAlikeClass(art)};
+    // A drawn candle is told from a white one by its colour, but a flame among the props is
+    // where a player looks for it.
+    if (art.shape == FallbackShape::Candle) {
+        classes.push_back(lookAlikeClassOf("🕯"));
+    }
+    return classes;
 }
 
 }  // namespace assetgen

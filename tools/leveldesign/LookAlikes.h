@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/leveldesign/ObjectArt.h"
 
@@ -13,5 +14,8 @@ namespace assetgen {
 // look-alike emoji, by the emoji itself otherwise, and by the drawn shape for the drawn ones.
 std::string lookAlikeClassOf(std::string_view emoji);
 std::string lookAlikeClass(const ObjectArt& art);
+// The classes of the props that a player takes for this object: its own and, for some drawn
+// things, the emoji they are drawn after. No prop of these stands in the object's level.
+std::vector<std::string> classesTakenFor(const ObjectArt& art);
 
 }  // namespace assetgen

@@ -302,6 +302,16 @@ TEST(LookAlikes, ThingsWithOneOutlineShareAClass) {
     EXPECT_EQ(lookAlikeClassOf("🗝\xef\xb8\x8f"), lookAlikeClassOf("🔑")) << "variation selector";
     EXPECT_NE(lookAlikeClassOf("💿"), lookAlikeClassOf("🥏"));
     EXPECT_NE(lookAlikeClassOf("🍎"), lookAlikeClassOf("🕯"));
+    EXPECT_EQ(lookAlikeClassOf("🖊"), lookAlikeClassOf("🖋")) << "one pen and another";
+    EXPECT_EQ(lookAlikeClassOf("🕯"), lookAlikeClassOf("🔥")) << "a flame reads as a candle";
+    EXPECT_EQ(lookAlikeClassOf("🥕"), lookAlikeClassOf("🍠")) << "an orange root";
+    const assetgen::ObjectArt drawnCandle{
+        "", "", assetgen::FallbackShape::Candle, {200, 30, 35}, 70, assetgen::Place::Surface};
+    EXPECT_NE(assetgen::lookAlikeClass(drawnCandle), lookAlikeClassOf("🕯"))
+        << "a red candle is told from a white one by its colour";
+    EXPECT_EQ(assetgen::classesTakenFor(drawnCandle),
+              (std::vector<std::string>{"drawn candle", lookAlikeClassOf("🕯")}))
+        << "but no flame may stand among the props where it is to be found";
     const assetgen::ObjectArt pumpkin{
         "", "", assetgen::FallbackShape::Pumpkin, {235, 125, 30}, 60, assetgen::Place::Floor};
     const assetgen::ObjectArt ball{
