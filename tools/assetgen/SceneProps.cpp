@@ -254,9 +254,9 @@ private:
         float turn = 0;  // lying or leaning (`_unevenPile`)
     };
     static constexpr int kMostUses = 3;
-    // A map, a picture or a coil of rope on a wall catches the eye: more than twice looks
+    // A map, a picture or a coil of rope on a wall catches the eye: a second one looks
     // stamped.
-    static constexpr int kMostHung = 2;
+    static constexpr int kMostHung = 1;
     // Never a speck: far back, a thing still reads as what it is.
     static constexpr float kLeastSize = 20;
     // Two diagonals of a findable object (of 60 to 90 points) or of the thing itself.

@@ -62,7 +62,10 @@ SceneDesign library() {
                            {"🖼", 60},
                            {"🗺", 56},
                            {"🪞", 54},
-                           {"🗝", 34}}},
+                           {"🗝", 34},
+                           {"🧥", 56},
+                           {"🎩", 46},
+                           {"🌂", 54}}},
         .places = {{"Feather", Place::Surface}, {"Crow", Place::Perch}},
         // The costume pieces hang on the coat rack's pegs.
         .setOn = {{"Feather", F::Table},

@@ -69,7 +69,13 @@ SceneDesign parlour() {
                            {"🧣", 50},
                            {"🪞", 56},
                            {"🪭", 44},
-                           {"👒", 50}}},
+                           {"👒", 50},
+                           {"🎩", 46},
+                           {"🌂", 54},
+                           {"🔔", 40},
+                           {"📿", 40},
+                           {"🪝", 34},
+                           {"🎀", 44}}},
         // Dark on the pale sofa, it keeps the colour of its thumbnail; against the night in the
         // window it had to be lifted pale to be seen at all. The wand, purple on the sofa,
         // lies on the tea table.

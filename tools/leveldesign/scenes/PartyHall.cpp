@@ -60,7 +60,10 @@ SceneDesign partyHall() {
                            {"🖼", 60},
                            {"🎀", 44},
                            {"🎊", 50},
-                           {"🪅", 54}}},
+                           {"🪅", 54},
+                           {"🎌", 50},
+                           {"🪞", 54},
+                           {"🪭", 44}}},
         .setOn = {
             {"Meat", F::LongTable}, {"Sausage", F::LongTable}, {"Steak plate", F::LongTable}}};
 }
