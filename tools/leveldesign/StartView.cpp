@@ -1,7 +1,6 @@
 #include "tools/leveldesign/StartView.h"
 
 #include <algorithm>
-#include <span>
 
 #include "game/app/ScreenLayout.h"
 
@@ -61,27 +60,11 @@ bool StartView::fair(float x, float y, float size) {
     return underHud * 3 <= size * size;
 }
 
-namespace {
-
-// Whether the square dips under the top edge of any of the areas by more than its foot's margin
-// and a sliver.
-bool _cutBy(std::span<const PictureBox> areas, float x, float y, float size) {
-    constexpr float kDip = 0.1f;  // of the square's side
-    return std::any_of(areas.begin(), areas.end(), [&](const PictureBox& area) {
-        return x < area.right && x + size > area.left && y > area.bottom &&
-               y - size < area.top - kDip * size;
-    });
-}
-
-}  // namespace
-
 bool StartView::clearOfStrip(float x, float y, float size) {
-    // The strip is the first of the HUD's areas.
-    return fair(x, y, size) && !_cutBy(std::span(hudAreas()).first(1), x, y, size);
-}
-
-bool StartView::clearOfHud(float x, float y, float size) {
-    return fair(x, y, size) && !_cutBy(hudAreas(), x, y, size);
+    constexpr float kDip = 0.1f;  // of the square's side
+    const PictureBox& strip = hudAreas().front();
+    const bool overStrip = x < strip.right && x + size > strip.left;
+    return fair(x, y, size) && !(overStrip && y - size < strip.top - kDip * size);
 }
 
 }  // namespace placement

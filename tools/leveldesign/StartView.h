@@ -28,12 +28,10 @@ public:
     // A findable object's whole square (top-left corner x, y, side size) lies in the safe area,
     // its centre under none of the HUD's areas and at most a third of it under them together.
     static bool fair(float x, float y, float size);
-    // A fair square that also stands clear of the strip, or of every HUD area: at most its
-    // foot's margin and a sliver dip under the top edge of the strip (and of the clock and the
-    // corners' buttons), since a thing cut by the HUD reads as hidden by the screen rather than
-    // by the scene.
+    // A fair square that also stands clear of the strip: at most its foot's margin and a sliver
+    // dip under the strip's top edge, since a thing cut by the strip reads as hidden by the
+    // screen rather than by the scene.
     static bool clearOfStrip(float x, float y, float size);
-    static bool clearOfHud(float x, float y, float size);
 };
 
 }  // namespace placement

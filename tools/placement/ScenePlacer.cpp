@@ -129,9 +129,6 @@ std::optional<std::vector<PlacedRow>> ScenePlacer::place(const LevelScene& scene
             constexpr std::pair<int, bool> kRules[] = {
                 {0, true}, {6, true}, {6, false}, {-1, false}};
             for (const auto& [apart, runs] : kRules) {
-                // Kept clear of the HUD, a scene gives up no even run for it.
-                if (!runs && _hudRule != HudRule::Fair)
-                    continue;
                 _apartShare = apart;
                 _runRule = runs;
                 for (int tries = 0; tries < kMaxTries && valid < kCandidates; ++tries) {
@@ -238,7 +235,8 @@ bool ScenePlacer::_valid(const std::vector<Slot>& slots, size_t index, int x, in
     if (x <= SceneBounds::minX || x >= SceneBounds::maxX || x + size > SceneBounds::width ||
         y <= SceneBounds::minY || y >= SceneBounds::maxY || y - size < 0)
         return false;
-    if (slot.row.isObject && !_fairToTheHud(float(x), float(y), float(size)))
+    if (slot.row.isObject && !(_clearOfStrip ? StartView::clearOfStrip : StartView::fair)(
+                                 float(x), float(y), float(size)))
         return false;
     const float left = float(x), top = float(SceneBounds::height - y);
     const assetgen::Support* support =
@@ -254,18 +252,6 @@ bool ScenePlacer::_valid(const std::vector<Slot>& slots, size_t index, int x, in
     }
     return _fits(slots, index, x, y) && !(_runRule && _makesEvenRun(slots, index, x, y)) &&
            !_nearTwin(slots, index, x, y);
-}
-
-bool ScenePlacer::_fairToTheHud(float x, float y, float size) const {
-    switch (_hudRule) {
-        case HudRule::ClearOfHud:
-            return StartView::clearOfHud(x, y, size);
-        case HudRule::ClearOfStrip:
-            return StartView::clearOfStrip(x, y, size);
-        case HudRule::Fair:
-            break;
-    }
-    return StartView::fair(x, y, size);
 }
 
 bool ScenePlacer::_nearTwin(const std::vector<Slot>& slots, size_t index, int x, int y) {

@@ -33,12 +33,10 @@ struct PlacedRow {
 // decorations of one picture keep two diagonals apart.
 class ScenePlacer {
 public:
-    // How far clear of the HUD every free findable row stands: fair (StartView::fair), clear of
-    // the strip or clear of every HUD area (StartView::clearOfStrip, clearOfHud), which a
-    // crowded scene may not have room for.
-    enum class HudRule { Fair, ClearOfStrip, ClearOfHud };
-    explicit ScenePlacer(unsigned seed, HudRule hudRule = HudRule::Fair)
-        : _random(seed), _hudRule(hudRule) {}
+    // `clearOfStrip`: every free findable row also stands clear of the strip
+    // (StartView::clearOfStrip), which a crowded scene may not have room for.
+    explicit ScenePlacer(unsigned seed, bool clearOfStrip = false)
+        : _random(seed), _clearOfStrip(clearOfStrip) {}
 
     // Empty when a row has no picture size or no valid place was found.
     std::optional<std::vector<PlacedRow>> place(const LevelScene& scene,
@@ -66,7 +64,6 @@ private:
     // Whether a decoration at (x, y) would stand within two diagonals of another of its
     // picture.
     static bool _nearTwin(const std::vector<Slot>& slots, size_t index, int x, int y);
-    bool _fairToTheHud(float x, float y, float size) const;
     double _score(const std::vector<Slot>& slots, size_t index, const Candidate& c,
                   const std::vector<assetgen::Support>& supports);
     static double _depthMismatch(const Slot& slot, const Candidate& c,
@@ -76,7 +73,7 @@ private:
                          const std::vector<assetgen::Support>& supports);
 
     std::mt19937 _random;
-    const HudRule _hudRule;
+    const bool _clearOfStrip;
     int _shelfRoom = 0;   // findable objects the wall's shelves may still take
     int _apartShare = 0;  // how much findable rows may overlap (_apart)
     bool _runRule = true;

@@ -17,17 +17,15 @@ int main(int argc, char** argv) {
     std::vector<std::vector<placement::PlacedRow>> levels;
     for (const placement::LevelScene& scene : placement::levelScenes()) {
         // Fixed seeds per level keep the tables the same from run to run; of a few, the first
-        // where no findable row must overlap another. Clear of the whole HUD, else of the strip,
-        // unless that costs the scene more than one overlap beyond the best without it (the
-        // rows' pictures are drawn inside their squares, so squares that share more than a
-        // corner rarely meet).
-        using HudRule = placement::ScenePlacer::HudRule;
-        auto best = [&](HudRule hudRule) {
+        // where no findable row must overlap another. Clear of the strip unless that costs the
+        // scene more than one overlap beyond the best without it (the rows' pictures are drawn
+        // inside their squares, so squares that share more than a corner rarely meet).
+        auto best = [&](bool clearOfStrip) {
             std::optional<std::vector<placement::PlacedRow>> rows;
             int overlapping = 0;
             for (unsigned attempt = 0; attempt < 12 && !(rows && overlapping == 0); ++attempt) {
                 placement::ScenePlacer placer(7919u * unsigned(scene.level) + 104729u * attempt,
-                                              hudRule);
+                                              clearOfStrip);
                 auto tried = placer.place(scene, placement::fixedPlaces());
                 if (tried && (!rows || placer.overlapping() < overlapping)) {
                     rows = std::move(tried);
@@ -36,17 +34,12 @@ int main(int argc, char** argv) {
             }
             return std::pair{std::move(rows), overlapping};
         };
-        auto [rows, overlapping] = best(HudRule::ClearOfHud);
+        auto [rows, overlapping] = best(true);
         if (!rows || overlapping > 0) {
-            auto [fair, overlappingFair] = best(HudRule::Fair);
-            const auto worthIt = [&](bool placed, int overlaps) {
-                return placed && (!fair || overlaps <= overlappingFair + 1);
-            };
-            if (!worthIt(rows.has_value(), overlapping)) {
-                auto [clearOfStrip, overlappingClearOfStrip] = best(HudRule::ClearOfStrip);
-                const bool strip = worthIt(clearOfStrip.has_value(), overlappingClearOfStrip);
-                rows = std::move(strip ? clearOfStrip : fair);
-                overlapping = strip ? overlappingClearOfStrip : overlappingFair;
+            auto [anywhere, overlappingAnywhere] = best(false);
+            if (anywhere && (!rows || overlapping > overlappingAnywhere + 1)) {
+                rows = std::move(anywhere);
+                overlapping = overlappingAnywhere;
             }
         }
         if (overlapping > 0)
@@ -74,13 +67,13 @@ int main(int argc, char** argv) {
                          "placement: level %d: \"%s\" keeps its fixed place, which is not "
                          "wholly in sight at the start or lies under the HUD\n",
                          scene.level, name.c_str());
-        const auto underTheHud = std::count_if(rows->begin(), rows->end(), [](const auto& r) {
+        const auto byTheStrip = std::count_if(rows->begin(), rows->end(), [](const auto& r) {
             return r.isObject && !r.fixed &&
-                   !placement::StartView::clearOfHud(float(r.x), float(r.y), float(r.size));
+                   !placement::StartView::clearOfStrip(float(r.x), float(r.y), float(r.size));
         });
-        if (underTheHud > 0)
-            std::fprintf(stderr, "placement: level %d: %d objects dip under the HUD\n",
-                         scene.level, int(underTheHud));
+        if (byTheStrip > 0)
+            std::fprintf(stderr, "placement: level %d: %d objects dip under the strip's top\n",
+                         scene.level, int(byTheStrip));
         levels.push_back(std::move(*rows));
     }
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

@@ -52,27 +52,22 @@ TEST(StartView, AFindableObjectIsFairOnlyWhollyInSightAndMostlyClearOfTheHud) {
         EXPECT_EQ(StartView::fair(c.x, c.y, c.size), c.fair) << c.why;
 }
 
-TEST(StartView, AFindableObjectIsClearOfTheHudWithAtMostItsFootUnderItsTopEdge) {
+TEST(StartView, AFindableObjectIsClearOfTheStripWithAtMostItsFootUnderTheStripsTop) {
     struct Case {
         float x, y, size;
-        bool clearOfStrip, clearOfHud;
+        bool clear;
         const char* why;
     };
     const Case cases[] = {
-        {500, 300, 60, true, true, "well above the strip"},
-        {500, 234, 60, true, true, "6 of its 60 rows (its foot) under the strip's top"},
-        {500, 233, 60, false, false, "7 of its 60 rows under the strip's top"},
-        {500, 225, 60, false, false, "fair, but 15 of its 60 rows under the strip"},
-        {150, 240, 60, true, true, "beside the strip, above the hint button"},
-        {130, 200, 60, true, false, "fair, but its foot is cut by the hint button"},
-        {650, 270, 60, true, false, "above the strip, but its foot is cut by the clock"},
-        {650, 283, 60, true, true, "6 of its 60 rows under the clock's top"},
-        {100, 700, 60, false, false, "not fair: cut off on 4:3 screens"},
+        {500, 300, 60, true, "well above the strip"},
+        {500, 234, 60, true, "6 of its 60 rows (its foot) under the strip's top"},
+        {500, 233, 60, false, "7 of its 60 rows under the strip's top"},
+        {500, 225, 60, false, "fair, but 15 of its 60 rows under the strip"},
+        {150, 240, 60, true, "beside the strip, above the hint button"},
+        {100, 700, 60, false, "not fair: cut off on 4:3 screens"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(StartView::clearOfStrip(c.x, c.y, c.size), c.clearOfStrip) << c.why;
-        EXPECT_EQ(StartView::clearOfHud(c.x, c.y, c.size), c.clearOfHud) << c.why;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(StartView::clearOfStrip(c.x, c.y, c.size), c.clear) << c.why;
 }
 
 TEST(StartViewRule, OnlyFreeFindableRowsMustBeFair) {
@@ -201,17 +196,17 @@ TEST(ScenePlacer, FindableObjectsKeepApartWhereTheSceneHasRoom) {
 }
 
 // Where the scene has room (the garden does), the placer keeps every free findable row clear of
-// the HUD when asked to, and still apart from the others.
-TEST(ScenePlacer, KeepsFindableObjectsClearOfTheHudWhereTheSceneHasRoom) {
+// the strip when asked to, and still apart from the others.
+TEST(ScenePlacer, KeepsFindableObjectsClearOfTheStripWhereTheSceneHasRoom) {
     const placement::LevelScene& scene = placement::levelScenes()[6];
     ASSERT_EQ(scene.level, 7);
-    placement::ScenePlacer placer(7919u * 7, placement::ScenePlacer::HudRule::ClearOfHud);
+    placement::ScenePlacer placer(7919u * 7, true);
     const auto rows = placer.place(scene, placement::fixedPlaces());
     ASSERT_TRUE(rows);
     EXPECT_EQ(placer.overlapping(), 0);
     for (const PlacedRow& row : *rows) {
         if (row.isObject && !row.fixed) {
-            EXPECT_TRUE(StartView::clearOfHud(float(row.x), float(row.y), float(row.size)))
+            EXPECT_TRUE(StartView::clearOfStrip(float(row.x), float(row.y), float(row.size)))
                 << row.name;
         }
     }
