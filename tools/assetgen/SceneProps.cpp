@@ -729,7 +729,11 @@ private:
             }
             const auto& list = type == SupportType::Ground ? _large : _small;
             // Beside it on its own line, and two behind it, a little taller: further back on
-            // the floor or the ground, on the same board on a top.
+            // the floor or the ground, on the same board on a top. Neighbours keep near their
+            // real sizes, measured on the object as drawn in its square: beside it no larger
+            // than it, behind it a little taller.
+            const float drawn =
+                p.size * static_cast<float>(ObjectPictures::drawnShare(_level, *p.row));
             const int count = _random.range(4, 6);
             for (int k = 0; k < count + 2; ++k) {
                 const bool behind = k >= count;
@@ -745,10 +749,6 @@ private:
                                      ? foot - p.size * _random.uniform(0.2f, 0.35f)
                                      : foot - _random.uniform(0, 3);
                 Pick pick = _pick(list, x, at, _depth(at), &lure);
-                // Neighbours keep near their real sizes, measured on the object as drawn in its
-                // square: beside it no larger than it, behind it a little taller.
-                const float drawn =
-                    p.size * static_cast<float>(ObjectPictures::drawnShare(_level, *p.row));
                 if (!pick.kind) {
                     continue;
                 }
